@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "config/configuration.h"
+#include "core/point.h"
+#include "dialer/call_state.h"
+#include "lists/phone_list.h"
+#include "platform/platform.h"
+#include "ui/kit.h"
+
+namespace vp {
+
+// State of the main screen and the restart sequence that survives between activities.
+struct CoreState {
+    std::string currentListName = "vp";
+    bool noHangup = false;
+    bool sampleMenuPending = false;
+    int currentEntry = 1;
+    int listCursor = 0;
+    int editEntry = 1;
+    int savedEntry = 1;
+    std::string dialMarks;
+    int lastMarkDialed = 0;
+    bool cancelled = false;
+    int showNumbers = 0;
+    int mainBarRow = 1;
+    int sharedOffset = 0;  // horizontal offset shared by every pick list
+    std::string bannerImage;  // 960 bytes of title.dat
+};
+
+// The program-wide state records, shared by every activity. The loop that runs the
+// activities is in core/run.cpp; the activities live in the folders of their subsystems.
+struct Program {
+    explicit Program(Platform& p) : platform(p), kit(p) {}
+
+    Platform& platform;
+    ui::Kit kit;
+    CoreState core;
+    PhoneList list;
+    Configuration config;
+    CallState call;
+
+    // Where a Failure leads: each activity installs the trap it needs before it works.
+    Point trap = Point::end;
+    int exitStatus = 0;
+
+    Console& console() { return platform.console(); }
+    Files& files() { return platform.files(); }
+    std::string listFileName() const { return core.currentListName + ".lst"; }
+    std::string logFileName() const { return core.currentListName + ".log"; }
+};
+
+}  // namespace vp

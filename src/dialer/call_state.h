@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace vp {
+
+// Lives from dialSelected to the end of the call; restart clears part of it.
+struct CallState {
+    std::string callName;
+    std::string callDescription;
+    std::string callLogName;
+    std::string dialNumber;
+    int tryNumber = 1;
+    int callStarted = 0;
+    std::string callStartTime;
+    std::string callStartDate;
+    std::string callLength;
+    std::string modemReplies;  // the last 100 characters received
+    std::string lastChunk;
+    int waitSeconds = 0;
+    bool enterPressed = false;
+    std::array<std::string, 21> notesLines;
+    int notesCount = 0;
+    int notesReady = 0;
+};
+
+}  // namespace vp

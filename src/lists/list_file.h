@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/point.h"
+#include "lists/phone_list.h"
+#include "platform/files.h"
+
+namespace vp {
+
+// Builds the display line: the description padded or cut to 60, " │ Calls:", the count text.
+std::string displayLine(std::string_view description, std::string_view countText);
+
+// Reads the open list file. Sets `trap` as it goes: the directory problem screen while the
+// first entry is read, the memory problem screen from the second on, enterMainScreen at
+// the end of the file; a failure (a short last entry) throws with that trap in force.
+void readList(LineReader& file, PhoneList& list, Point& trap);
+
+// Replaces the list file whole and atomically.
+void writeList(Files& files, std::string_view fileName, const PhoneList& list);
+
+// The one-entry sample list; empties the dial marks and installs the directory trap.
+void makeDefaultList(PhoneList& list, std::string& dialMarks, Point& trap);
+
+}  // namespace vp

@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <cstdio>
+
+namespace vp {
+
+std::string Clock::timeOfDay() const {
+    LocalTime t = now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+    return buf;
+}
+
+std::string Clock::date() const {
+    LocalTime t = now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+    return buf;
+}
+
+long Clock::secondsSinceMidnight() const {
+    LocalTime t = now();
+    return t.hour * 3600L + t.minute * 60L + t.second;
+}
+
+std::uint32_t Clock::ticks() const {
+    LocalTime t = now();
+    // The PC timer runs at 1193182 / 65536 Hz, about 18.2065 ticks a second.
+    double seconds = secondsSinceMidnight() + t.millisecond / 1000.0;
+    return static_cast<std::uint32_t>(seconds * 1193182.0 / 65536.0);
+}
+
+}  // namespace vp

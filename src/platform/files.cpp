@@ -1,0 +1,241 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool validName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+[[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
+
+void writeAll(int fd, std::string_view bytes, const std::string& what) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(what);
+        }
+        if (n == 0) throw Failure(what, ENOSPC);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// Closes the descriptor on every path out.
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+LocalTime localTime(time_t t) {
+    struct tm tm {};
+    localtime_r(&t, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+
+}  // namespace
+
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+    if (eof_) return false;
+    if (pos_ > 0) {
+        buf_.erase(0, pos_);
+        pos_ = 0;
+    }
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("read");
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        buf_.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+}
+
+bool LineReader::next(std::string& line) {
+    size_t from = pos_;
+    for (;;) {
+        size_t lf = buf_.find('\n', from);
+        if (lf != std::string::npos) {
+            size_t end = lf > pos_ && buf_[lf - 1] == '\r' ? lf - 1 : lf;
+            line.assign(buf_, pos_, end - pos_);
+            pos_ = lf + 1;
+            return true;
+        }
+        size_t scanned = buf_.size() - pos_;
+        if (!fill()) break;
+        from = scanned;  // fill() moved the unread part to the front
+    }
+    if (pos_ >= buf_.size()) return false;
+    line.assign(buf_, pos_, std::string::npos);  // a last line without its ending
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pos_ = buf_.size();
+    return true;
+}
+
+Files::Files(std::string directory) : dir_(std::move(directory)) {}
+
+std::optional<std::string> Files::find(std::string_view name) const {
+    if (!validName(name)) return std::nullopt;
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> best;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == name) {
+            best = std::string(n);
+            break;
+        }
+        if (sameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
+    }
+    ::closedir(d);
+    return best;
+}
+
+std::string Files::target(std::string_view name) const {
+    if (!validName(name)) throw Failure("bad file name", EINVAL);
+    auto found = find(name);
+    return found ? *found : std::string(name);
+}
+
+std::string Files::path(std::string_view name) const { return dir_ + "/" + target(name); }
+
+std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
+    auto found = find(name);
+    if (!found) throw Failure("file not found", ENOENT);
+    int fd = ::open((dir_ + "/" + *found).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail("open");
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw Failure("is a directory", EISDIR);
+    }
+    return std::make_unique<LineReader>(fd);
+}
+
+std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
+    auto found = find(name);
+    if (!found) throw Failure("file not found", ENOENT);
+    Fd fd(::open((dir_ + "/" + *found).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd < 0) fail("open");
+    std::string out;
+    char chunk[4096];
+    while (out.size() < maxBytes) {
+        ssize_t n = ::read(fd.fd, chunk, std::min(sizeof chunk, maxBytes - out.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("read");
+        if (n == 0) break;
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
+    std::string final = target(name);
+    std::string finalPath = dir_ + "/" + final;
+    struct stat st {};
+    bool existed = ::stat(finalPath.c_str(), &st) == 0;
+    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES);
+    if (existed && S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
+    mode_t newMode = existed && !forceMode ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
+    if (!existed && !forceMode) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        newMode &= ~mask;
+    }
+
+    std::string temp = dir_ + "/.vp-XXXXXX";
+    Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
+    if (fd.fd < 0) fail("create temporary");
+    try {
+        writeAll(fd.fd, bytes, "write");
+        if (::fchmod(fd.fd, newMode) != 0) fail("chmod");
+        if (::fsync(fd.fd) != 0) fail("fsync");
+        if (::close(fd.release()) != 0) fail("close");
+        if (::rename(temp.c_str(), finalPath.c_str()) != 0) fail("rename");
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    Fd dirFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.fd >= 0) ::fsync(dirFd.fd);
+}
+
+void Files::append(std::string_view name, std::string_view bytes) {
+    std::string p = dir_ + "/" + target(name);
+    Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd.fd < 0) fail("open for append");
+    writeAll(fd.fd, bytes, "append");
+    if (::close(fd.release()) != 0) fail("close");
+}
+
+void Files::copy(std::string_view from, std::string_view to) {
+    auto found = find(from);
+    if (!found) throw Failure("file not found", ENOENT);
+    std::string bytes = readBytes(*found, SIZE_MAX);
+    replace(to, bytes);
+}
+
+void Files::remove(std::string_view name) {
+    auto found = find(name);
+    if (!found) throw Failure("file not found", ENOENT);
+    if (::unlink((dir_ + "/" + *found).c_str()) != 0) fail("unlink");
+}
+
+std::vector<DirEntry> Files::list() const {
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) fail("opendir");
+    std::vector<DirEntry> out;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st {};
+        if (::stat((dir_ + "/" + n).c_str(), &st) != 0) continue;  // a dangling link
+        out.push_back(DirEntry{n, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) != 0,
+                               static_cast<std::uint64_t>(st.st_size), localTime(st.st_mtime)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::uint64_t Files::freeBytes() const {
+    struct statvfs vfs {};
+    if (::statvfs(dir_.c_str(), &vfs) != 0) fail("statvfs");
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+}  // namespace vp

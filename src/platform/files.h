@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace vp {
+
+struct DirEntry {
+    std::string name;           // as stored on disk
+    bool directory = false;
+    bool ownerWritable = true;
+    std::uint64_t size = 0;
+    LocalTime modified;
+};
+
+// Reads a text file line by line without holding it whole; accepts CR LF and LF endings.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    // The next line without its ending; false at the end of the file.
+    bool next(std::string& line);
+
+private:
+    bool fill();
+    int fd_;
+    std::string buf_;
+    size_t pos_ = 0;
+    bool eof_ = false;
+};
+
+// Every file of the program lives in one directory (the current one, or a test's
+// temporary one) and is found ignoring letter case. Failures throw Failure with errno.
+class Files {
+public:
+    explicit Files(std::string directory = ".");
+
+    const std::string& directory() const { return dir_; }
+
+    // The name on disk that matches ignoring ASCII case (an exact match wins, then the
+    // first in byte order); nullopt when none. A name holding "/" never matches.
+    std::optional<std::string> find(std::string_view name) const;
+    bool exists(std::string_view name) const { return find(name).has_value(); }
+
+    std::unique_ptr<LineReader> openLines(std::string_view name) const;
+    std::string readBytes(std::string_view name, size_t maxBytes) const;
+
+    // Replaces the file whole: a temporary in the same directory, flushed, renamed over.
+    // A new file gets `mode`; an existing one keeps its own unless forceMode is set.
+    // An existing file without its owner's write bit is refused (EACCES), as a read-only
+    // file is on the PC.
+    void replace(std::string_view name, std::string_view bytes, unsigned mode = 0666, bool forceMode = false);
+    void append(std::string_view name, std::string_view bytes);
+    void copy(std::string_view from, std::string_view to);
+    void remove(std::string_view name);
+
+    std::vector<DirEntry> list() const;
+    std::uint64_t freeBytes() const;
+    // Full path of a file, for handing to another program.
+    std::string path(std::string_view name) const;
+
+private:
+    std::string target(std::string_view name) const;  // name on disk, or the name as formed
+    std::string dir_;
+};
+
+}  // namespace vp

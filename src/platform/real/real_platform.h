@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vp {
+
+// The terminal (ncursesw), the system clock, the termios serial port and the process
+// runner. Installs the signal handlers before the terminal is set up. Throws
+// std::runtime_error with a reason a person can act on when the terminal cannot be used.
+// Destroying it restores the terminal and closes the port, whatever state they are in.
+std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath);
+
+}  // namespace vp

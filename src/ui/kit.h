@@ -1,0 +1,12 @@
+#pragma once
+#include "ui/wind_rez.h"
+
+namespace vp::ui {
+
+// The window kit as the program uses it: one instance, started once at start-up.
+struct Kit {
+    explicit Kit(Platform& platform) : wind(platform) {}
+    WindowManager wind;
+};
+
+}  // namespace vp::ui

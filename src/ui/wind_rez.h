@@ -1,0 +1,103 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ui/kit_error.h"
+
+namespace vp::ui {
+
+struct WindowRecord {
+    int top = 0;  // outer rectangle (window plus shadow); 0 = free
+    int left = 0;
+    int width = 0;
+    int rows = 0;
+    int colour = 0;
+    int madeColour = 0;  // 1000: registered for saving only
+    int borderCode = 0;
+    int shadowSide = 0;
+};
+
+// The active window's working area, derived from its record.
+struct WorkingArea {
+    int top = 0, left = 0, width = 0, rows = 0;
+    int attribute = 0, borderCode = 0, shadowSide = 0;
+};
+
+// Numbered framed windows over the Console: the kit's window manager.
+class WindowManager {
+public:
+    explicit WindowManager(Platform& platform);
+
+    // Screens' operations.
+    void INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour);
+    int INITMOUS(int on);
+    void MAKEWIND(int window, std::string_view title, int top, int left, int width, int rows, int colour,
+                  int borderCode);
+    void DROPWIND(int window);
+    void USEWIND(int window);
+    void PRNTWIND(std::string_view text, int row, int column);
+    void COLRWIND(int colour);
+    void LINEWIND(int row, int style);
+    void CLRWIND();
+    void SETINFO(int row, int column, int width, int colour);
+    void RESTINFO(int release);
+    [[noreturn]] void KITERROR(int code);  // throws KitError{code}
+
+    // The kit's own operations.
+    void SHUTWIND(int window, int drop);
+    void BOXWIND(int row, int column, int width, int rows, int style);
+    void SHOWINFO(std::string_view text);
+    int WHEREMOUS(int window);
+    static std::uint32_t LETRMASK(std::string_view text, std::string_view alphabet);
+    void KITBEEP();
+    int WINDFREE(int window) const;
+    [[noreturn]] void WINDDUMP();
+
+    // Kit state read and set by the input fields and the pick list.
+    int activeWindow() const { return active_; }
+    const WorkingArea& area() const { return area_; }
+    const WindowRecord& record(int window) const { return table_.at(static_cast<size_t>(window)); }
+    int callerMode() const { return callerMode_; }
+    void setCallerMode(int mode) { callerMode_ = mode; }
+    void allowBorderWrite() { borderOverride_ = true; }  // the next print may touch the border rows
+    int mouseRowOffset() const { return mouseRowOffset_; }  // set by WHEREMOUS returning 5
+    int mouseColumnOffset() const { return mouseColumnOffset_; }
+    bool initialised() const { return initialised_; }
+    int soundMode() const { return soundMode_; }
+    int shadowAttribute() const { return shadowAttribute_; }
+    bool monochrome() const { return monochrome_; }
+    int buttonColour() const { return buttonColour_; }
+    bool mousePresent() const { return mousePresent_; }
+
+    Platform& platform() { return platform_; }
+    Console& console() { return platform_.console(); }
+
+private:
+    void checkWindow(int window, bool makeOrUse);
+    void setWorkingArea(int window);
+
+    Platform& platform_;
+    std::array<WindowRecord, 26> table_{};
+    std::array<std::vector<Cell>, 26> saved_{};
+    bool initialised_ = false;
+    int active_ = -1;
+    int callerMode_ = 0;
+    WorkingArea area_{};
+    bool borderOverride_ = false;
+    int soundMode_ = 0, shadowAttribute_ = 7, buttonColour_ = 15;
+    bool monochrome_ = false, directWrite_ = true;
+    bool mousePresent_ = false;
+    int infoRow_ = 0, infoColumn_ = 0, infoWidth_ = 0, infoColour_ = 0;
+    int menuRow_ = 0, menuColumn_ = 0, menuWidth_ = 0;
+    int mouseRowOffset_ = 0, mouseColumnOffset_ = 0;
+};
+
+// The numbered error box (black on grey, rows 12-14), drawn by the top level for a KitError.
+void drawKitErrorBox(Console& console, int code);
+std::string kitErrorText(int code);  // "ERROR 5: BAD BORDER"
+
+}  // namespace vp::ui
