@@ -51,7 +51,7 @@ std::string TestConsole::dump() const {
     for (int c = 1; c <= columns; ++c) out << (c % 10 == 0 ? static_cast<char>('0' + (c / 10) % 10) : ' ');
     out << "\n";
     for (int r = 1; r <= rows(); ++r) {
-        char num[8];
+        char num[16];
         std::snprintf(num, sizeof num, "%2d | ", r);
         out << num << text(r) << "\n";
     }

@@ -1,0 +1,7 @@
+#include "core/run.h"
+
+namespace vp {
+
+int runProgram(Program&, std::string_view) { return 0; }
+
+}  // namespace vp

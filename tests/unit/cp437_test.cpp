@@ -1,0 +1,40 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace vp {
+namespace {
+
+TEST(Cp437, EveryByteRoundTripsThroughItsGlyph) {
+    for (int b = 1; b < 256; ++b) {
+        char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(b));
+        EXPECT_GE(glyph, U' ') << "byte " << b << " would draw as a control character";
+        EXPECT_EQ(unicodeToCp437(glyph), b) << "byte " << b;
+    }
+    EXPECT_EQ(cp437ToUnicode(0), U' ');
+}
+
+TEST(Cp437, TextsConvertBothWays) {
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"░", "\xB0"},
+        {"╡ F5 ╞", "\xB5 F5 \xC6"},
+        {" │ Calls:", " \xB3 Calls:"},
+        {"☺⌂", "\x01\x7F"},
+        {"\r\n", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp437(c.utf8), c.bytes) << c.utf8;
+        if (c.bytes[0] >= ' ' || c.bytes[0] == 1) {
+            EXPECT_EQ(utf8FromCp437(c.bytes), c.utf8);
+        }
+    }
+    EXPECT_THROW(cp437("€"), std::invalid_argument);
+    EXPECT_EQ(unicodeToCp437(U'€'), -1);
+}
+
+}  // namespace
+}  // namespace vp
