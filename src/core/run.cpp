@@ -1,7 +1,92 @@
 #include "core/run.h"
 
-namespace vp {
+#include "core/problem_screens.h"
+#include "core/restart.h"
+#include "platform/failure.h"
+#include "ui/kb.h"
 
-int runProgram(Program&, std::string_view) { return 0; }
+namespace vp {
+namespace {
+
+using Activity = Point (*)(Program&);
+
+// A control point whose screen is not there yet ends the run after a key, so nothing
+// pretends to work.
+Point notBuilt(Program& p) {
+    p.console().flushKeys();
+    ui::waitForKey(p.platform);
+    p.console().close(false);
+    return Point::end;
+}
+
+Activity activityFor(Point point) {
+    switch (point) {
+        case Point::restart: return restart;
+        case Point::reloadList: return reloadList;
+        case Point::loadList: return loadList;
+        case Point::enterMainScreen: return enterMainScreen;
+        case Point::exitProgram: return exitProgram;
+        case Point::directoryProblem: return directoryProblem;
+        case Point::memoryProblem: return memoryProblem;
+        case Point::diskFullProblem: return diskFullProblem;
+        case Point::notAllowedProblem: return notAllowedProblem;
+        default: return notBuilt;
+    }
+}
+
+// Where a failure leads: the trap in force. A refused write that would end on the
+// directory screen shows the screen that says how to allow it instead.
+Point trapFor(const Program& p, const Failure& failure) {
+    if (p.trap == Point::directoryProblem && failure.notAllowed()) return Point::notAllowedProblem;
+    return p.trap;
+}
+
+int kitErrorEnd(Program& p, int code) {
+    ui::drawKitErrorBox(p.console(), code);
+    p.console().flushKeys();
+    ui::waitForKey(p.platform);
+    p.platform.serial().close();
+    p.console().close(true);
+    return 2;
+}
+
+}  // namespace
+
+int runProgram(Program& p, std::string_view commandLine) {
+    Point next = Point::end;
+    bool started = false;
+    for (;;) {
+        try {
+            if (!started) {
+                started = true;
+                next = startUp(p, commandLine);
+            }
+            while (next != Point::end) next = activityFor(next)(p);
+            return p.exitStatus;
+        } catch (const Failure& failure) {
+            if (p.trap == Point::end) throw;  // before any trap: the run time's own failure
+            next = trapFor(p, failure);
+        } catch (const ui::KitError& e) {
+            return kitErrorEnd(p, e.code);
+        }
+    }
+}
+
+const char* pointName(Point p) {
+    switch (p) {
+#define VP_POINT(n) \
+    case Point::n: return #n;
+        VP_POINT(restart) VP_POINT(reloadList) VP_POINT(loadList) VP_POINT(enterMainScreen)
+        VP_POINT(redrawMainScreen) VP_POINT(showList) VP_POINT(returnToMainScreen) VP_POINT(dialSelected)
+        VP_POINT(dialNumberNow) VP_POINT(redialNow) VP_POINT(callProgress) VP_POINT(talkScreen)
+        VP_POINT(abandonCall) VP_POINT(endOfCall) VP_POINT(manualDialing) VP_POINT(viewLog)
+        VP_POINT(incomingCall) VP_POINT(optionsMenu) VP_POINT(addEntry) VP_POINT(editEntry)
+        VP_POINT(removeEntries) VP_POINT(sortList) VP_POINT(makeOrLoadList) VP_POINT(configurationDialog)
+        VP_POINT(macroEditor) VP_POINT(directoryProblem) VP_POINT(memoryProblem) VP_POINT(diskFullProblem)
+        VP_POINT(notAllowedProblem) VP_POINT(modemProblem) VP_POINT(exitProgram) VP_POINT(end)
+#undef VP_POINT
+    }
+    return "?";
+}
 
 }  // namespace vp

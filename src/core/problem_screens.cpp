@@ -1,0 +1,65 @@
+#include "core/problem_screens.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ui/kb.h"
+
+namespace vp {
+namespace {
+
+Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, bool waitForKey) {
+    ui::WindowManager& w = p.kit.wind;
+    p.console().clear(0x0F);
+    w.DROPWIND(1);
+    w.MAKEWIND(1, "@ Vantaphone ", 100, 100, 49, rows, 79, 12);
+    int row = 2;
+    for (const std::string& line : lines) w.PRNTWIND(line, row++, 100);
+    p.platform.serial().close();
+    p.console().placeCursor(22, 1);
+    if (waitForKey) {
+        p.console().flushKeys();
+        ui::waitForKey(p.platform);
+    }
+    p.console().close(true);
+    p.exitStatus = 1;
+    return Point::end;
+}
+
+}  // namespace
+
+Point directoryProblem(Program& p) {
+    return showProblem(p, 9,
+                       {"PROBLEM!  You are either in the wrong", "directory, something is wrong with your",
+                        "disk drive, or some of the files that are", "needed by Vantaphone are missing.  Please",
+                        "correct the problem and try again."},
+                       false);
+}
+
+Point memoryProblem(Program& p) {
+    return showProblem(p, 9,
+                       {"PROBLEM!  Vantaphone requires more free", "memory than is currently available on this",
+                        "computer.  You may need to remove some of the", "programs in memory.  Please correct the",
+                        "problem and try again."},
+                       false);
+}
+
+Point diskFullProblem(Program& p) {
+    return showProblem(p, 8,
+                       {"PROBLEM!  Your disk is full.  This", "operation cannot be completed at",
+                        "this time.  Please correct the", "problem and try again.  Press a key."},
+                       true);
+}
+
+// Shown for a write the system refused for lack of permission; on Linux the command
+// that gives the owner back the right to write the list's files.
+Point notAllowedProblem(Program& p) {
+    return showProblem(p, 9,
+                       {"PROBLEM!  Vantaphone was not allowed to", "access one of its files.  Please unlock",
+                        "all of its files and try again.", "The command to do this is:",
+                        "chmod u+w " + p.core.currentListName + ".*"},
+                       false);
+}
+
+}  // namespace vp

@@ -1,0 +1,124 @@
+#include "core/restart.h"
+
+#include "config/config_file.h"
+#include "core/command_line.h"
+#include "lists/list_file.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr size_t kBannerBytes = 960;
+constexpr std::uint8_t kBackdropAttr = 127;  // colour 15 on background 15, shown as bright white on grey
+
+void closeAllFiles(Program& p) { p.platform.serial().close(); }
+
+void placeMouseAtCentre(Program& p) { p.console().placeMouse(13, 41); }
+
+// title.dat: the current directory first, then where the program was installed.
+std::string readBanner(Program& p) {
+    if (p.files().exists("title.dat")) return p.files().readBytes("title.dat", kBannerBytes);
+    for (const std::string& dir : p.platform.dataDirectories()) {
+        Files there(dir);
+        if (there.exists("title.dat")) return there.readBytes("title.dat", kBannerBytes);
+    }
+    throw Failure("title.dat not found");
+}
+
+}  // namespace
+
+Point startUp(Program& p, std::string_view commandLine) {
+    CommandLine args = parseCommandLine(commandLine);
+    p.core.currentListName = args.listName;
+    p.core.noHangup = args.noHangup;
+    p.kit.wind.INITWIND(1, 1, 7, 0, 15);
+    p.core.dialMarks.clear();
+
+    p.trap = Point::memoryProblem;
+    p.core.currentEntry = 1;
+    p.console().clear(0x0F);
+    p.kit.wind.INITMOUS(1);
+    p.console().mouseHide();
+
+    p.trap = Point::directoryProblem;
+    closeAllFiles(p);
+    std::string banner = readBanner(p);
+    if (banner.size() < kBannerBytes) throw Failure("title.dat is short");
+    p.core.bannerImage = banner;
+    p.core.sampleMenuPending = true;
+    return Point::restart;
+}
+
+void drawBackdrop(Program& p) {
+    p.trap = Point::directoryProblem;
+    Console& con = p.console();
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= Console::columns; ++col) con.put(row, col, Cell{176, kBackdropAttr});
+    const std::string& img = p.core.bannerImage;
+    for (size_t i = 0; i + 1 < img.size() && i / 2 < 6 * Console::columns; i += 2) {
+        int cell = static_cast<int>(i / 2);
+        con.put(2 + cell / Console::columns, 1 + cell % Console::columns,
+                Cell{static_cast<std::uint8_t>(img[i]), static_cast<std::uint8_t>(img[i + 1])});
+    }
+}
+
+Point restart(Program& p) {
+    p.core.currentEntry = 1;
+    p.core.cancelled = false;
+    p.console().clear(kBackdropAttr);
+    placeMouseAtCentre(p);
+    p.call.modemReplies.clear();
+    p.call.callStarted = 0;
+    p.call.notesReady = 0;
+    drawBackdrop(p);
+    p.console().mouseShow();
+    // A configuration that cannot be read opens the dialog with what was read so far.
+    try {
+        closeAllFiles(p);
+        readConfiguration(p.files(), p.config);
+    } catch (const Failure&) {
+        return Point::configurationDialog;
+    }
+    return Point::loadList;
+}
+
+Point reloadList(Program& p) {
+    placeMouseAtCentre(p);
+    drawBackdrop(p);
+    p.core.currentEntry = 1;
+    return Point::loadList;
+}
+
+Point loadList(Program& p) {
+    std::unique_ptr<LineReader> file;
+    try {
+        closeAllFiles(p);
+        file = p.files().openLines(p.listFileName());
+    } catch (const Failure&) {
+        makeDefaultList(p.list, p.core.dialMarks, p.trap);
+        return Point::enterMainScreen;
+    }
+    readList(*file, p.list, p.trap);
+    return Point::enterMainScreen;
+}
+
+Point enterMainScreen(Program& p) {
+    placeMouseAtCentre(p);
+    p.call.tryNumber = 1;
+    p.trap = Point::enterMainScreen;
+    return Point::redrawMainScreen;
+}
+
+Point exitProgram(Program& p) {
+    p.kit.wind.DROPWIND(1);
+    p.console().mouseHide();
+    p.console().clear(0x07);
+    closeAllFiles(p);
+    p.console().placeCursor(22, 1);
+    p.console().close(false);
+    p.exitStatus = 0;
+    return Point::end;
+}
+
+}  // namespace vp
