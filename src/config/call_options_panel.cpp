@@ -1,0 +1,45 @@
+#include "config/call_options_panel.h"
+
+#include <cstdint>
+
+namespace vp {
+namespace {
+
+struct PanelRow {
+    const char* text;
+    std::int16_t CallOptions::*option;
+};
+
+constexpr PanelRow kRows[] = {
+    {"Redial:         No    F6 ", &CallOptions::useRedial},
+    {"Note Taking:    No    F7 ", &CallOptions::useNotes},
+    {"Keypad Tones:   No    F8 ", &CallOptions::useKeypadTones},
+    {"Credit Card:    No    F9 ", &CallOptions::useCreditCard},
+    {"Dial Prefix:    No    F10", &CallOptions::useDialPrefix},
+};
+
+}  // namespace
+
+void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
+    wind.DROPWIND(3);
+    wind.MAKEWIND(3, "", 9, 49, 29, 9, 31, 11);
+    wind.LINEWIND(2, 2);
+    wind.COLRWIND(30);
+    wind.PRNTWIND("Option         Use?   Key", 1, 2);
+    wind.COLRWIND(31);
+    int row = 3;
+    for (const PanelRow& r : kRows) {
+        wind.PRNTWIND(r.text, row, 2);
+        if (options.*r.option == 1) wind.PRNTWIND("Yes", row, 17);
+        ++row;
+    }
+    wind.DROPWIND(3);
+}
+
+void toggleCallOption(CallOptions& options, int functionKey) {
+    if (functionKey < 6 || functionKey > 10) return;
+    std::int16_t& v = options.*kRows[functionKey - 6].option;
+    v = static_cast<std::int16_t>(1 - v);
+}
+
+}  // namespace vp
