@@ -119,7 +119,7 @@ TEST_F(ConfigFile, NegativeSwitchValuesAreWrittenWithTheirSign) {
     c.options.useRedial = -32768;
     writeConfiguration(files, c);
     std::string bytes = dir.read("vp.cnf");
-    EXPECT_EQ(bytes.substr(bytes.size() - 15), "-32768 \r\n-1 \r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 14), "-32768 \r\n-1 \r\n");
 }
 
 TEST_F(ConfigFile, ReadsBackWhatItWrote) {
