@@ -11,9 +11,13 @@ namespace vp {
 // Builds the display line: the description padded or cut to 60, " │ Calls:", the count text.
 std::string displayLine(std::string_view description, std::string_view countText);
 
+// A call count as the list shows and stores it: a blank and the digits, or "-" and the digits.
+std::string countText(int calls);
+
 // Reads the open list file. Sets `trap` as it goes: the directory problem screen while the
 // first entry is read, the memory problem screen from the second on, enterMainScreen at
 // the end of the file; a failure (a short last entry) throws with that trap in force.
+// A full list of 300 stops without looking further (enterMainScreen too).
 void readList(LineReader& file, PhoneList& list, Point& trap);
 
 // Replaces the list file whole and atomically.

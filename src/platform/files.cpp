@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/failure.h"
@@ -164,9 +165,30 @@ std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
     return out;
 }
 
+namespace {
+
+// A list kept elsewhere through a symbolic link stays there: the rename goes to the file the
+// link points at, with the temporary beside it, and the link itself is left alone.
+std::string resolvedTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;  // a dangling link is replaced like a missing file
+    std::string out = real;
+    ::free(real);
+    return out;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
-    std::string final = target(name);
-    std::string finalPath = dir_ + "/" + final;
+    std::string finalPath = resolvedTarget(dir_ + "/" + target(name));
+    std::string tempDir = directoryOf(finalPath);
     struct stat st {};
     bool existed = ::stat(finalPath.c_str(), &st) == 0;
     if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES);
@@ -178,7 +200,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
         newMode &= ~mask;
     }
 
-    std::string temp = dir_ + "/.vp-XXXXXX";
+    std::string temp = tempDir + "/.vp-XXXXXX";
     Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
     if (fd.fd < 0) fail("create temporary");
     try {
@@ -191,7 +213,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
         ::unlink(temp.c_str());
         throw;
     }
-    Fd dirFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dirFd(::open(tempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
 }
 

@@ -1,0 +1,113 @@
+#include "lists/list_file.h"
+
+#include <string>
+
+#include "config/decimal.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr size_t kNameWidth = 36;
+constexpr size_t kTextWidth = 60;
+constexpr size_t kFractionShown = 6;  // more would run off the info line
+
+std::string fitted(std::string_view text, size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string withoutTrailingBlanks(std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+// A count as the file holds it: clamped into 16 bits, the text shown as read (a hand-edited
+// fraction keeps its point and digits) while `calls` holds it rounded.
+struct Count {
+    std::int16_t calls = 0;
+    std::string text;
+};
+
+Count readCount(std::string_view field) {
+    Decimal d = parseDecimal(field);
+    bool above = d.big || d.whole > 32767 || (d.whole == 32767 && d.hasFraction());
+    if (!d.negative && above) return {32767, countText(32767)};
+    bool below = d.big || d.whole > 32768 || (d.whole == 32768 && d.hasFraction());
+    if (d.negative && below) return {-32768, countText(-32768)};
+
+    Count c;
+    roundToInt16(d, c.calls);  // fits: the value lies within the range now
+    std::string fraction = d.fraction.substr(0, kFractionShown);
+    fraction.erase(fraction.find_last_not_of('0') + 1);  // npos + 1 is 0: all of it
+    if (fraction.empty() && d.whole == 0) return {c.calls, countText(0)};
+    c.text = (d.negative ? "-" : " ") + std::to_string(d.whole);
+    if (!fraction.empty()) c.text += "." + fraction;
+    return c;
+}
+
+bool nextLine(LineReader& file, std::string& line) { return file.next(line); }
+
+void needLine(LineReader& file, std::string& line) {
+    if (!nextLine(file, line)) throw Failure("list file ends inside an entry");
+}
+
+}  // namespace
+
+std::string countText(int calls) { return (calls < 0 ? "-" : " ") + std::to_string(calls < 0 ? -calls : calls); }
+
+std::string displayLine(std::string_view description, std::string_view countText) {
+    static const std::string separator = cp437(" │ Calls:");
+    return fitted(description, kTextWidth) + separator + std::string(countText);
+}
+
+void readList(LineReader& file, PhoneList& list, Point& trap) {
+    trap = Point::directoryProblem;
+    list.entryCount = 0;
+    std::string first, description, number;
+    while (list.entryCount < MAX_ENTRIES) {
+        if (!nextLine(file, first)) {
+            trap = Point::enterMainScreen;
+            return;
+        }
+        needLine(file, description);
+        needLine(file, number);
+        std::string_view line1 = first;
+        Count count = readCount(line1.size() > kNameWidth ? line1.substr(kNameWidth) : std::string_view());
+        PhoneEntry& e = list.entry(list.entryCount + 1);
+        e.name = withoutTrailingBlanks(line1.substr(0, kNameWidth));
+        e.description = displayLine(description, count.text);
+        e.number = withoutTrailingBlanks(number);
+        e.calls = count.calls;
+        if (++list.entryCount == 1) trap = Point::memoryProblem;
+    }
+    // A full list stops here without looking for the end of the file.
+    trap = Point::enterMainScreen;
+}
+
+void writeList(Files& files, std::string_view fileName, const PhoneList& list) {
+    std::string bytes;
+    for (int i = 1; i <= list.entryCount; ++i) {
+        const PhoneEntry& e = list.entry(i);
+        bytes += fitted(e.name, kNameWidth) + countText(e.calls) + "\r\n";
+        bytes += fitted(e.description, kTextWidth) + "\r\n";
+        bytes += fitted(e.number, kTextWidth) + "\r\n";
+    }
+    // Written whole to a temporary and renamed over: a failure leaves the old list intact.
+    files.replace(fileName, bytes);
+}
+
+void makeDefaultList(PhoneList& list, std::string& dialMarks, Point& trap) {
+    dialMarks.clear();
+    PhoneEntry& e = list.entry(1);
+    e.name = fitted("Tamrel Works", kNameWidth);
+    e.description = displayLine("1 Sample Street   Anytown, ST 00000-0000", countText(0));
+    e.number = "555-555-0100";
+    e.calls = 0;
+    list.entryCount = 1;
+    trap = Point::directoryProblem;
+}
+
+}  // namespace vp

@@ -1,0 +1,111 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "test_platform.h"
+
+namespace vp {
+namespace {
+
+using test::TempDir;
+
+class FilesTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Files files{dir.path()};
+
+    std::vector<std::string> lines(const std::string& bytes) {
+        dir.write("t.txt", bytes);
+        auto reader = files.openLines("t.txt");
+        std::vector<std::string> out;
+        for (std::string line; reader->next(line);) out.push_back(line);
+        return out;
+    }
+
+    unsigned mode(const std::string& name) const {
+        struct stat st {};
+        EXPECT_EQ(::lstat((dir.path() + "/" + name).c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(FilesTest, LinesEndWithCrLfOrLfAlone) {
+    const std::string chunkFill(65535, 'a');  // puts a line end across the 64 KiB read
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"mixed", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"no final end", "a\r\nb", {"a", "b"}},
+        {"final CR without LF", "a\r\nb\r", {"a", "b"}},
+        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"lone CR stays", "a\rb\r\n", {"a\rb"}},
+        {"only one CR goes", "a\r\r\n", {"a\r"}},
+        {"NUL bytes", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
+        {"CR LF across a read", chunkFill + "\r\nz\r\n", {chunkFill, "z"}},
+        {"LF first in a read", chunkFill + "b\nz", {chunkFill + "b", "z"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(c.bytes), c.want) << c.what;
+}
+
+TEST_F(FilesTest, ALineOfMegabytesIsReadWhole) {
+    const std::string big(9 << 20, 'x');
+    EXPECT_EQ(lines("a\r\n" + big + "\r\nb"), (Lines{"a", big, "b"}));
+}
+
+TEST_F(FilesTest, NamesAreFoundIgnoringCaseExactFirst) {
+    dir.write("FRIENDS.LST", "upper");
+    EXPECT_EQ(files.find("friends.lst"), "FRIENDS.LST");
+    dir.write("friends.lst", "lower");
+    EXPECT_EQ(files.find("friends.lst"), "friends.lst");
+    EXPECT_EQ(files.find("Friends.Lst"), "FRIENDS.LST");  // the first in byte order
+    EXPECT_EQ(files.find("../friends.lst"), std::nullopt);
+    EXPECT_THROW(files.openLines("missing.lst"), Failure);
+}
+
+TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
+    dir.write("a.lst", "old");
+    ::chmod((dir.path() + "/a.lst").c_str(), 0640);
+    files.replace("a.lst", "new");
+    EXPECT_EQ(dir.read("a.lst"), "new");
+    EXPECT_EQ(mode("a.lst"), 0640u);
+    files.replace("a.lst", "newer", 0600, true);
+    EXPECT_EQ(mode("a.lst"), 0600u);
+}
+
+TEST_F(FilesTest, ReplaceRefusesReadOnlyFilesAndDirectories) {
+    dir.write("ro.lst", "keep");
+    ::chmod((dir.path() + "/ro.lst").c_str(), 0444);
+    ::mkdir((dir.path() + "/sub.lst").c_str(), 0755);
+    EXPECT_THROW(files.replace("ro.lst", "x"), Failure);
+    EXPECT_THROW(files.replace("sub.lst", "x"), Failure);
+    EXPECT_THROW(files.replace("a/b", "x"), Failure);
+    EXPECT_EQ(dir.read("ro.lst"), "keep");
+    EXPECT_EQ(files.list().size(), 2u) << "a temporary was left behind";
+}
+
+TEST_F(FilesTest, ReplaceWritesThroughASymbolicLink) {
+    TempDir other;
+    other.write("real.lst", "old");
+    ASSERT_EQ(::symlink((other.path() + "/real.lst").c_str(), (dir.path() + "/vp.lst").c_str()), 0);
+    files.replace("vp.lst", "new");
+    EXPECT_EQ(other.read("real.lst"), "new");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir.path() + "/vp.lst").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a plain file";
+}
+
+}  // namespace
+}  // namespace vp

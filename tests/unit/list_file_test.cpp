@@ -1,0 +1,278 @@
+#include "lists/list_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "test_platform.h"
+
+namespace vp {
+namespace {
+
+using test::TempDir;
+
+std::string pad(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// One entry as the writer lays it out.
+std::string entryLines(const std::string& name, const std::string& count, const std::string& description,
+                       const std::string& number) {
+    return pad(name, 36) + count + "\r\n" + pad(description, 60) + "\r\n" + pad(number, 60) + "\r\n";
+}
+
+std::string entries(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += entryLines("Name " + std::to_string(i), " " + std::to_string(i), "d", "n");
+    return s;
+}
+
+struct ReadResult {
+    bool failed = false;
+    Point trap = Point::end;
+    std::unique_ptr<PhoneList> list = std::make_unique<PhoneList>();
+};
+
+class ListFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    Files files{dir.path()};
+
+    ReadResult readBytes(const std::string& bytes) {
+        dir.write("vp.lst", bytes);
+        ReadResult r;
+        auto file = files.openLines("vp.lst");
+        try {
+            readList(*file, *r.list, r.trap);
+        } catch (const Failure&) {
+            r.failed = true;
+        }
+        return r;
+    }
+
+    std::string suffix(const PhoneEntry& e) const { return e.description.substr(60); }
+};
+
+TEST(DisplayLine, PadsOrCutsTheDescriptionToSixty) {
+    const std::string calls = cp437(" │ Calls:");
+    EXPECT_EQ(displayLine("Short", " 3"), pad("Short", 60) + calls + " 3");
+    EXPECT_EQ(displayLine(std::string(70, 'x'), "-2"), std::string(60, 'x') + calls + "-2");
+    EXPECT_EQ(displayLine("", " 0").size(), 60u + 9u + 2u);
+}
+
+TEST(CountText, IsABlankOrAMinusThenTheDigits) {
+    EXPECT_EQ(countText(0), " 0");
+    EXPECT_EQ(countText(12), " 12");
+    EXPECT_EQ(countText(-5), "-5");
+    EXPECT_EQ(countText(32767), " 32767");
+    EXPECT_EQ(countText(-32768), "-32768");
+}
+
+TEST_F(ListFile, WritesTheExactLayout) {
+    PhoneList list;
+    list.entryCount = 2;
+    list.entry(1) = {"Ann", displayLine("Office", countText(12)), "555-1234", 12};
+    list.entry(2) = {std::string(40, 'B'), displayLine(std::string(61, 'D'), countText(-3)), std::string(65, '9'), -3};
+    writeList(files, "vp.lst", list);
+    EXPECT_EQ(dir.read("vp.lst"), pad("Ann", 36) + " 12\r\n" + pad("Office", 60) + "\r\n" + pad("555-1234", 60) +
+                                      "\r\n" + std::string(36, 'B') + "-3\r\n" + std::string(60, 'D') + "\r\n" +
+                                      std::string(60, '9') + "\r\n");
+}
+
+TEST_F(ListFile, AnEmptyListIsAnEmptyFile) {
+    PhoneList list;
+    writeList(files, "vp.lst", list);
+    EXPECT_EQ(dir.read("vp.lst"), "");
+    ReadResult r = readBytes("");
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.list->entryCount, 0);
+    EXPECT_EQ(r.trap, Point::enterMainScreen);
+}
+
+TEST_F(ListFile, ReadsBackWhatItWrote) {
+    PhoneList list;
+    const struct {
+        const char* name;
+        const char* description;
+        const char* number;
+        int calls;
+    } data[] = {
+        {"Tamrel Works", "1 Sample Street", "555-555-0100", 0},
+        {"  Blank Lead", "  both ends  ", "9,,555 A", 32767},
+        {"X", "", "", -32768},
+        {"Exactly thirty-six characters long!!", "\xB0\xB3\x84 high bytes", "*70W", 1},
+    };
+    for (const auto& d : data) {
+        PhoneEntry& e = list.entry(++list.entryCount);
+        e = {d.name, displayLine(d.description, countText(d.calls)), d.number, static_cast<std::int16_t>(d.calls)};
+    }
+    writeList(files, "vp.lst", list);
+    ReadResult r = readBytes(dir.read("vp.lst"));
+    ASSERT_FALSE(r.failed);
+    ASSERT_EQ(r.list->entryCount, list.entryCount);
+    for (int i = 1; i <= list.entryCount; ++i) {
+        const PhoneEntry& want = list.entry(i);
+        const PhoneEntry& got = r.list->entry(i);
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_EQ(got.description, want.description);
+        EXPECT_EQ(got.number, want.number);
+        EXPECT_EQ(got.calls, want.calls);
+    }
+    EXPECT_EQ(r.trap, Point::enterMainScreen);
+}
+
+TEST_F(ListFile, TrailingBlanksAreDroppedOnReadAndPutBackOnWrite) {
+    ReadResult r = readBytes("Bob    \r\nHome\r\n555-9876      \r\n");
+    ASSERT_FALSE(r.failed);
+    const PhoneEntry& e = r.list->entry(1);
+    EXPECT_EQ(e.name, "Bob");
+    EXPECT_EQ(e.number, "555-9876");
+    EXPECT_EQ(e.calls, 0);
+    EXPECT_EQ(e.description, displayLine("Home", " 0"));
+    writeList(files, "vp.lst", *r.list);
+    EXPECT_EQ(dir.read("vp.lst"), entryLines("Bob", " 0", "Home", "555-9876"));
+}
+
+TEST_F(ListFile, ALongDescriptionIsCutAndTheNextWriteDropsTheRest) {
+    ReadResult r = readBytes("A\r\n" + std::string(60, 'd') + "TAIL\r\n1\r\n");
+    ASSERT_FALSE(r.failed);
+    EXPECT_EQ(r.list->entry(1).description, displayLine(std::string(60, 'd'), " 0"));
+    writeList(files, "vp.lst", *r.list);
+    EXPECT_EQ(dir.read("vp.lst"), entryLines("A", " 0", std::string(60, 'd'), "1"));
+}
+
+TEST_F(ListFile, CountFieldsAreReadAsDecimalNumbers) {
+    struct Case {
+        std::string field;  // from column 37 of line 1
+        int calls;
+        std::string shown;  // the count text at the end of the display line
+    };
+    const Case cases[] = {
+        {" 12", 12, " 12"},          {"", 0, " 0"},                 {"abc", 0, " 0"},
+        {"  7  ", 7, " 7"},          {"-3", -3, "-3"},              {"007", 7, " 7"},
+        {" 40000", 32767, " 32767"}, {"-40000", -32768, "-32768"},  {" 1e9", 32767, " 32767"},
+        {"1e999999999999", 32767, " 32767"}, {"-1e9", -32768, "-32768"},
+        {"32767.5", 32767, " 32767"}, {"-32768.5", -32768, "-32768"}, {"-32767.5", -32768, "-32767.5"},
+        {"12.5", 12, " 12.5"},       {"13.5", 14, " 13.5"},         {"1.50", 2, " 1.5"},
+        {"0.25", 0, " 0.25"},        {"-0.5", 0, "-0.5"},           {"-0", 0, " 0"},
+        {"2.5e1", 25, " 25"},        {"1e-9", 0, " 0"},             {"3.14159265", 3, " 3.141592"},
+        {std::string(3 << 20, '9'), 32767, " 32767"},
+        {std::string("\0" "5", 2), 0, " 0"},
+    };
+    for (const Case& c : cases) {
+        std::string shortField = c.field.substr(0, 20);
+        ReadResult r = readBytes(pad("N", 36) + c.field + "\r\nD\r\n5\r\n");
+        ASSERT_FALSE(r.failed) << shortField;
+        EXPECT_EQ(r.list->entry(1).calls, c.calls) << shortField;
+        EXPECT_EQ(suffix(r.list->entry(1)), cp437(" │ Calls:") + c.shown) << shortField;
+    }
+}
+
+TEST_F(ListFile, AThirtySeventhNameCharacterBelongsToTheCount) {
+    const std::string name36 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    ReadResult r = readBytes(name36 + "X 5\r\nD\r\nN\r\n" + name36 + "4 5\r\nD\r\nN\r\n");
+    ASSERT_FALSE(r.failed);
+    EXPECT_EQ(r.list->entry(1).name, name36);
+    EXPECT_EQ(r.list->entry(1).calls, 0);
+    EXPECT_EQ(r.list->entry(2).name, name36);
+    EXPECT_EQ(r.list->entry(2).calls, 4);
+}
+
+// Where a damaged or hand-edited file leads: the trap in force when reading fails.
+TEST_F(ListFile, ShortAndDamagedFilesLeadToTheirTraps) {
+    const std::string one = entries(1);
+    const std::string huge(4 << 20, '\xB3');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool fails;
+        Point trap;
+        int count;
+    };
+    const Case cases[] = {
+        {"one short line only", "Bob", true, Point::directoryProblem, 0},
+        {"first entry lacks its number", "Bob\r\nHome\r\n", true, Point::directoryProblem, 0},
+        {"an empty line alone", "\r\n", true, Point::directoryProblem, 0},
+        {"an extra empty line", one + "\r\n", true, Point::memoryProblem, 1},
+        {"third entry lacks its number line", entries(2) + "C\r\nDesc\r\n", true, Point::memoryProblem, 2},
+        {"no final line end", one.substr(0, one.size() - 2), false, Point::enterMainScreen, 1},
+        {"LF endings", "A  5\nB\nC\nD\nE\nF\n", false, Point::enterMainScreen, 2},
+        {"NUL and high bytes", std::string("\0\xFF\r\n\x80\0\r\n\xB3\r\n", 11), false, Point::enterMainScreen, 1},
+        {"lines of megabytes", huge + "\r\n" + huge + "\r\n" + huge + "\r\n", false, Point::enterMainScreen, 1},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\0\n\n\xFF\xFE\n\0\0", 20), true,
+         Point::memoryProblem, 1},
+        {"300 entries", entries(300), false, Point::enterMainScreen, 300},
+        {"301 entries", entries(301), false, Point::enterMainScreen, 300},
+        {"300 entries and a broken one", entries(300) + "X\r\n", false, Point::enterMainScreen, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadResult r = readBytes(c.bytes);
+        EXPECT_EQ(r.failed, c.fails);
+        EXPECT_EQ(r.trap, c.trap) << static_cast<int>(r.trap);
+        EXPECT_EQ(r.list->entryCount, c.count);
+        for (int i = 1; i <= r.list->entryCount; ++i) {
+            EXPECT_LE(r.list->entry(i).name.size(), 36u);
+            EXPECT_GE(r.list->entry(i).description.size(), 71u);
+        }
+    }
+    ASSERT_EQ(readBytes(entries(301)).list->entry(300).name, "Name 300");
+}
+
+TEST_F(ListFile, ReadingNeverWrites) {
+    const std::string bytes = entries(2) + "C\r\n";
+    readBytes(bytes);
+    EXPECT_EQ(dir.read("vp.lst"), bytes);
+    EXPECT_EQ(files.list().size(), 1u);
+}
+
+TEST_F(ListFile, AReadOnlyListIsRefusedUntouched) {
+    const std::string old = entries(1);
+    dir.write("FRIENDS.LST", old);
+    ::chmod((dir.path() + "/FRIENDS.LST").c_str(), 0444);
+    PhoneList list;
+    std::string marks = "x";
+    Point trap = Point::end;
+    makeDefaultList(list, marks, trap);
+    EXPECT_THROW(writeList(files, "friends.lst", list), Failure);
+    EXPECT_EQ(dir.read("FRIENDS.LST"), old);
+    EXPECT_EQ(files.list().size(), 1u) << "a temporary was left behind";
+}
+
+TEST_F(ListFile, WritesBackUnderTheNameFound) {
+    dir.write("FRIENDS.LST", entries(3));
+    PhoneList list;
+    list.entryCount = 1;
+    list.entry(1) = {"Z", displayLine("", " 1"), "1", 1};
+    writeList(files, "friends.lst", list);
+    EXPECT_EQ(dir.read("FRIENDS.LST"), entryLines("Z", " 1", "", "1"));
+    EXPECT_FALSE(dir.exists("friends.lst"));
+}
+
+TEST_F(ListFile, TheDefaultListIsTheSampleEntry) {
+    PhoneList list;
+    std::string marks = "\x10\x10";
+    Point trap = Point::memoryProblem;
+    makeDefaultList(list, marks, trap);
+    EXPECT_EQ(marks, "");
+    EXPECT_EQ(trap, Point::directoryProblem);
+    ASSERT_EQ(list.entryCount, 1);
+    const PhoneEntry& e = list.entry(1);
+    EXPECT_EQ(e.name, pad("Tamrel Works", 36));
+    EXPECT_EQ(e.description, pad("1 Sample Street   Anytown, ST 00000-0000", 60) + cp437(" │ Calls: 0"));
+    EXPECT_EQ(e.number, "555-555-0100");
+    EXPECT_EQ(e.calls, 0);
+    EXPECT_FALSE(dir.exists("vp.lst")) << "the default list is never written by itself";
+    writeList(files, "vp.lst", list);
+    EXPECT_EQ(dir.read("vp.lst"),
+              entryLines("Tamrel Works", " 0", "1 Sample Street   Anytown, ST 00000-0000", "555-555-0100"));
+}
+
+}  // namespace
+}  // namespace vp
