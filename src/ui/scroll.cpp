@@ -1,0 +1,255 @@
+#include "ui/scroll.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "ui/pick_session.h"
+
+namespace vp::ui {
+
+void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay) {
+    keys_ = keys;
+    marks_ = marks;
+    markColour_ = markColour;
+    keepDisplay_ = keepDisplay != 0;
+}
+
+int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+                       PickPosition& position, int hotColour, int scrollBars, int buttons) {
+    pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
+                      keys_, marks_, markColour_, keepDisplay_};
+    pick::Session session(wind_, setup);
+    int result = session.run();
+    if (session.marksOut()) {
+        const std::string& marks = session.marks();
+        bool blank = std::all_of(marks.begin(), marks.end(), [](char c) { return c == ' '; });
+        options = blank ? std::string() : marks;
+    }
+    position = session.position();
+    // Every pick states its own keys and marks.
+    keys_.clear();
+    marks_.clear();
+    return result;
+}
+
+namespace pick {
+
+Keys parseKeys(std::string_view letters, int buttons) {
+    Keys k;
+    bool any = false;
+    for (char raw : letters) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+        bool known = true;
+        if (c >= '1' && c <= '9')
+            k.function[static_cast<size_t>(c - '0')] = true;
+        else if (c == '0')
+            k.function[10] = true;
+        else if (c == 'E')
+            k.esc = true;
+        else if (c == 'R')
+            k.enter = true;
+        else if (c == 'D')
+            k.del = true;
+        else if (c == 'I')
+            k.ins = true;
+        else if (c == 'X')
+            k.form = true;
+        else if (c == 'T')
+            k.tab = true;
+        else if (c == 'M')
+            k.mouseRelease = true;
+        else if (c == 'O')
+            k.outside = true;
+        else if (c == 'A')
+            k.arrows = true;
+        else if (c == 'C')
+            k.doubleClick = true;
+        else
+            known = false;
+        any = any || known;
+    }
+    if (!any) k.esc = k.enter = true;
+    if (buttons == 1 || buttons == 2) k.enter = k.outside = true;
+    if (buttons == 2) k.esc = true;
+    return k;
+}
+
+Options parseOptions(std::string_view letters) {
+    Options o;
+    for (char raw : letters) {
+        switch (std::toupper(static_cast<unsigned char>(raw))) {
+        case 'A': o.search = true; break;
+        case 'M': o.mark = true; break;
+        case 'S': o.pointer = true; break;
+        case 'L': o.noBar = true; break;
+        case 'V': o.view = true; break;
+        case 'N': o.unbar = true; break;
+        default: break;
+        }
+    }
+    return o;
+}
+
+Colours pickColours(int window, int hotColour, int markColour, bool monochrome) {
+    Colours c;
+    c.window = static_cast<std::uint8_t>(window);
+    c.normal = static_cast<std::uint8_t>(window & 127);
+    int plain = window & 0x77;  // bits 3 and 7 cleared
+    c.bar = static_cast<std::uint8_t>(((plain & 0x0F) << 4) | (plain >> 4));
+    c.hot = hotColour != 0;
+    int hot = hotColour & 15;
+    if (monochrome) {
+        c.hotNormal = c.bar;
+        c.hotBar = c.normal;
+    } else {
+        c.hotNormal = static_cast<std::uint8_t>((window & 0x70) | hot);
+        c.hotBar = static_cast<std::uint8_t>((c.bar & 0x70) | hot);
+    }
+    c.mark = markColour & (monochrome ? 7 : 15);
+    return c;
+}
+
+int verticalThumb(int current, int visible, int count) {
+    // floor((current - 1) * (visible - 3) / (count - 1) + 2.5), all terms positive
+    return (2 * (current - 1) * (visible - 3) + 5 * (count - 1)) / (2 * (count - 1));
+}
+
+int horizontalThumb(int offset, int width, int largest) {
+    return (2 * (offset - 1) * (width - 5) + 5 * (largest - 1)) / (2 * (largest - 1));
+}
+
+Session::Session(WindowManager& wind, const Setup& s) : wind_(wind), console_(wind.console()) {
+    checkAndFrame(s);
+    prepareItems(s);
+    placeStart();
+}
+
+void Session::checkAndFrame(const Setup& s) {
+    if (wind_.activeWindow() < 0) wind_.KITERROR(1);
+    const WorkingArea& a = wind_.area();
+    frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode % 10, a.borderCode >= 100};
+    buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
+    keepDisplay_ = s.keepDisplay;
+    if (buttons_ != 0) {
+        if (a.rows - 4 < 3) wind_.KITERROR(15);
+        if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
+        frame_ = Frame{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, 1, false};
+    }
+    if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
+    if (s.count < 1) wind_.KITERROR(14);
+    if (frame_.width < (buttons_ == 2 ? 11 : 5) || frame_.visible() < 1) wind_.KITERROR(15);
+    count_ = s.count;
+    help_ = s.help;
+    heading_ = s.heading;
+    scrollBarsArg_ = s.scrollBars;
+    keys_ = parseKeys(s.keys, buttons_);
+    opt_ = parseOptions(s.options);
+    marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
+    colours_ = pickColours(a.attribute, s.hotColour, s.markColour, wind_.monochrome());
+    marks_ = static_cast<int>(s.marks.size()) == count_ ? std::string(s.marks)
+                                                         : std::string(static_cast<size_t>(count_), ' ');
+    pos_ = s.position;
+}
+
+static int upperLetter(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+void Session::prepareItems(const Setup& s) {
+    items_.assign(static_cast<size_t>(count_) + 1, Item{});
+    int textWidth = frame_.width - 4;
+    for (int i = 1; i <= count_; ++i) {
+        std::string_view text = s.items.at(i);
+        Item& item = items_[static_cast<size_t>(i)];
+        item.separator = text == "-" && count_ <= visible() && i >= 2 && i < visible();
+        int length = static_cast<int>(text.size());
+        if (item.separator) {
+            longest_ = std::max(longest_, length);
+            continue;
+        }
+        item.shown = text;
+        if (colours_.hot) {
+            size_t at = text.size() > 2 ? text.find('@', 2) : std::string_view::npos;
+            if (at != std::string_view::npos) {
+                item.shown.erase(at, 1);
+                item.hotIndex = static_cast<int>(at) - 1;
+                --length;  // the "@" is never shown
+            } else {
+                if (length > textWidth) wind_.KITERROR(16);
+                item.hotIndex = 0;
+            }
+            if (static_cast<int>(item.shown.size()) > textWidth) item.shown.resize(static_cast<size_t>(textWidth));
+            if (item.hotIndex >= static_cast<int>(item.shown.size())) item.hotIndex = -1;
+            if (item.hotIndex >= 0) item.hot = upperLetter(static_cast<unsigned char>(item.shown[static_cast<size_t>(item.hotIndex)]));
+        } else if (!text.empty()) {
+            item.hot = upperLetter(static_cast<unsigned char>(text[0]));
+        }
+        longest_ = std::max(longest_, length);
+    }
+    if (keys_.form && count_ > visible()) wind_.KITERROR(14);
+    sideways_ = longest_ > textWidth;
+    largest_ = longest_ - frame_.width + 5;
+    if (pos_.hOffset < 1 || pos_.hOffset > largest_) pos_.hOffset = 1;
+    bool bars = s.scrollBars > 0 && !keys_.form;
+    vBar_ = bars && count_ > 1 && visible() > 1;
+    hBar_ = bars && sideways_;
+}
+
+void Session::placeStart() {
+    int vis = visible();
+    int& cur = pos_.current;
+    int& bar = pos_.barRow;
+    if (cur < 1 || cur > count_) {
+        cur = 1;
+        bar = 1;
+    } else if (count_ <= vis && cur <= vis) {
+        bar = cur;
+    } else if (count_ - cur < vis && count_ > vis) {
+        bar = std::max(bar, cur - count_ + vis);
+        bar = std::min({bar, vis, cur});  // the top item stays at 1 or more
+    } else {
+        if (bar < 1 || bar > vis) bar = 1;
+        if (cur <= vis) bar = std::min(bar, cur);
+    }
+}
+
+void Session::drawStart() {
+    drawScrollBars();
+    // Buttons belong to the input fields' button row, which the pick only frames here.
+    drawHeading();
+    if (opt_.pointer) marks_[static_cast<size_t>(pos_.current - 1)] = static_cast<char>(175);
+    if (!keepDisplay_) drawPage(false);
+    if (isSeparator(pos_.current) && moveBy(1)) return;
+    afterMove();
+}
+
+int Session::run() {
+    drawStart();
+    if (opt_.view) {
+        if (barDrawn()) drawRow(pos_.current, pos_.barRow, true);
+        result_ = 0;
+        return finish();
+    }
+    drawRow(pos_.current, pos_.barRow, true);
+    bool mouse = wind_.mousePresent();
+    for (;;) {
+        int k = console_.readKey();
+        if (k == 0 && mouse && console_.mouse().leftDown) {
+            if (followMouse()) break;
+        } else if (k != 0) {
+            console_.flushKeys();
+            if (!handleKey(k)) wind_.KITBEEP();
+            if (ended()) break;
+        }
+        wind_.platform().idle();
+    }
+    return finish();
+}
+
+int Session::finish() {
+    if (opt_.pointer || opt_.unbar) drawRow(pos_.current, pos_.barRow, false);
+    if (buttons_ != 0) wind_.USEWIND(wind_.activeWindow());
+    return result_;
+}
+
+}  // namespace pick
+}  // namespace vp::ui

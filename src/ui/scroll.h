@@ -1,0 +1,56 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/wind_rez.h"
+
+namespace vp::ui {
+
+// A text array the way the screens keep their lists: element i is texts[i - lower].
+// The pick list shows items 1..count and help(current).
+struct TextArray {
+    std::span<const std::string> texts;
+    int lower = 1;
+
+    TextArray() = default;
+    TextArray(const std::vector<std::string>& v, int lowerBound = 1) : texts(v), lower(lowerBound) {}
+    TextArray(std::span<const std::string> s, int lowerBound = 1) : texts(s), lower(lowerBound) {}
+
+    int upper() const { return lower + static_cast<int>(texts.size()) - 1; }
+    std::string_view at(int i) const {
+        if (i < lower || i > upper()) return {};
+        return texts[static_cast<size_t>(i - lower)];
+    }
+};
+
+// Where a pick stands. The caller keeps it so that the next pick shows the same page.
+struct PickPosition {
+    int current = 1;
+    int barRow = 1;
+    int hOffset = 1;
+};
+
+// The scrolling pick list in the active window.
+class PickList {
+public:
+    explicit PickList(WindowManager& wind) : wind_(wind) {}
+
+    // States which keys end the next pick and the marks it starts with.
+    void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
+
+    // Runs the pick and returns what ended it. options: the option letters in; with "M"
+    // the marks out (empty when nothing is marked).
+    int PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+                 PickPosition& position, int hotColour, int scrollBars, int buttons);
+
+private:
+    WindowManager& wind_;
+    std::string keys_;
+    std::string marks_;
+    int markColour_ = 0;
+    bool keepDisplay_ = false;
+};
+
+}  // namespace vp::ui
