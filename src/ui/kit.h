@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/inptwind.h"
 #include "ui/scroll.h"
 #include "ui/wind_rez.h"
 
@@ -6,8 +7,9 @@ namespace vp::ui {
 
 // The window kit as the program uses it: one instance, started once at start-up.
 struct Kit {
-    explicit Kit(Platform& platform) : wind(platform), pick(wind) {}
+    explicit Kit(Platform& platform) : wind(platform), input(wind), pick(wind) {}
     WindowManager wind;
+    InputKit input;
     PickList pick;
 };
 

@@ -1,0 +1,155 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/wind_rez.h"
+
+namespace vp::ui {
+
+// Set by INITINPT; one set for the whole program.
+struct InputOptions {
+    int dateFormat = 1;       // 1, 2: month first; 3-5: day first
+    char decimalPoint = '.';
+    bool cursorAtStart = false;
+    bool firstKeyClears = false;
+    bool beepOnRefusal = false;
+};
+
+// Flag bits of FieldRecord::word.
+namespace fieldflag {
+constexpr std::uint16_t allowedPosition = 0x03FF;  // 1-based position of the length byte
+constexpr std::uint16_t autoAdvance = 1u << 11;
+constexpr std::uint16_t leaveEnds1 = 1u << 12;
+constexpr std::uint16_t leaveEnds2 = 1u << 13;
+constexpr std::uint16_t choice = 1u << 14;
+}  // namespace fieldflag
+
+// The twelve bytes of a field, kept as named members.
+struct FieldRecord {
+    int code = 0;  // type code, +100 when protected
+    int row = 0, column = 0, width = 0;
+    int normalColour = 0;
+    std::uint16_t word = 0;
+    int currentColour = 0;
+    int pressedColour = 0;
+    int hotLetter = 0;     // choice fields: 1-based, +100 for a button
+    int choiceCursor = 0;  // choice fields: 1-based cursor place, 0 = normal
+
+    int type() const { return code % 100; }
+    bool isProtected() const { return code >= 100; }
+    bool isChoice() const { return (word & fieldflag::choice) != 0; }
+    bool leavesEditing() const { return (word & (fieldflag::leaveEnds1 | fieldflag::leaveEnds2)) != 0; }
+    bool autoAdvances() const { return (word & fieldflag::autoAdvance) != 0; }
+    int allowedAt() const { return word & fieldflag::allowedPosition; }
+};
+
+struct InputScreen {
+    int screenLength = 0;  // 0: not set up
+    std::uint32_t codesMask = 0;
+    bool outsideClickEnds = false;
+    int highlightColour = 0;
+    std::vector<FieldRecord> fields;  // field 1 first
+    std::string allowedText;          // length byte + characters per restricted field
+    std::string fill;                 // one fill character per field
+    int editableCount = 0;
+};
+
+// Type code as MAKEFLD decodes it.
+struct DecodedCode {
+    bool valid = false;
+    int type = 0;  // 0-8, 10-17, 27, 30, 40
+    bool isProtected = false;
+    std::uint16_t flags = 0;
+};
+DecodedCode decodeFieldCode(int code);
+bool widthFits(int type, int width);  // the width range of a type code
+
+// Prepared field texts and checks (pure, for the editor and its tests).
+namespace fieldtext {
+bool isText(int type);     // 7, 17, 27
+bool isNumber(int type);   // 0-6, 10-16, 30, 40
+bool isDate(int type);     // 8
+int decimals(int type);    // -1 for 30 and 40: no decimal formatting
+unsigned char upper(unsigned char c);
+unsigned char lower(unsigned char c);
+std::string trim(std::string_view text);
+std::string normaliseNumber(std::string_view text, int type, int width, char decimalPoint);  // NUMFMT
+bool dateValid(std::string_view text, int width, int dateFormat);
+char dateSeparator(int dateFormat);
+std::string prepare(std::string_view text, int type, int width, char decimalPoint);  // trim, case, NUMFMT
+}  // namespace fieldtext
+
+// The kit's input windows and fields over the window manager.
+class InputKit {
+public:
+    static constexpr int maxFields = 150;
+    static constexpr int boxScreen = 12;
+    static constexpr int buttonScreen = 10;
+    static constexpr int boxWindow = 21;
+
+    explicit InputKit(WindowManager& wind) : wind_(wind) {}
+
+    void INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal);
+    void INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour);
+    void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,
+                 int currentColour, int pressedColour, std::string_view allowed, std::string_view fill,
+                 int hotLetter, int choiceCursor, int buttonFlag);
+    // values[k - 1] is the text of field k.
+    void EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
+                  std::vector<std::string>& values, int& chosen);
+    void INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
+                 int fieldColour, std::string& answer, int& exitKey, int buttons, int boxKind);
+    void BOXKEYS(std::string_view codes, std::string_view allowed);
+    void SHUTBOX(int restore);
+    int BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
+                int hotColour, std::string_view keys);
+    int FLDATXY(int screen) const;
+
+    const InputOptions& options() const { return options_; }
+    bool initialised() const { return initialised_; }
+    const InputScreen& screen(int number) const { return screens_.at(static_cast<size_t>(number)); }
+    int lastExitKey() const { return lastExitKey_; }  // how the last BUTTONS run ended
+
+private:
+    struct Editing;  // one EDITFLDS run
+    struct FieldWork;
+
+    InputScreen& usableScreen(int screen);
+    bool screenInRange(int screen) const;
+    void removeAllowed(InputScreen& s, int field);
+    std::string allowedFor(const InputScreen& s, const FieldRecord& f) const;
+
+    void paintField(const InputScreen& s, int field, const std::string& text, int colour, bool current);
+    void paintAll(const InputScreen& s, const std::vector<std::string>& values, int onlyField);
+    int editField(Editing& e, FieldWork& w);
+    int applyKey(Editing& e, FieldWork& w, int key);
+    int applyChoiceKey(Editing& e, FieldWork& w, int key);
+    int applyMouse(Editing& e, FieldWork& w);
+    int typeCharacter(FieldWork& w, unsigned char c, bool first);
+    int screenNumberOf(const InputScreen& s) const;
+    int skipProtected(const InputScreen& s, int field, bool backward) const;
+    int controlState(Editing& e, FieldWork& w, int key, bool& handled);
+    void refuse(bool always = false);
+    void showCursor(const FieldWork& w);
+    int nextField(const Editing& e, int current, int state, bool& backward) const;
+    int neighbourInScreenOrder(const InputScreen& s, int current, bool after) const;
+    bool leaveCheck(const FieldRecord& f, std::string& text) const;
+    void waitMouseUp();
+    std::string fieldTextOnScreen(const InputScreen& s, int field) const;
+    int editBox(std::string_view codes, std::vector<std::string>& values);
+
+    WindowManager& wind_;
+    InputOptions options_{};
+    bool initialised_ = false;
+    std::array<InputScreen, 13> screens_{};
+    std::string boxCodes_, boxAllowed_;
+    bool inBox_ = false;      // INPTBOX at work: screen 12 usable
+    bool boxEditing_ = false;  // prompt box or button row: arrows at the ends refused
+    int lastExitKey_ = 0;
+    int boxTextField_ = 0;
+};
+
+}  // namespace vp::ui

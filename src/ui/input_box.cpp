@@ -1,0 +1,187 @@
+// The one-line prompt box and the button row.
+#include <algorithm>
+
+#include "ui/inptwind.h"
+
+namespace vp::ui {
+
+namespace {
+int swapColour(int colour) { return ((colour & 7) << 4) | ((colour >> 4) & 7); }
+
+// The type letter of a prompt box as a field type code; -1 when there is none.
+int boxTypeCode(std::string_view type) {
+    std::string t(type);
+    for (char& c : t) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
+    if (t.size() == 2 && t[1] == 'P' && t[0] >= '0' && t[0] <= '6') return 10 + (t[0] - '0');
+    if (t.size() != 1) return -1;
+    switch (t[0]) {
+        case 'A': return 7;
+        case 'U': return 17;
+        case 'L': return 27;
+        case 'D': return 8;
+        case 'R': return 30;
+        default: return t[0] >= '0' && t[0] <= '6' ? t[0] - '0' : -1;
+    }
+}
+
+bool containsLetter(std::string_view codes, char letter) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [&](char c) { return fieldtext::upper(static_cast<unsigned char>(c)) == letter; });
+}
+
+// Puts the kit state a box changes back however the box ends.
+class BoxScope {
+public:
+    BoxScope(WindowManager& wind, bool& inBox) : wind_(wind), inBox_(inBox), mode_(wind.callerMode()), was_(inBox) {
+        wind_.setCallerMode(3);
+        inBox_ = true;
+    }
+    ~BoxScope() {
+        wind_.setCallerMode(mode_);
+        inBox_ = was_;
+    }
+
+private:
+    WindowManager& wind_;
+    bool& inBox_;
+    int mode_;
+    bool was_;
+};
+// Marks the box's own editing, where the arrows at the ends and Up/Down are refused.
+class BoxEditing {
+public:
+    explicit BoxEditing(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~BoxEditing() { flag_ = was_; }
+
+private:
+    bool& flag_;
+    bool was_;
+};
+}  // namespace
+
+void InputKit::BOXKEYS(std::string_view codes, std::string_view allowed) {
+    boxCodes_ = codes;
+    boxAllowed_ = allowed;
+}
+
+std::string InputKit::fieldTextOnScreen(const InputScreen& s, int field) const {
+    const FieldRecord& f = s.fields[static_cast<size_t>(field - 1)];
+    std::string text;
+    for (int c = 0; c < f.width; ++c) text += static_cast<char>(wind_.console().at(f.row, f.column + c).ch);
+    size_t last = text.find_last_not_of(s.fill[static_cast<size_t>(field - 1)]);
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
+                       int fieldColour, std::string& answer, int& exitKey, int buttons, int /*boxKind*/) {
+    if (buttons != 1 && buttons != 2) buttons = 0;
+    const int remembered = wind_.activeWindow();
+    Console& console = wind_.console();
+    const CursorRecord savedCursor = console.saveCursor();
+    BoxScope scope(wind_, inBox_);
+    std::string codes = boxCodes_.empty() ? std::string("E") : boxCodes_;
+    if (buttons == 2) codes += 'E';
+
+    InputScreen& s = screens_[boxScreen];
+    std::vector<std::string> values;
+    bool reopened = wind_.WINDFREE(boxWindow) == 0 && s.screenLength != 0 && boxTextField_ >= 1 &&
+                    boxTextField_ <= static_cast<int>(s.fields.size());
+    if (reopened) {
+        wind_.USEWIND(boxWindow);
+        for (int k = 1; k <= static_cast<int>(s.fields.size()); ++k) values.push_back(fieldTextOnScreen(s, k));
+    } else {
+        int typeCode = boxTypeCode(type);
+        if (typeCode < 0) wind_.KITERROR(24);
+        std::string shownPrompt(prompt.substr(!prompt.empty() && prompt[0] == '@' ? 1 : 0));
+        int promptLength = static_cast<int>(shownPrompt.size());
+        int boxWidth = width + promptLength;
+        if (buttons != 0) boxWidth = std::max(boxWidth, buttons == 2 ? 18 : 8);
+        wind_.MAKEWIND(boxWindow, shownPrompt, row, column, boxWidth, buttons != 0 ? 2 : 1, colour, 0);
+        const WindowRecord& box = wind_.record(boxWindow);
+        std::vector<std::string> labels;
+        if (buttons >= 1) labels.push_back("OK");
+        if (buttons == 2) labels.push_back("CANCEL");
+        if (buttons != 0) {
+            BUTTONS(labels, box.top + 1, box.left, boxWidth, colour, 0, codes);
+        } else {
+            INPTSCRN(boxScreen, console.rows(), codes, fieldColour);
+        }
+        boxTextField_ = buttons + 1;
+        MAKEFLD(boxScreen, boxTextField_, typeCode + 10000, box.top, box.left + promptLength, width, fieldColour,
+                fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
+        for (const std::string& label : labels) values.push_back("< " + label + " >");
+        values.push_back(answer);
+    }
+    exitKey = editBox(codes, values);
+    answer = values[static_cast<size_t>(boxTextField_ - 1)];
+    if (remembered >= 0 && remembered != boxWindow) wind_.USEWIND(remembered);
+    boxCodes_.clear();
+    boxAllowed_.clear();
+    console.restoreCursor(savedCursor);
+}
+
+// Step 5 of the box: EDITFLDS again and again until a key that ends the box.
+int InputKit::editBox(std::string_view codes, std::vector<std::string>& values) {
+    const bool tabs = containsLetter(codes, 'T');
+    const bool cancelButton = boxTextField_ == 3;
+    const int n = static_cast<int>(screens_[boxScreen].fields.size());
+    BoxEditing editing(boxEditing_);
+    int start = boxTextField_;
+    for (;;) {
+        int only = 0, code = 0, chosen = 0;
+        EDITFLDS(boxScreen, start, "U", only, code, values, chosen);
+        if (chosen != 0) return cancelButton && chosen == 2 ? 27 : 13;
+        if (code == 16) code = 14;  // box editing turned Shift-Tab and Tab into Up and Down
+        if (code == 19) code = 15;
+        if (code == 13) return cancelButton && start == 2 ? 27 : 13;
+        if (code == 27 || code == 200 || (code >= 1 && code <= 12)) return code;
+        if (code == 14 || code == 15) {
+            if (tabs) return code;
+            if (n > 1) start = code == 15 ? start % n + 1 : (start == 1 ? n : start - 1);
+        }
+    }
+}
+
+void InputKit::SHUTBOX(int restore) {
+    BoxScope scope(wind_, inBox_);
+    if (wind_.WINDFREE(boxWindow) != 0) return;
+    if (restore > 0)
+        wind_.SHUTWIND(boxWindow, 1);
+    else
+        wind_.DROPWIND(boxWindow);
+}
+
+int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
+                      int hotColour, std::string_view keys) {
+    int count = static_cast<int>(labels.size());
+    if (count < 1 || count > 10) wind_.KITERROR(14);
+    std::vector<std::string> texts;
+    int total = 0;
+    for (const std::string& label : labels) {
+        texts.push_back("< " + label + " >");
+        total += static_cast<int>(texts.back().size());
+    }
+    Console& console = wind_.console();
+    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(12);
+    int gap = (width - total) / (count + 1);
+    int at = column + std::max(gap, width - gap * count - total - 1);
+    const int screen = inBox_ ? boxScreen : buttonScreen;
+    INPTSCRN(screen, console.rows(), keys, hotColour);
+    int pressed = swapColour(colour);
+    if (pressed == 0) pressed = colour;
+    for (int i = 0; i < count; ++i) {
+        int length = static_cast<int>(texts[static_cast<size_t>(i)].size());
+        MAKEFLD(screen, i + 1, 30007, row, at, length, colour, colour, pressed, "", "", hotColour >= 2 ? 3 : 0, 3, 1);
+        at += length + gap;
+    }
+    if (inBox_) return 1;  // the prompt box edits its buttons along with its field
+
+    std::string how(keys);
+    for (char& c : how) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
+    BoxEditing editing(boxEditing_);
+    int start = 1, only = 0, chosen = 0;
+    EDITFLDS(screen, start, how == "VIEW" ? "VIEW" : "U", only, lastExitKey_, texts, chosen);
+    return chosen != 0 ? chosen : start;
+}
+
+}  // namespace vp::ui
