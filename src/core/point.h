@@ -27,7 +27,8 @@ enum class Point {
     editEntry,
     removeEntries,
     sortList,
-    makeOrLoadList,
+    loadListFile,
+    makeListFile,
     configurationDialog,
     macroEditor,
     // problem screens, which end the program

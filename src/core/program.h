@@ -24,7 +24,9 @@ struct CoreState {
     bool cancelled = false;
     int showNumbers = 0;
     int mainBarRow = 1;
-    int sharedOffset = 0;  // horizontal offset shared by every pick list
+    int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu
+    int sharedOffset = 1;  // horizontal offset shared by every pick list
+    std::string searchText;  // the narrow search's text, kept for the whole run
     std::string bannerImage;  // 960 bytes of title.dat
 };
 

@@ -33,6 +33,7 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
     p.kit.wind.INITWIND(1, 1, 7, 0, 15);
+    p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.core.dialMarks.clear();
 
     p.trap = Point::memoryProblem;

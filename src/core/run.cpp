@@ -1,5 +1,7 @@
 #include "core/run.h"
 
+#include "core/main_screen.h"
+#include "core/options_menu.h"
 #include "core/problem_screens.h"
 #include "core/restart.h"
 #include "platform/failure.h"
@@ -10,13 +12,10 @@ namespace {
 
 using Activity = Point (*)(Program&);
 
-// A control point whose screen is not there yet ends the run after a key, so nothing
-// pretends to work.
+// An activity that is not there yet restarts at once, so nothing pretends to work.
 Point notBuilt(Program& p) {
-    p.console().flushKeys();
-    ui::waitForKey(p.platform);
-    p.console().close(false);
-    return Point::end;
+    p.platform.idle();
+    return Point::restart;
 }
 
 Activity activityFor(Point point) {
@@ -25,6 +24,10 @@ Activity activityFor(Point point) {
         case Point::reloadList: return reloadList;
         case Point::loadList: return loadList;
         case Point::enterMainScreen: return enterMainScreen;
+        case Point::redrawMainScreen: return redrawMainScreen;
+        case Point::showList: return showList;
+        case Point::returnToMainScreen: return returnToMainScreen;
+        case Point::optionsMenu: return optionsMenu;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;
@@ -81,7 +84,7 @@ const char* pointName(Point p) {
         VP_POINT(dialNumberNow) VP_POINT(redialNow) VP_POINT(callProgress) VP_POINT(talkScreen)
         VP_POINT(abandonCall) VP_POINT(endOfCall) VP_POINT(manualDialing) VP_POINT(viewLog)
         VP_POINT(incomingCall) VP_POINT(optionsMenu) VP_POINT(addEntry) VP_POINT(editEntry)
-        VP_POINT(removeEntries) VP_POINT(sortList) VP_POINT(makeOrLoadList) VP_POINT(configurationDialog)
+        VP_POINT(removeEntries) VP_POINT(sortList) VP_POINT(loadListFile) VP_POINT(makeListFile) VP_POINT(configurationDialog)
         VP_POINT(macroEditor) VP_POINT(directoryProblem) VP_POINT(memoryProblem) VP_POINT(diskFullProblem)
         VP_POINT(notAllowedProblem) VP_POINT(modemProblem) VP_POINT(exitProgram) VP_POINT(end)
 #undef VP_POINT

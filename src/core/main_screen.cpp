@@ -1,0 +1,115 @@
+#include "core/main_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "config/call_options_panel.h"
+#include "config/config_file.h"
+#include "lists/list_file.h"
+#include "lists/narrow_search.h"
+#include "platform/cp437.h"
+
+namespace vp {
+namespace {
+
+constexpr std::uint8_t kBackdropAttr = 127;
+
+bool isSampleList(const PhoneList& list) {
+    return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
+}
+
+Point afterSearch(Program& p) {
+    narrowSearch(p);
+    p.core.cancelled = false;
+    p.kit.wind.COLRWIND(31);
+    p.kit.wind.PRNTWIND(std::string(36, ' '), 9, 2);
+    p.kit.wind.PRNTWIND(std::string(36, ' '), 10, 2);
+    return Point::showList;
+}
+
+// F6..F10: a failed rewrite of the configuration ends on the directory screen.
+Point afterToggle(Program& p, int functionKey) {
+    toggleCallOption(p.config.options, functionKey);
+    Point mainTrap = p.trap;
+    p.trap = Point::directoryProblem;
+    writeConfiguration(p.files(), p.config);
+    p.trap = mainTrap;
+    return Point::showList;
+}
+
+Point dispatch(Program& p, int key) {
+    p.core.currentEntry = p.core.listCursor;
+    p.core.editEntry = p.core.listCursor;
+    if (p.core.dialMarks == "V") {
+        key = 1;
+        p.core.dialMarks.clear();
+    }
+    p.core.savedEntry = p.core.currentEntry;
+    switch (key) {
+        case 13: return Point::dialSelected;
+        case 15:
+            p.core.showNumbers = 1 - p.core.showNumbers;
+            return Point::showList;
+        case 3: return Point::exitProgram;
+        case 5: return afterSearch(p);
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10: return afterToggle(p, key);
+        default: return Point::optionsMenu;
+    }
+}
+
+}  // namespace
+
+Point redrawMainScreen(Program& p) {
+    ui::WindowManager& w = p.kit.wind;
+    w.DROPWIND(2);
+    w.MAKEWIND(2, "@ENTER=dial  F1=options  F3=done", 9, 2, 40, 14, 31, 112);
+    w.SETINFO(25, 1, 80, 31);
+    w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, 100);
+    p.console().putText(11, 4, cp437("╡ F5=narrow search      TAB=toggle ╞"), 0x1F);
+    p.console().hideCursor();
+    if (p.core.listCursor < 1 || p.core.listCursor > p.list.entryCount) p.core.listCursor = 1;
+    return Point::showList;
+}
+
+Point showList(Program& p) {
+    drawCallOptions(p.kit.wind, p.config.options);
+    p.kit.wind.USEWIND(2);
+    p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
+    p.core.dialMarks = "M";
+    p.console().flushKeys();
+    p.console().hideCursor();
+    if (p.list.entryCount < 1) {
+        makeDefaultList(p.list, p.core.dialMarks, p.trap);
+        return Point::enterMainScreen;
+    }
+    if (p.core.sampleMenuPending && isSampleList(p.list)) {
+        p.core.dialMarks = "V";
+        p.core.sampleMenuPending = false;
+    }
+    std::vector<std::string> names, help;
+    for (int i = 1; i <= p.list.entryCount; ++i) {
+        names.push_back(p.list.entry(i).name);
+        help.push_back(p.core.showNumbers ? p.list.entry(i).number : p.list.entry(i).description);
+    }
+    ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
+    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, 14, 1, 0);
+    p.core.listCursor = pos.current;
+    p.core.mainBarRow = pos.barRow;
+    p.core.sharedOffset = pos.hOffset;
+    return dispatch(p, key);
+}
+
+Point returnToMainScreen(Program& p) {
+    p.call.modemReplies.clear();
+    p.kit.wind.DROPWIND(3);
+    for (int row = 9; row <= 24; ++row)
+        for (int col = 44; col < 44 + 37; ++col) p.console().put(row, col, Cell{176, kBackdropAttr});
+    p.core.currentEntry = p.core.savedEntry;
+    return Point::redrawMainScreen;
+}
+
+}  // namespace vp

@@ -1,0 +1,52 @@
+#include "core/options_menu.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vp {
+namespace {
+
+struct MenuItem {
+    const char* text;
+    Point activity;
+};
+
+constexpr std::array<MenuItem, 11> kItems = {{
+    {"Add to Vantaphone's list", Point::addEntry},
+    {"Edit an entry", Point::editEntry},
+    {"View Vantaphone's log", Point::viewLog},
+    {"Sort the telephone list", Point::sortList},
+    {"Load a telephone list", Point::loadListFile},
+    {"Begin call timer", Point::incomingCall},
+    {"Dial a number manually", Point::manualDialing},
+    {"Remove an entry", Point::removeEntries},
+    {"Configure Vantaphone", Point::configurationDialog},
+    {"Make a telephone list", Point::makeListFile},
+    {"Write and edit macro(s)", Point::macroEditor},
+}};
+
+}  // namespace
+
+Point optionsMenu(Program& p) {
+    for (int col = 1; col <= 80; ++col) p.console().put(25, col, Cell{176, 127});
+    p.kit.wind.RESTINFO(1);
+    p.kit.wind.DROPWIND(3);
+    p.kit.wind.MAKEWIND(3, "@ENTER=pick     ESC=back", 9, 49, 29, 15, 31, 112);
+
+    std::vector<std::string> items;
+    for (const MenuItem& item : kItems) items.emplace_back(item.text);
+    p.core.currentEntry = 1;
+    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    std::string options;
+    ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
+    int key = p.kit.pick.PICKLIST(items, items, "", 11, options, pos, 14, 1, 0);
+    p.core.currentEntry = pos.current;
+    p.core.menuBarRow = pos.barRow;
+    p.core.sharedOffset = pos.hOffset;
+
+    if (key == 27) return Point::returnToMainScreen;
+    return kItems[static_cast<size_t>(p.core.currentEntry - 1)].activity;
+}
+
+}  // namespace vp

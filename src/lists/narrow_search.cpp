@@ -1,0 +1,45 @@
+#include "lists/narrow_search.h"
+
+namespace vp {
+namespace {
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+}  // namespace
+
+int findByFirstLetters(const PhoneList& list, std::string_view text) {
+    std::string wanted = lowerAscii(text);
+    for (int i = 1; i <= list.entryCount; ++i)
+        if (lowerAscii(std::string_view(list.entry(i).name).substr(0, wanted.size())) == wanted) return i;
+    return 0;
+}
+
+void narrowSearch(Program& p) {
+    p.core.cancelled = false;
+    p.kit.input.BOXKEYS("", "");
+    p.kit.wind.COLRWIND(79);
+    p.kit.input.INITINPT(1, 1, 0, 0, 1);
+    p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
+    int exitKey = 0;
+    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.core.searchText, exitKey, 0, 0);
+    p.kit.input.SHUTBOX(0);
+    if (p.core.searchText.empty()) {
+        p.core.cancelled = true;
+        return;
+    }
+    p.kit.wind.COLRWIND(31);
+    int found = findByFirstLetters(p.list, p.core.searchText);
+    if (found == 0) {
+        p.core.cancelled = true;
+        p.console().beep();
+        return;
+    }
+    p.core.listCursor = found;
+}
+
+}  // namespace vp
