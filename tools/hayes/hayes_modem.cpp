@@ -149,12 +149,13 @@ std::string HayesModem::commandByte(char c, double now) {
 std::string HayesModem::runLine(const std::string& line, double now) {
     // Whatever comes before "AT" is line noise; a line without it gets no answer.
     for (std::size_t i = 0; i + 1 < line.size(); ++i)
-        if (upper(line[i]) == 'A' && upper(line[i + 1]) == 'T') return runCommands(std::string_view(line).substr(i + 2), now);
+        if (upper(line[i]) == 'A' && upper(line[i + 1]) == 'T')
+            return runCommands(std::string_view(line).substr(i + 2), now);
     return "";
 }
 
 std::string HayesModem::runCommands(std::string_view s, double now) {
-    std::string info;
+    std::string info;  // what S?n reads back, sent before the final result
     std::size_t i = 0;
     while (i < s.size()) {
         char c = upper(s[i++]);
@@ -164,50 +165,66 @@ std::string HayesModem::runCommands(std::string_view s, double now) {
             reset();
             return result(Code::ok);
         }
-        if (c == '&') {
-            if (i >= s.size() || !std::isalpha(static_cast<unsigned char>(s[i]))) return result(Code::error);
-            ++i;
-            number(s, i);
-            continue;
-        }
-        if (c == 'S') {
-            int reg = number(s, i);
-            if (i < s.size() && s[i] == '=') {
-                ++i;
-                registers_[reg] = number(s, i);
-            } else if (i < s.size() && s[i] == '?') {
-                ++i;
-                char text[16];
-                std::snprintf(text, sizeof text, "%03d", registers_[reg]);
-                info += verbose_ ? std::string("\r\n") + text + "\r\n" : std::string(text) + "\r\n";
-            } else {
-                return result(Code::error);
-            }
+        if (c == '&' || c == 'S') {
+            bool good = c == '&' ? skipAmpersand(s, i) : registerCommand(s, i, info);
+            if (!good) return result(Code::error);
             continue;
         }
         if (!std::isalpha(static_cast<unsigned char>(c))) return result(Code::error);
-        int value = number(s, i);
-        bool flag = value == 0 || value == 1;
-        switch (c) {
-            case 'E': if (!flag) return result(Code::error); echo_ = value == 1; break;
-            case 'V': if (!flag) return result(Code::error); verbose_ = value == 1; break;
-            case 'Q': if (!flag) return result(Code::error); quiet_ = value == 1; break;
-            case 'H':
-                if (!flag) return result(Code::error);
-                if (value == 0) hangUp("");
-                else state_ = State::offHook;
-                break;
-            case 'O':
-                if (!connected_) return result(Code::error);
-                state_ = State::online;
-                lastByteAt_ = now;
-                plusCount_ = 0;
-                return info + result(Code::connect2400);
-            case 'A': return info + hangUp(result(Code::noCarrier));  // nobody is calling
-            default: break;  // speaker, result sets, timing: taken and forgotten
-        }
+        std::optional<std::string> last = letterCommand(c, number(s, i), now);
+        if (last) return info + *last;
     }
     return info + result(Code::ok);
+}
+
+bool HayesModem::skipAmpersand(std::string_view s, std::size_t& i) {
+    if (i >= s.size() || !std::isalpha(static_cast<unsigned char>(s[i]))) return false;
+    ++i;
+    number(s, i);
+    return true;
+}
+
+// Sn=v sets a register, Sn? reads it back.
+bool HayesModem::registerCommand(std::string_view s, std::size_t& i, std::string& info) {
+    int reg = number(s, i);
+    if (i >= s.size() || (s[i] != '=' && s[i] != '?')) return false;
+    if (s[i++] == '=') {
+        registers_[reg] = number(s, i);
+        return true;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", registers_[reg]);
+    info += verbose_ ? std::string("\r\n") + text + "\r\n" : std::string(text) + "\r\n";
+    return true;
+}
+
+// A one-letter command with its value. Returns the line's reply when the command ends the
+// line (an error, or going back online), nothing when the line goes on.
+std::optional<std::string> HayesModem::letterCommand(char c, int value, double now) {
+    bool flag = value == 0 || value == 1;
+    switch (c) {
+        case 'E':
+        case 'V':
+        case 'Q':
+            if (!flag) return result(Code::error);
+            (c == 'E' ? echo_ : c == 'V' ? verbose_ : quiet_) = value == 1;
+            return std::nullopt;
+        case 'H':
+            if (!flag) return result(Code::error);
+            if (value == 0) hangUp("");
+            else state_ = State::offHook;
+            return std::nullopt;
+        case 'O':
+            if (!connected_) return result(Code::error);
+            state_ = State::online;
+            lastByteAt_ = now;
+            plusCount_ = 0;
+            return result(Code::connect2400);
+        case 'A':
+            return hangUp(result(Code::noCarrier));  // nobody is calling
+        default:
+            return std::nullopt;  // speaker, result sets, timing: taken and forgotten
+    }
 }
 
 std::string HayesModem::dial(std::string_view rest, double now) {

@@ -42,7 +42,9 @@ public:
 
 private:
     enum class State { onHook, offHook, dialing, ringing, online };
-    enum class Code { ok = 0, connect = 1, ring = 2, noCarrier = 3, error = 4, noDialtone = 6, busy = 7, connect2400 = 10 };
+    enum class Code {
+        ok = 0, connect = 1, ring = 2, noCarrier = 3, error = 4, noDialtone = 6, busy = 7, connect2400 = 10
+    };
 
     void reset();
     std::string result(Code code) const;
@@ -50,6 +52,9 @@ private:
     std::string dataByte(char c, double now);
     std::string runLine(const std::string& line, double now);
     std::string runCommands(std::string_view commands, double now);
+    static bool skipAmpersand(std::string_view s, std::size_t& i);
+    bool registerCommand(std::string_view s, std::size_t& i, std::string& info);
+    std::optional<std::string> letterCommand(char c, int value, double now);
     std::string hangUp(std::string reply);
     std::string dial(std::string_view rest, double now);
     std::string outcomeReply(Outcome outcome);
