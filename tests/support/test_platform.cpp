@@ -114,6 +114,7 @@ void TestSerialPort::deliverDue(double now) {
         if (open_) pending_ += scripted_.front().second;  // bytes sent to a closed port are lost
         scripted_.pop_front();
     }
+    if (ticker) ticker(now, *this);
 }
 
 int TestProcesses::run(const std::string& program, const std::string& argument) {

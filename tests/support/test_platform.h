@@ -108,6 +108,8 @@ public:
     int opens = 0;
     // Called with each write; may queue replies (the Hayes simulator hooks in here).
     std::function<void(std::string_view, TestSerialPort&)> responder;
+    // Called on every idle pass with the virtual time; may queue replies that came due.
+    std::function<void(double, TestSerialPort&)> ticker;
     void queueReply(std::string bytes) { pending_ += bytes; }
 
 private:
