@@ -44,10 +44,9 @@ Point trapFor(const Program& p, const Failure& failure) {
     return p.trap;
 }
 
+// Misuse of the kit: its numbered box stays on the screen after a key.
 int kitErrorEnd(Program& p, int code) {
-    ui::drawKitErrorBox(p.console(), code);
-    p.console().flushKeys();
-    ui::waitForKey(p.platform);
+    ui::showKitError(p.platform, code);
     p.platform.serial().close();
     p.console().close(true);
     return 2;
@@ -71,6 +70,9 @@ int runProgram(Program& p, std::string_view commandLine) {
             next = trapFor(p, failure);
         } catch (const ui::KitError& e) {
             return kitErrorEnd(p, e.code);
+        } catch (const ui::WindDumpDone&) {
+            p.console().close(true);
+            return 2;
         }
     }
 }
