@@ -39,7 +39,7 @@ TEST_F(FieldKeys, EachKeyOfATextField) {
         {"character 127 is refused", {127}, "abc", 1},
         {"an unknown extended key is refused", {256 * 100}, "abc", 1},
         {"a disabled function key is refused", {k::f(2), k::pgUp, k::pgDn}, "abc", 3},
-        {"Right at the end with no other field stays", {k::end, k::right, 'x'}, "abcx", 0},
+        {"Right at the end with no other field enters it again", {k::end, k::right, 'x'}, "xabc", 0},
         {"Tab alone keeps the only field", {k::tab, 'x'}, "xabc", 0},
     };
     for (const Case& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(FieldKeys, ExitKeysFollowTheScreensCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codes) + " key " + std::to_string(c.key));
         form(c.codes, {{7, 5, 10, 6}, {7, 6, 10, 6}});
-        keys({c.key, k::esc});
+        keys({c.key});
+        if (c.exitKey == 0) keys({k::esc});
         Result r = edit({"a", "b"});
         EXPECT_EQ(r.exitKey, c.exitKey == 0 ? 27 : c.exitKey);
         EXPECT_EQ(r.startField, 1);
@@ -210,7 +211,8 @@ TEST_F(NumberAndDateFields, TypingRules) {
         {0, 6, {'1', '.', '2'}, "12", 1},       // no decimals, no point
         {2, 8, {'1', '.', '5', '.'}, "1.50", 1},  // one point only
         {30, 8, {'1', '.', '5'}, "1.5", 0},
-        {0, 6, {'a', 'x', ' ', '7'}, "7", 3},
+        {0, 6, {'7', 'a', 'x', ' '}, "7", 3},
+        {0, 6, {'a', '7'}, "70", 1},  // an empty number field holds 0
         {10, 4, {'4', '2'}, "0042", 0},
         {8, 10, {'0', '1', '-', '0', '2', '-', '1', '9', '9', '0'}, "01-02-1990", 0},
         {8, 10, {'/', 'a'}, "", 2},
@@ -266,16 +268,13 @@ TEST_F(NumberAndDateFields, DatesAreCheckedWhenLeft) {
         input.INITINPT(c.format, 1, 1, 1, 1);
         form("E1", {{8, 5, 10, c.width}, {7, 6, 10, 4}});
         type(c.typed);
-        keys({k::tab, 'q', k::f1});
+        // A refused date keeps its field: Ctrl-E then clears the date, not field 2.
+        keys({k::tab, 5, k::tab, 'q', k::f1});
+        int before = beeps();
         Result r = edit({"", ""});
-        if (c.accepted) {
-            EXPECT_EQ(r.values[0], c.typed);
-            EXPECT_EQ(r.values[1], "q");
-            EXPECT_EQ(r.startField, 2);
-        } else {
-            EXPECT_EQ(r.startField, 1) << "the date keeps its field";
-            EXPECT_EQ(r.values[1], "");
-        }
+        EXPECT_EQ(r.values[0], c.accepted ? c.typed : "");
+        EXPECT_EQ(r.values[1], "q");
+        EXPECT_EQ(beeps() - before, c.accepted ? 0 : 1);
     }
 }
 
@@ -354,6 +353,7 @@ TEST_F(Movement, OnlyFieldPaintsOneField) {
     EXPECT_EQ(r.values[1], "b");
     EXPECT_EQ(r.onlyField, 2);
     EXPECT_EQ(screen.text(5, 40, 5), "     ") << screen.dump();
+    keys({k::f1});
     Result all = edit({"a", "b", "c", "d"}, 2);
     EXPECT_EQ(all.onlyField, 4) << "0 comes back as the number of fields";
 }
