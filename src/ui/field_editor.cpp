@@ -467,7 +467,8 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
             startField = current;
             break;
         }
-        current = skipProtected(s, nextField(e, current, state, backward), backward);
+        int next = nextField(e, current, state, backward);
+        current = skipProtected(s, next, backward);
     }
     console.restoreCursor(savedCursor);
 }
