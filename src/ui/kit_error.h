@@ -8,4 +8,7 @@ struct KitError {
     int code;
 };
 
+// WINDDUMP's listing was read and dismissed: the program stops.
+struct WindDumpDone {};
+
 }  // namespace vp::ui

@@ -72,6 +72,8 @@ public:
     bool monochrome() const { return monochrome_; }
     int buttonColour() const { return buttonColour_; }
     bool mousePresent() const { return mousePresent_; }
+    int errorCode() const { return errorCode_; }  // the code KITERROR last raised
+    int infoRow() const { return infoRow_; }      // 0: no info line
 
     Platform& platform() { return platform_; }
     Console& console() { return platform_.console(); }
@@ -79,6 +81,14 @@ public:
 private:
     void checkWindow(int window, bool makeOrUse);
     void setWorkingArea(int window);
+    void requireActive();
+    void placeWindow(int& top, int& left, int width, int rows, int shadowSide);
+    void drawFrame(int top, int left, int width, int rows, int colour, int lineStyle);
+    void drawShadow(int top, int left, int width, int rows, int side);
+    void placeTitle(std::string_view title, int windowRows, bool titleBar);
+    void saveRect(int slot, int top, int left, int width, int rows);
+    void restoreRect(int slot, int top, int left, int width);
+    void printAt(std::string_view text, int screenRow, int screenColumn, int attribute);
 
     Platform& platform_;
     std::array<WindowRecord, 26> table_{};
@@ -94,9 +104,28 @@ private:
     int infoRow_ = 0, infoColumn_ = 0, infoWidth_ = 0, infoColour_ = 0;
     int menuRow_ = 0, menuColumn_ = 0, menuWidth_ = 0;
     int mouseRowOffset_ = 0, mouseColumnOffset_ = 0;
+    int errorCode_ = 0;
 };
 
-// The numbered error box (black on grey, rows 12-14), drawn by the top level for a KitError.
+// Hides the mouse pointer while cells are written, when it was showing.
+class MousePointerHidden {
+public:
+    explicit MousePointerHidden(Console& console) : console_(console), wasShown_(console.mouseShown()) {
+        if (wasShown_) console_.mouseHide();
+    }
+    ~MousePointerHidden() {
+        if (wasShown_) console_.mouseShow();
+    }
+    MousePointerHidden(const MousePointerHidden&) = delete;
+    MousePointerHidden& operator=(const MousePointerHidden&) = delete;
+
+private:
+    Console& console_;
+    bool wasShown_;
+};
+
+// The numbered error box (black on grey, rows 12-14), drawn by the top level for a KitError;
+// it sounds the beep too.
 void drawKitErrorBox(Console& console, int code);
 std::string kitErrorText(int code);  // "ERROR 5: BAD BORDER"
 
