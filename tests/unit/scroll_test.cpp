@@ -234,7 +234,7 @@ TEST_F(PickTest, SeparatorsAreDrawnAsDividersAndSkipped) {
     items = {"Open", "-", "Close", "-", "Quit"};
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 9, 31, 1);  // 7 visible rows
     press({down, down, up, key::esc});
-    pick("E", 5, 14);
+    pick("E", 5, 14, 0);
     EXPECT_EQ(screen().text(kTop + 2, kLeft, kWidth), "├" + repeat("─", kWidth - 2) + "┤") << screen().dump();
     EXPECT_EQ(pos.current, 3);  // 1 -> 3 -> 5 -> 3
 }
@@ -447,7 +447,7 @@ TEST_F(PickTest, TabScrollsFourteenColumnsWhenNotAPickKey) {
     window();
     press({key::tab, key::tab, key::shiftTab, key::esc});
     pick("E");
-    EXPECT_EQ(pos.hOffset, 15);
+    EXPECT_EQ(pos.hOffset, 12);  // 15, then held at the largest offset 51 - 30 + 5 = 26, then 12
 }
 
 // Mouse: presses and releases at given times, on screen cells.
