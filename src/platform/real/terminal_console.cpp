@@ -23,9 +23,12 @@ constexpr size_t kMaxQueued = 256;
 constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION;
 constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 25 rows.";
 
-// Our codes for Ctrl-Home/Ctrl-End where the terminal description has none.
-constexpr int kOwnCtrlHome = KEY_MAX + 1;
-constexpr int kOwnCtrlEnd = KEY_MAX + 2;
+// A key code the terminal description does not use, for keys we bind ourselves.
+int unusedKeyCode(int after) {
+    int code = std::max(after + 1, KEY_MAX + 64);
+    while (has_key(code)) ++code;
+    return code;
+}
 
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
@@ -159,8 +162,10 @@ void TerminalConsole::setUpKeys() {
         {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
         {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
     };
+    // A sequence the description binds to an extended key of its own (the Linux console's
+    // "\E[Z") is rebound; the description's standard keys are left as they are.
     for (const auto& f : kFallbacks)
-        if (key_defined(f.seq) <= 0) define_key(f.seq, f.code);
+        if (key_defined(f.seq) <= 0 || key_defined(f.seq) > KEY_MAX) define_key(f.seq, f.code);
     // Ctrl-Home and Ctrl-End codes differ per terminal: ask its description first.
     auto lookUp = [](const char* cap) {
         std::string seq = capability(cap);
@@ -169,8 +174,8 @@ void TerminalConsole::setUpKeys() {
     };
     extraKeys_.ctrlHome = lookUp("kHOM5");
     extraKeys_.ctrlEnd = lookUp("kEND5");
-    if (extraKeys_.ctrlHome < 0) extraKeys_.ctrlHome = kOwnCtrlHome;
-    if (extraKeys_.ctrlEnd < 0) extraKeys_.ctrlEnd = kOwnCtrlEnd;
+    if (extraKeys_.ctrlHome < 0) extraKeys_.ctrlHome = unusedKeyCode(0);
+    if (extraKeys_.ctrlEnd < 0) extraKeys_.ctrlEnd = unusedKeyCode(extraKeys_.ctrlHome);
     for (const char* seq : {"\033[1;5H", "\033[7^"})
         if (key_defined(seq) <= 0) define_key(seq, extraKeys_.ctrlHome);
     for (const char* seq : {"\033[1;5F", "\033[8^"})
