@@ -286,10 +286,10 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
     std::vector<pollfd> fds;
     if (!outputEnded_) fds.push_back({master_, POLLIN, 0});
     if (pidFd_ >= 0 && !status_) fds.push_back({pidFd_, POLLIN, 0});
-    if (fds.empty()) return;
+    if (fds.empty() && status_) return;
     auto ms = static_cast<int>(wait.count());
     if (pidFd_ < 0 && !status_) ms = std::min(ms, 20);  // no pidfd: look at the process in slices
-    if (poll(fds.data(), fds.size(), ms) < 0) return;
+    if (poll(fds.empty() ? nullptr : fds.data(), fds.size(), ms) < 0) return;
     if (!outputEnded_ && fds[0].revents) readOutput();
     reap(false);
     // Once the program is gone, whatever it wrote is still in the pty: take all of it,
