@@ -1,5 +1,5 @@
-// Start-up as a person sees it: build/vp in a pty until the banner is on the screen,
-// and how many bytes the terminal had to take for that first screen.
+// Start-up as a person sees it: build/vp in a pty until the banner is on the screen, and
+// how many bytes the terminal took until then and until the first screen was complete.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
@@ -19,7 +19,8 @@ void BM_StartupToBanner(benchmark::State& state) {
     const std::string banner = vp::e2e::readFileBytes(VP_TITLE_DAT);
     vp::test::TempDir dir;
     vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    double bytes = 0;
+    double bytesToBanner = 0;
+    double bytesFirstScreen = 0;
     for (auto _ : state) {
         PtyTerminal term;
         auto started = std::chrono::steady_clock::now();
@@ -35,13 +36,16 @@ void BM_StartupToBanner(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        bytes += static_cast<double>(term.bytesReceived());
+        bytesToBanner += static_cast<double>(term.bytesReceived());
+        term.waitQuiet(100ms, 5s);  // the rest of the first screen; not timed
+        bytesFirstScreen += static_cast<double>(term.bytesReceived());
         term.signal(SIGTERM);
         term.waitForExit(5s);
     }
-    state.counters["bytes_to_banner"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+    state.counters["bytes_to_banner"] = benchmark::Counter(bytesToBanner, benchmark::Counter::kAvgIterations);
+    state.counters["bytes_first_screen"] = benchmark::Counter(bytesFirstScreen, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartupToBanner)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StartupToBanner)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
