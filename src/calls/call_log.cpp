@@ -1,0 +1,96 @@
+#include "calls/call_log.h"
+
+#include "dialer/dial_string.h"
+#include "platform/cp437.h"
+
+namespace vp {
+namespace {
+
+constexpr std::size_t kNameWidth = 36;
+
+// The log shows zeros as the screen's clock does.
+std::string zerosAsO(std::string text) {
+    for (char& c : text)
+        if (c == '0') c = 'O';
+    return text;
+}
+
+// BASIC's VAL on a clock text: the leading digits, 0 when there are none.
+int leadingNumber(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 99999) break;
+    }
+    return value;
+}
+
+std::string_view from(std::string_view text, std::size_t oneBased) {
+    return oneBased - 1 < text.size() ? text.substr(oneBased - 1) : std::string_view{};
+}
+
+std::string rightAligned(int value, std::size_t width) {
+    std::string s = std::to_string(value);
+    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+}  // namespace
+
+std::string logHeader() {
+    std::string first = "Name" + std::string(41, ' ') + "Date           Time" + "       Length";
+    std::string rule;
+    for (int i = 0; i < 78; ++i) rule += cp437("═");
+    return first + "\r\n" + rule + "\r\n";
+}
+
+std::string logDate(std::string_view date) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int month = leadingNumber(date);
+    int day = leadingNumber(from(date, 4));
+    std::string text = month >= 1 && month <= 12 ? months[month - 1] : "Jan";
+    if (day < 10) text += ' ';
+    return text + " " + std::to_string(day) + ", " + std::string(from(date, 7));
+}
+
+std::string logTime(std::string_view time) {
+    int hour = leadingNumber(time);
+    bool pm = hour >= 12;
+    if (hour == 0) hour = 12;
+    if (hour > 12) hour -= 12;
+    return rightAligned(hour, 2) + ":" + std::string(from(time, 4)) + (pm ? " pm" : " am");
+}
+
+std::string logCallLine(std::string_view logName, std::string_view startDate, std::string_view startTime,
+                        std::string_view length) {
+    std::string name(logName.substr(0, kNameWidth));
+    name.resize(kNameWidth + 5, ' ');
+    if (logName.size() > kNameWidth) name[38] = '>';
+    return name + zerosAsO(logDate(startDate)) + "   " + zerosAsO(logTime(startTime)) + "   " +
+           zerosAsO(std::string(length));
+}
+
+std::string logRecordText(const LogRecord& r) {
+    std::string out = "\r\n" + logCallLine(r.logName, r.startDate, r.startTime, r.length) + "\r\n";
+    out += "  Telephone number: " + r.number + "\r\n";
+    std::size_t last = 0;  // how many note lines to write
+    for (std::size_t i = 0; i < r.notes.size(); ++i)
+        if (!trimmed(r.notes[i]).empty()) last = i + 1;
+    for (std::size_t i = 0; i < last; ++i) out += "  " + trimmed(r.notes[i]) + "\r\n";
+    return out;
+}
+
+std::string logNumber(std::string_view dialNumber, bool cardUsed) {
+    if (dialNumber == "Incoming call") return "Unknown";
+    return maskedNumber(dialNumber, cardUsed);
+}
+
+}  // namespace vp
