@@ -1,5 +1,8 @@
 #include "core/run.h"
 
+#include "calls/end_of_call.h"
+#include "calls/incoming_call.h"
+#include "calls/log_viewer.h"
 #include "core/main_screen.h"
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
@@ -28,6 +31,9 @@ Activity activityFor(Point point) {
         case Point::showList: return showList;
         case Point::returnToMainScreen: return returnToMainScreen;
         case Point::optionsMenu: return optionsMenu;
+        case Point::endOfCall: return endOfCall;
+        case Point::viewLog: return viewLog;
+        case Point::incomingCall: return incomingCall;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;

@@ -11,6 +11,7 @@ struct CallState {
     std::string callLogName;
     std::string dialNumber;
     int tryNumber = 1;
+    int callEntry = 0;  // the entry dialSelected chose, for its call count; 0 for other calls
     int callStarted = 0;
     std::string callStartTime;
     std::string callStartDate;

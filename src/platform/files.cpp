@@ -228,7 +228,17 @@ void Files::append(std::string_view name, std::string_view bytes) {
     std::string p = dir_ + "/" + target(name);
     Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.fd < 0) fail("open for append");
-    writeAll(fd.fd, bytes, "append");
+    // All or nothing: a write cut short (a full disk) takes its part back off the end, so
+    // the file never ends in half a record.
+    struct stat st {};
+    bool sized = ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    try {
+        writeAll(fd.fd, bytes, "append");
+    } catch (const Failure&) {
+        // Best effort: the write's own error is the one to report.
+        if (sized) [[maybe_unused]] int undone = ::ftruncate(fd.fd, st.st_size);
+        throw;
+    }
     if (::close(fd.release()) != 0) fail("close");
 }
 

@@ -1,0 +1,109 @@
+#include "calls/end_of_call.h"
+
+#include "calls/call_log.h"
+#include "calls/notes_editor.h"
+#include "lists/list_file.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr int kMaxCalls = 32767;
+constexpr char kMark = 16;
+constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+
+void closeAllFiles(Program& p) { p.platform.serial().close(); }
+
+void takeNotes(Program& p) {
+    if (p.config.options.useNotes != 0) {
+        notesEditor(p, "@Type any notes.  Press F1 to save/end call.  Call's length was: " + p.call.callLength);
+        return;
+    }
+    p.call.notesCount = 0;
+    p.call.notesLines[0].clear();
+}
+
+LogRecord recordOf(const Program& p) {
+    const CallState& c = p.call;
+    LogRecord r{c.callLogName, c.callStartDate, c.callStartTime, c.callLength,
+                logNumber(c.dialNumber, p.config.options.useCreditCard == 1), {}};
+    int count = std::min(std::max(c.notesCount, 0), static_cast<int>(c.notesLines.size()));
+    r.notes.assign(c.notesLines.begin(), c.notesLines.begin() + count);
+    return r;
+}
+
+// The entry this call was dialed from, or none for manual and incoming calls.
+PhoneEntry* calledEntry(Program& p) {
+    int index = p.call.callEntry;
+    return index >= 1 && index <= p.list.entryCount ? &p.list.entry(index) : nullptr;
+}
+
+void saveList(Program& p) {
+    PhoneEntry* entry = calledEntry(p);
+    if (!entry) {
+        writeList(p.files(), p.listFileName(), p.list);
+        return;
+    }
+    PhoneEntry before = *entry;
+    countCall(*entry);
+    try {
+        writeList(p.files(), p.listFileName(), p.list);
+    } catch (const Failure&) {
+        *entry = before;  // the main screen shows what the file holds
+        throw;
+    }
+}
+
+void unmarkLastDialed(CoreState& core) {
+    int at = core.lastMarkDialed;
+    if (at >= 1 && at <= static_cast<int>(core.dialMarks.size())) core.dialMarks[static_cast<size_t>(at - 1)] = ' ';
+}
+
+}  // namespace
+
+void countCall(PhoneEntry& entry) {
+    if (entry.calls >= kMaxCalls) return;
+    entry.calls = static_cast<std::int16_t>(entry.calls + 1);
+    entry.description = displayLine(entry.description.substr(0, 60), countText(entry.calls));
+}
+
+void appendToLog(Program& p) {
+    const std::string name = p.logFileName();
+    // A log that is there but cannot be read is still the user's log: it is never made anew.
+    bool present = false;
+    try {
+        closeAllFiles(p);
+        p.files().openLines(name);
+        present = true;
+    } catch (const Failure&) {
+        present = p.files().exists(name);
+    }
+    if (!present) {
+        p.trap = Point::directoryProblem;
+        closeAllFiles(p);
+        p.files().replace(name, logHeader());
+    }
+    p.trap = Point::enterMainScreen;
+    closeAllFiles(p);
+    p.files().append(name, logRecordText(recordOf(p)));
+    closeAllFiles(p);
+}
+
+Point endOfCall(Program& p) {
+    closeAllFiles(p);
+    takeNotes(p);
+    appendToLog(p);
+
+    Console& con = p.console();
+    con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
+    con.placeCursor(1, 1);
+    con.hideCursor();
+
+    saveList(p);
+    unmarkLastDialed(p.core);
+    if (p.core.dialMarks.find(kMark) != std::string::npos) return Point::dialSelected;
+    return Point::restart;
+}
+
+}  // namespace vp

@@ -1,0 +1,15 @@
+#include "calls/incoming_call.h"
+
+namespace vp {
+
+Point incomingCall(Program& p) {
+    CallState& c = p.call;
+    c.callName.clear();
+    c.dialNumber = "Incoming call";
+    c.callLogName = "Incoming call";
+    c.callDescription.clear();
+    c.callEntry = 0;  // no entry's count changes
+    return Point::talkScreen;
+}
+
+}  // namespace vp

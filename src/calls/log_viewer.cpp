@@ -1,0 +1,131 @@
+#include "calls/log_viewer.h"
+
+#include <string>
+
+#include "platform/failure.h"
+#include "ui/kb.h"
+
+namespace vp {
+namespace {
+
+constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+constexpr int kLinesPerPage = 22;
+const std::string kPrompt = "Press any key to continue...";
+
+void closeAllFiles(Program& p) { p.platform.serial().close(); }
+
+// Text written as a terminal would: wrapping at the right edge, scrolling at the bottom.
+class Teletype {
+public:
+    explicit Teletype(Console& con) : con_(con) {}
+
+    void write(std::string_view text) {
+        // Whatever scrolls off in full is never seen: skip it, so a huge line costs little.
+        std::size_t screenful = static_cast<std::size_t>(con_.rows() * Console::columns);
+        if (col_ == 1 && text.size() > screenful)
+            text.remove_prefix((text.size() - screenful) / Console::columns * Console::columns);
+        for (char c : text) put(static_cast<std::uint8_t>(c));
+        showCursor();
+    }
+    void newLine() {
+        col_ = 1;
+        if (row_ == con_.rows()) scroll();
+        else ++row_;
+        showCursor();
+    }
+    int row() const { return row_; }
+    void home(int row) {
+        row_ = row;
+        col_ = 1;
+        showCursor();
+    }
+
+private:
+    void put(std::uint8_t c) {
+        if (col_ > Console::columns) newLine();
+        con_.put(row_, col_++, Cell{c, kWhiteOnBlue});
+    }
+    void scroll() {
+        for (int r = 1; r < con_.rows(); ++r)
+            for (int c = 1; c <= Console::columns; ++c) con_.put(r, c, con_.at(r + 1, c));
+        for (int c = 1; c <= Console::columns; ++c) con_.put(con_.rows(), c, Cell{' ', kWhiteOnBlue});
+    }
+    void showCursor() { con_.placeCursor(row_, std::min(col_, Console::columns)); }
+
+    Console& con_;
+    int row_ = 1;
+    int col_ = 1;
+};
+
+void waitAnyKey(Program& p) {
+    p.console().flushKeys();
+    ui::waitForKey(p.platform);
+}
+
+// The viewer by its stored name, then in small letters; neither found: nothing shown.
+void runViewer(Program& p, const std::string& argument) {
+    const std::string& viewer = p.config.settings.fileViewer;
+    std::string lower = viewer;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    std::string path = p.files().path(argument);
+    try {
+        p.platform.processes().run(viewer, path);
+    } catch (const Failure&) {
+        if (lower == viewer) return;
+        try {
+            p.platform.processes().run(lower, path);
+        } catch (const Failure&) {
+        }
+    }
+}
+
+}  // namespace
+
+void pageLog(Program& p, LineReader& log) {
+    Teletype tty(p.console());
+    int counter = 0;
+    std::string line;
+    while (log.next(line)) {
+        tty.write(line);
+        tty.newLine();
+        if (++counter < kLinesPerPage) continue;
+        counter = 0;
+        int row = tty.row();
+        p.console().putText(row, 1, kPrompt, kWhiteOnBlue);
+        waitAnyKey(p);
+        p.console().putText(row, 1, std::string(Console::columns, ' '), kWhiteOnBlue);
+        tty.home(row);
+    }
+    if (counter == 0) return;
+    tty.write(kPrompt);
+    waitAnyKey(p);
+}
+
+Point viewLog(Program& p) {
+    p.trap = Point::restart;
+    closeAllFiles(p);
+    p.files().openLines(p.logFileName());  // no log yet: nothing to show
+
+    p.trap = Point::directoryProblem;
+    for (int i = 1; i <= p.list.entryCount; ++i) {
+        PhoneEntry& e = p.list.entry(i);
+        e.name.clear();
+        e.description.clear();
+        e.number.clear();
+    }
+    std::string argument = p.core.currentListName + ".LOG";
+    p.console().clear(kWhiteOnBlue);
+    if (p.config.settings.fileViewer == "TYPE") {
+        closeAllFiles(p);
+        auto log = p.files().openLines(p.logFileName());
+        pageLog(p, *log);
+        closeAllFiles(p);
+    } else {
+        runViewer(p, argument);
+        p.kit.wind.INITMOUS(1);
+    }
+    return Point::restart;
+}
+
+}  // namespace vp
