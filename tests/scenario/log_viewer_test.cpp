@@ -1,0 +1,160 @@
+// Viewing the call log: the built-in pager and an outside viewer.
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "scenario.h"
+
+namespace vp::test {
+namespace {
+
+std::string lines(int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += "line " + std::to_string(i) + "\r\n";
+    return out;
+}
+
+std::string viewerConfig(const std::string& viewer) {
+    std::string text = configText();
+    return text.replace(text.find("TYPE"), 4, viewer);
+}
+
+struct ViewLog : ::testing::Test {
+    Scenario sc;
+    void SetUp() override {
+        sc.dir().write("vp.cnf", configText());
+        sc.dir().write("vp.lst", listEntry("Ann Archer", "Accountant", "555-0101"));
+        // F1, the menu's V item, ENTER.
+        sc.screen().pressAt(1, key::f1);
+        sc.screen().pressAt(2, 'v');
+        sc.screen().pressAt(3, key::enter);
+    }
+    TestConsole& s() { return sc.screen(); }
+    std::string row(int r) {
+        std::string t = s().text(r);
+        return t.substr(0, t.find_last_not_of(' ') + 1);
+    }
+    bool onMainScreen() { return s().text(12, 4, 10) == "Ann Archer"; }
+};
+
+TEST_F(ViewLog, TwentyTwoLinesShowOnePrompt) {
+    sc.dir().write("vp.log", lines(22));
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    EXPECT_EQ(row(1), "line 1") << s().dump();
+    EXPECT_EQ(row(22), "line 22");
+    EXPECT_EQ(row(23), "Press any key to continue...");
+    EXPECT_EQ(s().attr(1, 1), 0x1F);
+    EXPECT_EQ(s().attr(25, 80), 0x1F);
+}
+
+TEST_F(ViewLog, AfterTheOnePromptOfTwentyTwoLinesTheMainScreenIsBuiltAgain) {
+    sc.dir().write("vp.log", lines(22));
+    s().pressAt(10, 'x');
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    EXPECT_EQ(sc.program.list.entry(1).number, "555-0101") << "the list was read again";
+}
+
+TEST_F(ViewLog, TwentyThreeLinesShowTheLastAfterThePromptAndAFinalPrompt) {
+    sc.dir().write("vp.log", lines(23));
+    s().pressAt(10, 'x');
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    EXPECT_EQ(row(22), "line 22") << s().dump();
+    EXPECT_EQ(row(23), "line 23");
+    EXPECT_EQ(row(24), "Press any key to continue...");
+
+    Scenario again;
+    again.dir().write("vp.cnf", configText());
+    again.dir().write("vp.lst", listEntry("Ann Archer", "Accountant", "555-0101"));
+    again.dir().write("vp.log", lines(23));
+    for (auto [t, k] : {std::pair{1.0, key::f1}, {2.0, int('v')}, {3.0, key::enter}, {10.0, int('x')}, {20.0, int('y')}})
+        again.screen().pressAt(t, k);
+    again.run();
+    EXPECT_EQ(again.screen().text(12, 4, 10), "Ann Archer") << again.screen().dump();
+}
+
+TEST_F(ViewLog, AnEmptyLogShowsNoPrompt) {
+    sc.dir().write("vp.log", "");
+    sc.run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+}
+
+TEST_F(ViewLog, NoLogShowsNothing) {
+    sc.dir().write("vp.cnf", viewerConfig("LIST"));
+    sc.run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    EXPECT_TRUE(sc.platform.procs().runs.empty());
+}
+
+TEST_F(ViewLog, LongLinesWrapAndAnyBytesShow) {
+    std::string binary;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\n' && b != '\r') binary += static_cast<char>(b);
+    std::string log = std::string(80, 'a') + "\r\n" + std::string(170, 'b') + "\n" + binary;  // no final line end
+    sc.dir().write("vp.log", log);
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    EXPECT_EQ(row(1), std::string(80, 'a')) << s().dump();
+    EXPECT_EQ(row(2), std::string(80, 'b')) << "an 80-character line takes one row";
+    EXPECT_EQ(row(3), std::string(80, 'b'));
+    EXPECT_EQ(row(4), std::string(10, 'b'));
+    EXPECT_EQ(s().at(5, 1).ch, 0);
+    EXPECT_EQ(s().at(5, 10).ch, 9);
+    EXPECT_EQ(s().at(5 + 253 / 80, 1 + 253 % 80).ch, 255);
+    EXPECT_EQ(row(9), "Press any key to continue...");
+}
+
+TEST_F(ViewLog, AHugeLineScrollsToItsEnd) {
+    std::string huge(4'000'003, 'z');
+    huge[huge.size() - 4] = 'E';
+    sc.dir().write("vp.log", "first\r\n" + huge + "\r\n");
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    // 4000003 characters fill 50001 rows, the last holding 3 of them; then the prompt.
+    EXPECT_EQ(row(22), std::string(80, 'z')) << s().dump();
+    EXPECT_EQ(row(23), std::string(79, 'z') + "E");
+    EXPECT_EQ(row(24), "zzz");
+    EXPECT_EQ(row(25), "Press any key to continue...");
+}
+
+TEST_F(ViewLog, AnOutsideViewerGetsTheLogFileAsItsOneArgument) {
+    Scenario friends;
+    friends.dir().write("vp.cnf", viewerConfig("LIST"));
+    friends.dir().write("FRIENDS.LST", listEntry("Ann Archer", "Accountant", "555-0101"));
+    friends.dir().write("friends.log", lines(3));
+    for (auto [t, k] : {std::pair{1.0, key::f1}, {2.0, int('v')}, {3.0, key::enter}}) friends.screen().pressAt(t, k);
+    friends.run("friends");
+    ASSERT_EQ(friends.platform.procs().runs.size(), 1u);
+    EXPECT_EQ(friends.platform.procs().runs[0].first, "LIST");
+    EXPECT_EQ(friends.platform.procs().runs[0].second, friends.dir().path() + "/friends.log");
+    EXPECT_EQ(friends.screen().text(12, 4, 10), "Ann Archer") << friends.screen().dump();
+}
+
+TEST_F(ViewLog, AMissingViewerIsTriedInSmallLettersAndTheProgramGoesOn) {
+    sc.dir().write("vp.cnf", viewerConfig("LIST"));
+    sc.dir().write("vp.log", lines(3));
+    sc.platform.procs().failStart = true;
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    auto& runs = sc.platform.procs().runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, "LIST");
+    EXPECT_EQ(runs[1].first, "list");
+    EXPECT_EQ(runs[1].second, sc.dir().path() + "/vp.log");
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+}
+
+TEST_F(ViewLog, AViewerThatFailsAfterStartingIsItsOwnAffair) {
+    sc.dir().write("vp.cnf", viewerConfig("LIST"));
+    sc.dir().write("vp.log", lines(3));
+    sc.platform.procs().exitStatus = 2;
+    sc.run();
+    EXPECT_EQ(sc.platform.procs().runs.size(), 1u);
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+}
+
+}  // namespace
+}  // namespace vp::test
