@@ -1,5 +1,7 @@
 #include "core/run.h"
 
+#include "config/config_dialog.h"
+#include "config/macro_editor.h"
 #include "core/main_screen.h"
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
@@ -28,6 +30,8 @@ Activity activityFor(Point point) {
         case Point::showList: return showList;
         case Point::returnToMainScreen: return returnToMainScreen;
         case Point::optionsMenu: return optionsMenu;
+        case Point::configurationDialog: return configurationDialog;
+        case Point::macroEditor: return macroEditor;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;
