@@ -1,6 +1,8 @@
 // The configuration dialog: its form, the defaults, the checks, and where F1 and ESC lead.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "form_script.h"
 
 namespace vp::test {
