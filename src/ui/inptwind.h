@@ -124,6 +124,8 @@ private:
 
     void paintField(const InputScreen& s, int field, const std::string& text, int colour, bool current);
     void paintAll(const InputScreen& s, const std::vector<std::string>& values, int onlyField);
+    InputScreen& checkedForEditing(int screen, int startField, int onlyField, size_t valueCount);
+    int workOnField(Editing& e, FieldWork& w);
     int editField(Editing& e, FieldWork& w);
     int applyKey(Editing& e, FieldWork& w, int key);
     int applyChoiceKey(Editing& e, FieldWork& w, int key);

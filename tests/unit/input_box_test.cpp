@@ -258,3 +258,15 @@ TEST_F(ButtonRow, AClickPicksAndAHeldButtonShowsPressed) {
 
 }  // namespace
 }  // namespace vp::ui
+
+namespace vp::ui {
+namespace {
+
+TEST_F(ButtonRow, MonochromeShowsTheHotLetterSwapped) {
+    wind.INITWIND(1, 1, 7, 1, 15);
+    buttons("VIEW", 0x1E, 14);
+    EXPECT_EQ(screen.attr(20, 17), 0x61) << "yellow on blue swapped: blue on brown";
+}
+
+}  // namespace
+}  // namespace vp::ui
