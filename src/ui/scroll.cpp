@@ -128,13 +128,13 @@ Session::Session(WindowManager& wind, const Setup& s) : wind_(wind), console_(wi
 void Session::checkAndFrame(const Setup& s) {
     if (wind_.activeWindow() < 0) wind_.KITERROR(1);
     const WorkingArea& a = wind_.area();
-    frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode % 10, a.borderCode >= 100};
+    frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode >= 100};
     buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
     keepDisplay_ = s.keepDisplay;
     if (buttons_ != 0) {
         if (a.rows - 4 < 3) wind_.KITERROR(15);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
-        frame_ = Frame{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, 1, false};
+        frame_ = Frame{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, false};
     }
     if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
     if (s.count < 1) wind_.KITERROR(14);
@@ -142,7 +142,6 @@ void Session::checkAndFrame(const Setup& s) {
     count_ = s.count;
     help_ = s.help;
     heading_ = s.heading;
-    scrollBarsArg_ = s.scrollBars;
     keys_ = parseKeys(s.keys, buttons_);
     opt_ = parseOptions(s.options);
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
