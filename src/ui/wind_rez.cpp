@@ -505,4 +505,11 @@ void drawKitErrorBox(Console& console, int code) {
     console.putText(14, column, rule, blackOnGrey);
 }
 
+void showKitError(Platform& platform, int code) {
+    Console& console = platform.console();
+    drawKitErrorBox(console, code);
+    console.flushKeys();
+    while (console.readKey() == 0) platform.idle();
+}
+
 }  // namespace vp::ui

@@ -64,6 +64,9 @@ public:
     int callerMode() const { return callerMode_; }
     void setCallerMode(int mode) { callerMode_ = mode; }
     void allowBorderWrite() { borderOverride_ = true; }  // the next print may touch the border rows
+    // Narrows printing to a part of the active window (the pick list's own box); USEWIND
+    // sets the window's own area back.
+    void overrideArea(const WorkingArea& area) { area_ = area; }
     int mouseRowOffset() const { return mouseRowOffset_; }  // set by WHEREMOUS returning 5
     int mouseColumnOffset() const { return mouseColumnOffset_; }
     bool initialised() const { return initialised_; }
@@ -128,5 +131,7 @@ private:
 // it sounds the beep too.
 void drawKitErrorBox(Console& console, int code);
 std::string kitErrorText(int code);  // "ERROR 5: BAD BORDER"
+// The whole report for the top level: the box, keys typed ahead discarded, then a wait for a key.
+void showKitError(Platform& platform, int code);
 
 }  // namespace vp::ui

@@ -379,6 +379,12 @@ TEST_F(WindRez, ErrorBoxGeometry) {
         }
         EXPECT_EQ(console.beeps, 1);
     }
+    screen.pressAt(0, 'x');  // typed ahead: must not dismiss the box
+    screen.pressAt(2, 'y');
+    platform.idle();
+    showKitError(platform, 3);
+    EXPECT_GE(platform.now(), 2.0);
+    EXPECT_EQ(screen.text(13, 24, 32), "│ ERROR 3: WINDOW OUT OF RANGE │") << screen.dump();
     EXPECT_EQ(kitError([&] { wm.KITERROR(14); }), 14);
     EXPECT_EQ(wm.errorCode(), 14);
 }
