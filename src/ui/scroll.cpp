@@ -134,7 +134,9 @@ void Session::checkAndFrame(const Setup& s) {
     if (buttons_ != 0) {
         if (a.rows - 4 < 3) wind_.KITERROR(15);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
-        frame_ = Frame{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, false};
+        WorkingArea box{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, a.attribute, 1, 0};
+        wind_.overrideArea(box);  // dividers and prints go to the box until USEWIND at the end
+        frame_ = Frame{box.top, box.left, box.width, box.rows, false};
     }
     if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
     if (s.count < 1) wind_.KITERROR(14);

@@ -741,6 +741,16 @@ TEST_F(PickTest, ButtonsPutTheListInABoxOfItsOwn) {
     EXPECT_EQ(screen().text(kTop + 1, kLeft + 3, 3), "┌──") << screen().dump();
     EXPECT_EQ(screen().text(kTop + 3, kLeft + 5, 6), "Item 2") << screen().dump();
     EXPECT_EQ(screen().attr(kTop + 3, kLeft + 6), kBar);
+    EXPECT_EQ(wind.area().width, kWidth) << "the window has its own area back";
+}
+
+TEST_F(PickTest, SeparatorInTheButtonBoxMeetsTheBoxLines) {
+    items = {"One", "-", "Two"};
+    wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 2);
+    options = "V";
+    kit.PICKKEYS("", "", 0, 0);
+    kit.PICKLIST(items, items, "", 3, options, pos, 0, 0, 1);
+    EXPECT_EQ(screen().text(kTop + 3, kLeft + 3, kWidth - 6), "├" + repeat("─", kWidth - 8) + "┤") << screen().dump();
 }
 
 // Random keys and mouse actions never raise a kit error nor write outside the window.
