@@ -231,6 +231,18 @@ TEST_F(PickTest, OptionASearchesFromTheCurrentItemAndEndsThePick) {
     EXPECT_EQ(pos.current, 1);
 }
 
+TEST_F(PickTest, HotListWithAFullLengthAtItemDoesNotScrollSideways) {
+    items = numbered(3);
+    items[1] = std::string(17, 'k') + "Lon@g name";  // width - 3 with the "@"
+    window();
+    press({key::right, key::esc});
+    pick("E", 3, 14);
+    EXPECT_EQ(pos.hOffset, 1);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(screen().text(kTop + kRows - 1, kLeft, 3), "└──") << screen().dump();
+    EXPECT_EQ(rowText(2), std::string(17, 'k') + "Long name") << screen().dump();
+}
+
 TEST_F(PickTest, SeparatorsAreDrawnAsDividersAndSkipped) {
     items = {"Open", "-", "Close", "-", "Quit"};
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 9, 31, 1);  // 7 visible rows
