@@ -86,6 +86,7 @@ public:
     // The wait status (as waitpid gives it) once the program has ended.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running() const { return pid_ > 0 && !status_; }
+    int pid() const { return pid_; }
     std::optional<int> exitStatus() const { return status_; }
     void signal(int sig);
 
