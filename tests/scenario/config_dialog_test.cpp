@@ -169,7 +169,8 @@ std::string savedAfterTyping(int field, const std::string& text, int line) {
     FormScript(sc).key(key::enter, field - 1).type(text).key(key::f(1));
     sc.run();
     std::vector<std::string> lines = configLines(sc.dir().read("vp.cnf"));
-    return lines.size() == 27 ? lines[static_cast<size_t>(line - 1)] : "(file of " + std::to_string(lines.size()) + " lines)";
+    if (lines.size() != 27) return "(file of " + std::to_string(lines.size()) + " lines)";
+    return lines[static_cast<size_t>(line - 1)];
 }
 
 TEST(ConfigurationSave, InitAndHangUpAreUpperCasedAndOnlyAFinalCaretMGoes) {
