@@ -3,6 +3,8 @@
 #include "calls/end_of_call.h"
 #include "calls/incoming_call.h"
 #include "calls/log_viewer.h"
+#include "config/config_dialog.h"
+#include "config/macro_editor.h"
 #include "core/main_screen.h"
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
@@ -34,6 +36,8 @@ Activity activityFor(Point point) {
         case Point::endOfCall: return endOfCall;
         case Point::viewLog: return viewLog;
         case Point::incomingCall: return incomingCall;
+        case Point::configurationDialog: return configurationDialog;
+        case Point::macroEditor: return macroEditor;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;

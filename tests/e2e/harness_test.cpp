@@ -46,6 +46,9 @@ protected:
     std::string command(char c) {
         return roundTrip([&] { term.sendText(std::string(1, c)); });
     }
+    // The probe echoes a read before it obeys it: one more read makes sure a mode switch
+    // has reached the terminal before the next key is encoded.
+    void settle() { roundTrip([&] { term.sendText("x"); }); }
 
     test::TempDir dir;
     PtyTerminal term;
@@ -88,6 +91,7 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalEnvironment) {
 // ncurses decodes what terminfo says the terminal sends once keypad mode is on.
 TEST_F(HarnessTest, KeysArriveAsTerminfoDescribesThemInKeypadMode) {
     command('k');
+    settle();
     struct Case { Key key; const char* cap; };
     const Case cases[] = {
         {Key::f1, "kf1"}, {Key::f2, "kf2"}, {Key::f3, "kf3"}, {Key::f4, "kf4"}, {Key::f5, "kf5"},
@@ -113,6 +117,7 @@ TEST_F(HarnessTest, CursorKeysFollowTheProgramsMode) {
     EXPECT_EQ(roundTrip([&] { term.sendKey(Key::up); }), hex("\x1b[A"));
     EXPECT_EQ(roundTrip([&] { term.sendKey(Key::home); }), hex("\x1b[H"));
     command('k');
+    settle();
     EXPECT_EQ(roundTrip([&] { term.sendKey(Key::up); }), hex("\x1bOA"));
 }
 

@@ -1,5 +1,6 @@
 // build/vp at a real terminal: the main screen of a small list and its keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -90,6 +91,37 @@ TEST_F(MainScreenE2e, F3EndsWithTheTerminalInItsNormalMode) {
     EXPECT_FALSE(term.altScreen());
     EXPECT_TRUE(term.cursor().visible);
     EXPECT_FALSE(term.mouseTracking());
+}
+
+}  // namespace
+}  // namespace vp::e2e
+
+namespace vp::e2e {
+namespace {
+
+// A first start in a directory with only the banner: the dialog, then F1 writes the file.
+TEST(FirstStartE2e, DialogWithDefaultsAndF1WritesTheSettings) {
+    test::TempDir dir;
+    dir.write("title.dat", readFileBytes(VP_TITLE_DAT));
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    std::string title = cp437("Configure Vantaphone");
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(1, 31, 20) == title; }, kPatience)) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    EXPECT_EQ(term.text(3, 15, 34), "What COM port does your modem use?") << term.dump();
+    EXPECT_EQ(term.text(24, 29, 24), " F1=Save      ESC=Abort ");
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += term.text(row, 1, 80) + "\n";
+    for (const char* value : {"2400", "TYPE", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0", "0-"})
+        EXPECT_NE(screen.find(value), std::string::npos) << value << "\n" << term.dump();
+
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.cnf"); }, kPatience)) << term.dump();
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 12) == "Tamrel Works"; }, kPatience)) << term.dump();
+    EXPECT_EQ(dir.read("vp.cnf"), test::configText()) << "the 27 default lines";
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "/vp.cnf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

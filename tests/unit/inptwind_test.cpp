@@ -421,6 +421,18 @@ TEST_F(Mouse, ProtectedFieldsCannotBeClicked) {
     EXPECT_EQ(edit({"a", "b"}).startField, 1);
 }
 
+TEST_F(Mouse, WithoutAMouseClicksDoNothing) {
+    wind.INITMOUS(0);
+    form("E1O", {{7, 5, 10, 6}, {7, 7, 10, 6}});
+    click(7, 12);
+    click(20, 1);
+    keys({k::f1});
+    Result r = edit({"a", "b"});
+    EXPECT_EQ(r.startField, 1);
+    EXPECT_EQ(r.exitKey, 1);
+    EXPECT_EQ(input.FLDATXY(1), 0);
+}
+
 class FieldDefinitions : public InputFixture {};
 
 TEST_F(FieldDefinitions, PositionLimits) {

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "test_platform.h"
+#include "ui/pick_session.h"
 
 namespace vp::ui {
 namespace {
@@ -228,6 +229,18 @@ TEST_F(PickTest, OptionASearchesFromTheCurrentItemAndEndsThePick) {
     press({'a'});
     EXPECT_EQ(pick("E", 3, 14), 13);
     EXPECT_EQ(pos.current, 1);
+}
+
+TEST_F(PickTest, HotListWithAFullLengthAtItemDoesNotScrollSideways) {
+    items = numbered(3);
+    items[1] = std::string(17, 'k') + "Lon@g name";  // width - 3 with the "@"
+    window();
+    press({key::right, key::esc});
+    pick("E", 3, 14);
+    EXPECT_EQ(pos.hOffset, 1);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(screen().text(kTop + kRows - 1, kLeft, 3), "└──") << screen().dump();
+    EXPECT_EQ(rowText(2), std::string(17, 'k') + "Long name") << screen().dump();
 }
 
 TEST_F(PickTest, SeparatorsAreDrawnAsDividersAndSkipped) {
@@ -549,6 +562,32 @@ TEST_F(PickMouse, FrameActsAsArrowKeysWithoutWrapping) {
     EXPECT_EQ(clicks(), 0);
 }
 
+TEST_F(PickMouse, DragFromTheListOntoTheBarActsAsTheFrame) {
+    items = numbered(40, std::string(40, 'v'));
+    window();
+    int bottom = kTop + kRows - 1;
+    screen().mouseAt(midTick(1), kTop + 2, kLeft + 5, true);
+    screen().mouseAt(midTick(2), bottom, kLeft + 20, true);  // onto the horizontal track
+    screen().mouseAt(midTick(8), bottom, kLeft + 20, false);
+    screen().pressAt(midTick(10), key::esc);
+    EXPECT_EQ(pick("E"), 27);
+    EXPECT_EQ(pos.hOffset, 1) << "the track did not scroll";
+    EXPECT_GE(pos.current, 6) << "the bottom frame moved down";
+}
+
+TEST_F(PickMouse, HorizontalTrackScrollsUntilTheThumbNearsThePointer) {
+    items = numbered(3, std::string(100, 'h'));  // largest offset 101 - 30 + 5 = 76
+    window();
+    int bottom = kTop + kRows - 1;
+    screen().mouseAt(midTick(1), bottom, kLeft + 15, true);
+    screen().mouseAt(midTick(60), bottom, kLeft + 15, false);
+    screen().pressAt(midTick(62), key::esc);
+    EXPECT_EQ(pick("E"), 27);
+    // Thumb column floor((offset - 1) * 25 / 75 + 2.5): offsets 15, 29, 43 give 7, 11, 16;
+    // the step to 43 would put it past column 15, so it stops at 29.
+    EXPECT_EQ(pos.hOffset, 29);
+}
+
 TEST_F(PickMouse, ClickOutsideEndsWithOKey) {
     window();
     click(p.now() + 0.1, 2, 2);
@@ -617,6 +656,113 @@ TEST_F(PickTest, MovingTheBarOneRowRewritesOnlyTwoRowsAndTheThumb) {
             if (!(screen().at(r, c) == snapshot[static_cast<size_t>((r - 1) * 80 + c - 1)]))
                 rows.insert(c == kLeft + kWidth - 1 ? -r : r);
     EXPECT_EQ(rows, (std::set<int>{kTop + 1, kTop + 2})) << screen().dump();
+}
+
+TEST(PickColours, BarAndHotLettersComeFromTheWindowColour) {
+    struct Case {
+        int window, hot;
+        bool mono;
+        int bar, hotNormal, hotBar;
+    };
+    const Case cases[] = {
+        {31, 14, false, 113, 30, 126},   // white on blue: blue on white, yellow on either
+        {31 + 128, 14, false, 113, 30, 126},  // blinking: the bar never blinks
+        {112, 15, false, 7, 127, 15},    // black on grey
+        {31, 14, true, 113, 113, 31},    // monochrome: the hot letter swaps with the bar
+    };
+    for (const Case& c : cases) {
+        pick::Colours k = pick::pickColours(c.window, c.hot, 0, c.mono);
+        EXPECT_EQ(k.bar, c.bar) << c.window;
+        EXPECT_EQ(k.hotNormal, c.hotNormal) << c.window;
+        EXPECT_EQ(k.hotBar, c.hotBar) << c.window;
+    }
+    EXPECT_EQ(pick::pickColours(31, 0, 112, false).mark, 0) << "112 masks to 0";
+    EXPECT_EQ(pick::pickColours(31, 0, 12, true).mark, 4);
+}
+
+TEST_F(PickTest, MarkColourPaintsTheMarkColumnOnTheRowsBackground) {
+    items = numbered(4);
+    window();
+    options = "V";
+    kit.PICKKEYS("E", "", 14, 0);
+    kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0);
+    EXPECT_EQ(screen().attr(kTop + 1, kLeft + 1), 0x70 | 14) << "on the bar";
+    EXPECT_EQ(screen().attr(kTop + 2, kLeft + 1), 0x10 | 14);
+}
+
+TEST_F(PickTest, KeysTypedAheadAreDiscarded) {
+    window();
+    screen().pressAt(0.05, down);
+    screen().pressAt(0.05, down);
+    screen().pressAt(0.05, down);
+    screen().pressAt(0.2, key::esc);
+    pick("E");
+    EXPECT_EQ(pos.current, 2);
+}
+
+// Options S, N and L: what the bar and the mark column show after a pick.
+struct BarOptionCase {
+    std::string options;
+    std::vector<int> keys;
+    int wantCurrent;
+    bool barLeft;         // the bar stays drawn after the pick
+    std::string wantMarks;  // mark column of rows 1..5
+};
+
+class PickBarOptions : public PickTest, public ::testing::WithParamInterface<BarOptionCase> {};
+
+TEST_P(PickBarOptions, BarAndPointerAfterThePick) {
+    const BarOptionCase& c = GetParam();
+    window();
+    options = c.options;
+    std::vector<int> k = c.keys;
+    k.push_back(key::esc);
+    press(k);
+    pick("E");
+    EXPECT_EQ(pos.current, c.wantCurrent);
+    EXPECT_EQ(barRows().size(), c.barLeft ? 1u : 0u) << screen().dump();
+    std::string marksShown;
+    for (int r = 1; r <= kVisible; ++r) marksShown += screen().text(kTop + r, kLeft + 1, 1);
+    EXPECT_EQ(marksShown, c.wantMarks) << screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PickBarOptions,
+                         ::testing::Values(BarOptionCase{"", {down}, 2, true, "     "},
+                                           BarOptionCase{"N", {down}, 2, false, "     "},
+                                           BarOptionCase{"S", {down, down}, 3, false, "  »  "},
+                                           BarOptionCase{"SM", {'+'}, 1, false, "»    "},  // no marking with S
+                                           BarOptionCase{"L", {down}, 6, false, "     "},
+                                           BarOptionCase{"L", {down, down}, 7, false, "     "}));
+
+TEST_F(PickTest, HeadingScrollsSidewaysWithTheItems) {
+    items = numbered(3, std::string(40, 'w'));
+    wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 9, 31, 101);  // title bar: heading on row kTop + 1
+    kit.PICKKEYS("E", "", 0, 0);
+    press({key::right, key::right, key::esc});
+    kit.PICKLIST(items, items, "Name of the entry and more text", 3, options, pos, 0, 1, 0);
+    EXPECT_EQ(screen().text(kTop + 1, kLeft + 2, 26), "me of the entry and more t") << screen().dump();
+    EXPECT_EQ(screen().attr(kTop + 1, kLeft + 2), kNormal);
+}
+
+TEST_F(PickTest, ButtonsPutTheListInABoxOfItsOwn) {
+    items = numbered(3);
+    wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
+    press({down, key::enter});
+    kit.PICKKEYS("M", "", 0, 0);  // buttons add ENTER
+    EXPECT_EQ(kit.PICKLIST(items, items, "", 3, options, pos, 0, 1, 1), 13);
+    EXPECT_EQ(screen().text(kTop + 1, kLeft + 3, 3), "┌──") << screen().dump();
+    EXPECT_EQ(screen().text(kTop + 3, kLeft + 5, 6), "Item 2") << screen().dump();
+    EXPECT_EQ(screen().attr(kTop + 3, kLeft + 6), kBar);
+    EXPECT_EQ(wind.area().width, kWidth) << "the window has its own area back";
+}
+
+TEST_F(PickTest, SeparatorInTheButtonBoxMeetsTheBoxLines) {
+    items = {"One", "-", "Two"};
+    wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 2);
+    options = "V";
+    kit.PICKKEYS("", "", 0, 0);
+    kit.PICKLIST(items, items, "", 3, options, pos, 0, 0, 1);
+    EXPECT_EQ(screen().text(kTop + 3, kLeft + 3, kWidth - 6), "├" + repeat("─", kWidth - 8) + "┤") << screen().dump();
 }
 
 // Random keys and mouse actions never raise a kit error nor write outside the window.

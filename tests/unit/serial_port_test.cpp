@@ -175,9 +175,9 @@ TEST_F(SerialPortTest, OpenFailsForBadNamesAndDevices) {
         "COM:2400",
         "COM1:2400x",
     };
-    for (const char* spec : cases) {
-        EXPECT_THROW(port_.open(spec), Failure) << spec;
-        EXPECT_FALSE(port_.isOpen()) << spec;
+    for (const char* portName : cases) {
+        EXPECT_THROW(port_.open(portName), Failure) << portName;
+        EXPECT_FALSE(port_.isOpen()) << portName;
     }
     // None of them left the device locked.
     EXPECT_NO_THROW(port_.open("COM1:2400"));

@@ -49,15 +49,15 @@ long number(std::string_view text, size_t& pos) {
 }
 
 // "COMn:speed" -> n and speed; false when the text has another form.
-bool parseSpec(std::string_view spec, int& port, int& speed) {
-    if (spec.size() < 5) return false;
+bool parsePortName(std::string_view portName, int& port, int& speed) {
+    if (portName.size() < 5) return false;
     for (size_t i = 0; i < 3; ++i)
-        if ((spec[i] | 0x20) != "com"[i]) return false;
+        if ((portName[i] | 0x20) != "com"[i]) return false;
     size_t pos = 3;
-    long n = number(spec, pos);
-    if (n < 1 || n > 99 || pos >= spec.size() || spec[pos++] != ':') return false;
-    long s = number(spec, pos);
-    if (s < 0 || pos != spec.size()) return false;
+    long n = number(portName, pos);
+    if (n < 1 || n > 99 || pos >= portName.size() || portName[pos++] != ':') return false;
+    long s = number(portName, pos);
+    if (s < 0 || pos != portName.size()) return false;
     port = static_cast<int>(n);
     speed = static_cast<int>(s);
     return true;
@@ -96,10 +96,10 @@ void PosixSerialPort::fail(const std::string& what, int err) {
     throw Failure(what, err);
 }
 
-void PosixSerialPort::open(std::string_view spec) {
+void PosixSerialPort::open(std::string_view portName) {
     close();
     int port = 0, speed = 0;
-    if (!parseSpec(spec, port, speed)) throw Failure("bad serial port " + std::string(spec), EINVAL);
+    if (!parsePortName(portName, port, speed)) throw Failure("bad serial port " + std::string(portName), EINVAL);
     std::string device = devicePath(port);
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) throw Failure("cannot open " + device, errno);

@@ -16,7 +16,7 @@ public:
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-    void open(std::string_view spec) override;
+    void open(std::string_view portName) override;
     bool isOpen() const override { return fd_ >= 0; }
     void write(std::string_view bytes) override;
     int waiting() override;
