@@ -3,12 +3,16 @@
 #include "calls/end_of_call.h"
 #include "calls/incoming_call.h"
 #include "calls/log_viewer.h"
+#include "calls/talk_screen.h"
 #include "config/config_dialog.h"
 #include "config/macro_editor.h"
 #include "core/main_screen.h"
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
 #include "core/restart.h"
+#include "dialer/call_progress.h"
+#include "dialer/manual_dialing.h"
+#include "dialer/modem_dialing.h"
 #include "platform/failure.h"
 #include "ui/kb.h"
 
@@ -36,6 +40,14 @@ Activity activityFor(Point point) {
         case Point::endOfCall: return endOfCall;
         case Point::viewLog: return viewLog;
         case Point::incomingCall: return incomingCall;
+        case Point::dialSelected: return dialSelected;
+        case Point::dialNumberNow: return dialNumberNow;
+        case Point::redialNow: return redialNow;
+        case Point::callProgress: return callProgress;
+        case Point::talkScreen: return talkScreen;
+        case Point::abandonCall: return abandonCall;
+        case Point::manualDialing: return manualDialing;
+        case Point::modemProblem: return modemProblem;
         case Point::configurationDialog: return configurationDialog;
         case Point::macroEditor: return macroEditor;
         case Point::exitProgram: return exitProgram;

@@ -1,0 +1,45 @@
+#include "calls/talk_screen.h"
+
+#include "dialer/clock_line.h"
+#include "dialer/modem_services.h"
+#include "platform/keys.h"
+
+namespace vp {
+namespace {
+
+void drawTalkScreen(Program& p) {
+    clearStatus(p, 1, 43);
+    status(p, 2, "Call timer: OO:OO:OO  ");
+    shade(p, 17, 24, 1, 48);
+    ui::WindowManager& w = p.kit.wind;
+    w.DROPWIND(3);
+    w.MAKEWIND(3, "", 18, 3, 42, 4, 31, 12);
+    if (p.config.options.useNotes == 1) w.PRNTWIND("Press F5 to take notes.", 1, 100);
+    w.PRNTWIND("Press + or ESC when your call is done.", 2, 100);
+}
+
+bool endsTheCall(int k) { return k == key::esc || k == 'Q' || k == 'q' || k == '+'; }
+
+}  // namespace
+
+Point talkScreen(Program& p) {
+    p.trap = Point::restart;
+    p.platform.serial().close();
+    if (p.core.cancelled) return Point::restart;  // ESC during the hang-up pauses
+    drawTalkScreen(p);
+    CallState& call = p.call;
+    if (call.callStarted == 0) {
+        call.callStartTime = p.platform.clock().timeOfDay();
+        call.callStartDate = p.platform.clock().date();
+    }
+    call.notesReady = 0;
+    for (;;) {
+        refreshClock(p);
+        refreshCallTimer(p);
+        int k = p.console().readKey();
+        if (endsTheCall(k)) return Point::endOfCall;
+        p.platform.idle();
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,98 @@
+#include "dialer/clock_line.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace vp {
+namespace {
+
+constexpr std::uint8_t kStatusAttr = 0x1F;  // colour 15 on 1
+
+// The number a text begins with, as the old BASIC VAL read it: blanks skipped, digits taken.
+long leadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    long value = 0;
+    for (; i != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+std::string_view from(std::string_view text, std::size_t position) {
+    return position <= text.size() ? text.substr(position) : std::string_view();
+}
+
+std::string twoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+long secondsOfDay(std::string_view t) {
+    return leadingNumber(t) * 3600 + leadingNumber(from(t, 3)) * 60 + leadingNumber(from(t, 6));
+}
+
+}  // namespace
+
+std::string displayZeros(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '0') c = 'O';
+    return out;
+}
+
+std::string dateLineText(std::string_view date) {
+    static const std::array<const char*, 12> months = {"  January", " February", "    March", "    April",
+                                                       "      May", "     June", "     July", "   August",
+                                                       "September", "  October", " November", " December"};
+    long month = leadingNumber(date);
+    std::string name = month >= 1 && month <= 12 ? months[static_cast<std::size_t>(month - 1)] : months[0];
+    return name + " " + std::to_string(leadingNumber(from(date, 3))) + ", " + std::string(from(date, 6));
+}
+
+std::string clockLineText(std::string_view timeOfDay) {
+    long hour = leadingNumber(timeOfDay);
+    bool pm = false;
+    if (hour == 0) {
+        hour = 12;
+    } else {
+        pm = hour >= 12;
+        if (hour > 12) hour -= 12;
+    }
+    std::string h = std::to_string(hour);
+    if (h.size() < 2) h = " " + h;
+    return h + ":" + std::string(from(timeOfDay, 3)) + " " + (pm ? "pm" : "am");
+}
+
+std::string callTimerText(long elapsed) {
+    if (elapsed < 0) elapsed = 0;
+    return twoDigits(elapsed / 3600) + ":" + twoDigits(elapsed % 3600 / 60) + ":" + twoDigits(elapsed % 60);
+}
+
+long elapsedSeconds(std::string_view startTime, std::string_view nowTime) {
+    long elapsed = secondsOfDay(nowTime) - secondsOfDay(startTime);
+    return elapsed < 0 ? elapsed + 86400 : elapsed;
+}
+
+void refreshDate(Program& p) {
+    std::string text = dateLineText(p.platform.clock().date());
+    int column = 56 - static_cast<int>(text.size());
+    p.console().putText(25, column, cp437("│  ") + displayZeros(text), kStatusAttr);
+    p.console().hideCursor();
+}
+
+void refreshClock(Program& p) {
+    refreshDate(p);
+    Console& con = p.console();
+    con.putText(25, 61, cp437("│ Time: "), kStatusAttr);
+    con.hideCursor();
+    con.putText(25, 69, displayZeros(clockLineText(p.platform.clock().timeOfDay())), kStatusAttr);
+    con.hideCursor();
+}
+
+void refreshCallTimer(Program& p) {
+    std::string text =
+        displayZeros(callTimerText(elapsedSeconds(p.call.callStartTime, p.platform.clock().timeOfDay())));
+    p.console().putText(25, 14, text, kStatusAttr);
+    p.console().hideCursor();
+    p.call.callLength = text;
+    refreshDate(p);
+}
+
+}  // namespace vp

@@ -1,0 +1,200 @@
+#include "dialer/modem_dialing.h"
+
+#include <string>
+
+#include "dialer/clock_line.h"
+#include "dialer/dial_string.h"
+#include "dialer/modem_services.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace vp {
+namespace {
+
+constexpr char kMark = 16;
+constexpr double kMessageSeconds = 2.0;
+constexpr std::uint8_t kWarningAttr = 79;
+
+std::string trimRight(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string trimLeft(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// Position (1-based) of the next marked entry after `after`, or 0.
+int nextMark(const std::string& marks, int after) {
+    std::size_t at = marks.find(kMark, static_cast<std::size_t>(after));
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+void writeTryLine(Program& p, bool zerosAsO) {
+    std::string line = " Try #" + std::to_string(p.call.tryNumber) + " ";
+    p.console().putText(13, 36, zerosAsO ? displayZeros(line) : line, 0x1F);
+}
+
+// Macros in a ring: a beep and a line on row 25 for two seconds, then back to the list.
+Point refuseMacroLoop(Program& p) {
+    p.console().beep();
+    std::string line = kMacroLoopMessage;
+    line.resize(80, ' ');
+    p.console().putText(25, 1, line, kWarningAttr);
+    const double start = p.platform.clock().monotonicSeconds();
+    while (p.platform.clock().monotonicSeconds() - start < kMessageSeconds) p.platform.idle();
+    return Point::returnToMainScreen;
+}
+
+long baudValue(const std::string& text) {
+    std::string t = trimLeft(text);
+    long value = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The initialisation string, split at each "^M" from the third character on, an OK
+// awaited after each line. False when ESC abandoned it.
+bool sendInitialisation(Program& p) {
+    std::string working = p.config.settings.modemInit;  // the setting itself never changes
+    for (char& c : working)
+        if (c == '~') c = ',';
+    for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
+        sendLine(p, working.substr(0, at));
+        working = trimLeft(working.substr(at + 2));
+        awaitOk(p);
+        if (p.core.cancelled) return false;
+    }
+    sendLine(p, working);
+    p.call.waitSeconds = baudValue(p.config.settings.baudRate) > 2400 ? 1 : 2;
+    timedWait(p);
+    if (!p.core.cancelled) awaitOk(p);
+    return !p.core.cancelled;
+}
+
+std::string registersLine(const Program& p) {
+    return "AT S8=" + trimLeft(p.config.settings.pauseSeconds) +
+           (p.config.options.useKeypadTones == 0 ? " S11=70" : " S11=250");
+}
+
+// The card pause: the modem dials what it has while the user waits for the card tone.
+void cardPause(Program& p) {
+    sendLine(p, ";");
+    p.console().putText(25, 1, vp::cp437(" Press a key when ready.              │"), 0x1F);
+    p.console().flushKeys();
+    while (p.console().readKey() == 0) {
+        refreshClock(p);
+        p.platform.idle();
+    }
+    p.console().putText(25, 1, vp::cp437(" Dialing...                           │"), 0x1F);
+    sendToModem(p, "atdt");
+}
+
+// "ATD" and the dial mode, the number's dial characters, the end of the command; the dial wait.
+int sendDialCommand(Program& p) {
+    sendToModem(p, "ATD" + p.config.settings.dialMode);
+    p.call.dialNumber = stripIgnoredDigits(p.call.dialNumber, p.config.settings);
+    DialPlan plan = dialCharacters(p.call.dialNumber, p.config.settings);
+    for (std::size_t i = 0; i < plan.parts.size(); ++i) {
+        if (i > 0) cardPause(p);
+        sendToModem(p, plan.parts[i]);
+    }
+    sendLine(p, p.config.options.useKeypadTones != 0 ? ";" : "");
+    return plan.dialWait;
+}
+
+}  // namespace
+
+Point dialSelected(Program& p) {
+    CoreState& core = p.core;
+    int mark = nextMark(core.dialMarks, core.lastMarkDialed);
+    if (mark == 0 && core.lastMarkDialed != 0) {
+        core.lastMarkDialed = 0;
+        mark = nextMark(core.dialMarks, 0);
+    }
+    core.lastMarkDialed = mark;
+    if (mark != 0) core.currentEntry = mark;
+    int index = core.currentEntry;
+    if (index < 1 || index > p.list.entryCount) return Point::restart;  // marks of another list
+
+    const PhoneEntry& entry = p.list.entry(index);
+    CallState& call = p.call;
+    call.callEntry = index;
+    call.callLogName = entry.name;
+    call.callName = trimRight(entry.name);
+    call.callDescription = trimRight(entry.description.substr(0, 60));
+    call.dialNumber = trimRight(entry.number);
+    return Point::dialNumberNow;
+}
+
+void drawCallWindow(Program& p) {
+    ui::WindowManager& w = p.kit.wind;
+    Console& con = p.console();
+    w.DROPWIND(3);
+    shade(p, 9, 25);
+    con.hideCursor();
+    CursorRecord cursor = con.saveCursor();
+    clearStatus(p);
+    con.restoreCursor(cursor);
+    con.mouseHide();
+    w.DROPWIND(3);
+    w.MAKEWIND(3, "", 9, 100, 77, 6, 31, 12);
+    const CallState& call = p.call;
+    w.PRNTWIND(call.callName, 1, 100);
+    w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2, 100);
+    std::string number = maskedNumber(call.dialNumber, call.maskCard);
+    if (number.size() > 70) number = number.substr(0, 70) + " >>";
+    w.PRNTWIND(displayZeros(number), 3, 100);
+}
+
+Point dialNumberNow(Program& p) {
+    ExpandedNumber expanded =
+        expandNumber(p.call.dialNumber, p.config.settings, p.config.macros, p.config.options);
+    if (expanded.status == ExpandStatus::macroLoop) return refuseMacroLoop(p);
+    p.call.dialNumber = expanded.number;
+    p.call.maskCard = expanded.maskCard;
+    drawCallWindow(p);
+    writeTryLine(p, true);
+
+    p.platform.serial().close();
+    p.trap = Point::modemProblem;
+    const Settings& s = p.config.settings;
+    p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
+    return Point::redialNow;
+}
+
+Point redialNow(Program& p) {
+    clearStatus(p);
+    status(p, 2, "Preparing the modem...");
+    if (!p.core.noHangup) {
+        hangUp(p);
+        awaitOk(p);
+        if (p.core.cancelled) return Point::restart;
+    }
+    sendLine(p, registersLine(p));
+    if (!sendInitialisation(p)) return Point::abandonCall;
+
+    writeTryLine(p, false);
+    clearStatus(p, 1, 43);
+    status(p, 2, "Dialing...");
+    p.call.waitSeconds = sendDialCommand(p);
+    timedWait(p);
+    if (p.core.cancelled) return Point::restart;
+    p.call.showProgress = true;
+    return Point::callProgress;
+}
+
+Point modemProblem(Program& p) {
+    p.console().beep();
+    shade(p, 24, 24);
+    clearStatus(p);
+    status(p, 1, " Modem doesn't respond to any commands. Fix and press ENTER to restart program.");
+    while (p.console().readKey() != key::enter) p.platform.idle();
+    return Point::restart;
+}
+
+}  // namespace vp
