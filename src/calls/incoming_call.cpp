@@ -1,5 +1,7 @@
 #include "calls/incoming_call.h"
 
+#include "dialer/modem_dialing.h"
+
 namespace vp {
 
 Point incomingCall(Program& p) {
@@ -9,6 +11,8 @@ Point incomingCall(Program& p) {
     c.callLogName = "Incoming call";
     c.callDescription.clear();
     c.callEntry = 0;  // no entry's count changes
+    c.maskCard = false;
+    drawCallWindow(p);
     return Point::talkScreen;
 }
 

@@ -1,5 +1,6 @@
 #include "calls/talk_screen.h"
 
+#include "calls/notes_editor.h"
 #include "dialer/clock_line.h"
 #include "dialer/modem_services.h"
 #include "platform/keys.h"
@@ -37,6 +38,8 @@ Point talkScreen(Program& p) {
         refreshClock(p);
         refreshCallTimer(p);
         int k = p.console().readKey();
+        if (k == key::f(5) && p.config.options.useNotes == 1)
+            notesEditor(p, "@Type your comments and notes below.  Press F1 to go back.");
         if (endsTheCall(k)) return Point::endOfCall;
         p.platform.idle();
     }

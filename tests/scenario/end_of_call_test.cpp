@@ -127,6 +127,7 @@ TEST_F(EndOfCall, AnIncomingCallIsLoggedAsUnknown) {
 TEST_F(EndOfCall, ACreditCardCallShowsTheCardAsStars) {
     start(/*card=*/1);
     call("Ann Archer", "0-555-0101|4111222233334444", 1);
+    p.call.maskCard = true;  // as the expansion of the number left it
     finish();
     EXPECT_NE(log().find("  Telephone number: 0-555-0101|****************\r\n"), std::string::npos) << log();
 }

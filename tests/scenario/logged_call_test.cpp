@@ -1,0 +1,90 @@
+// Whole calls that end in the log: dialed from the list, marked in turn, answered at the phone.
+#include "calls/call_log.h"
+#include "call_fixture.h"
+
+namespace vp::test {
+namespace {
+
+struct LoggedCall : CallTest {
+    LoggedCall() { sc.platform.vclock().setStart(LocalTime{2026, 7, 1, 14, 7, 0, 0}); }
+    std::string log() { return sc.dir().read("vp.log"); }
+    std::string record(const std::string& name, const std::string& time, const std::string& length,
+                       const std::string& number, const std::string& notes = "") {
+        std::string n = name;
+        n.resize(41, ' ');
+        return "\r\n" + n + "Jul  1, 2O26   " + time + "   " + length + "\r\n  Telephone number: " + number +
+               "\r\n" + notes;
+    }
+};
+
+TEST_F(LoggedCall, ADialedCallIsLoggedAndCounted) {
+    press(1, key::enter);
+    press(25, key::enter);  // the handset is lifted; the hang-up command takes a second
+    press(35, key::esc);
+    run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    EXPECT_EQ(log(), logHeader() + record("Ann Archer", " 2:O7:26 pm", "OO:OO:O9", "555-0101"));
+    EXPECT_EQ(sc.dir().read("vp.lst"),
+              listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102"));
+}
+
+TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
+    press(1, '+');
+    press(2, '+');
+    press(3, key::enter);
+    press(25, key::enter);
+    press(30, key::esc);   // Ann logged, Bob dialed at once
+    press(55, key::enter);
+    press(60, key::esc);
+    run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    std::string text = log();
+    EXPECT_NE(text.find(record("Ann Archer", " 2:O7:26 pm", "OO:OO:O4", "555-0101")), std::string::npos) << text;
+    EXPECT_NE(text.find("Bob Baker"), std::string::npos) << text;
+    EXPECT_EQ(sc.dir().read("vp.lst"),
+              listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102", 1));
+    EXPECT_EQ(sc.program.core.dialMarks.find('\x10'), std::string::npos);
+}
+
+TEST_F(LoggedCall, AnIncomingCallWithNotesTakenDuringTheCall) {
+    option(cnf::notes, true);
+    press(1, key::f1);
+    press(2, 'b');
+    press(3, key::enter);  // "Begin call timer"
+    at(4, [&] {
+        EXPECT_EQ(windowLine(11), "- No Description -") << s().dump();
+        EXPECT_EQ(windowLine(12), "Incoming call");
+        EXPECT_NE(s().text(19).find("Press F5 to take notes."), std::string::npos) << s().dump();
+    });
+    press(5, key::f(5));
+    at(5.5, [&] {
+        EXPECT_NE(s().text(2).find("Type your comments and notes below.  Press F1 to go back."), std::string::npos)
+            << s().dump();
+    });
+    type(6, "caller asked for a quote");
+    press(11.5, key::f1);
+    press(13, key::esc);
+    at(14, [&] {
+        EXPECT_NE(s().text(2).find("Press F1 to save/end call.  Call's length was: OO:OO:1O"), std::string::npos)
+            << s().dump();
+    });
+    press(15, key::f1);
+    run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    EXPECT_EQ(log(), logHeader() + record("Incoming call", " 2:O7:O3 pm", "OO:OO:1O", "Unknown",
+                                          "  caller asked for a quote\r\n"));
+    EXPECT_EQ(sc.dir().read("vp.lst"), list) << "no entry's count changes";
+}
+
+TEST_F(LoggedCall, AnIncomingCallWithNotesOff) {
+    press(1, key::f1);
+    press(2, 'b');
+    press(3, key::enter);
+    press(5, key::f(5));  // does nothing with note taking off
+    press(8, 'q');
+    run();
+    EXPECT_EQ(log(), logHeader() + record("Incoming call", " 2:O7:O3 pm", "OO:OO:O5", "Unknown"));
+}
+
+}  // namespace
+}  // namespace vp::test
