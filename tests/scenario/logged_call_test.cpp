@@ -86,5 +86,34 @@ TEST_F(LoggedCall, AnIncomingCallWithNotesOff) {
     EXPECT_EQ(log(), logHeader() + record("Incoming call", " 2:O7:O3 pm", "OO:OO:O5", "Unknown"));
 }
 
+TEST_F(LoggedCall, ACreditCardCallLogsTheCardAsStars) {
+    option(cnf::creditCard, true);
+    set(cnf::creditCardPrefix, "0-");
+    set(cnf::creditCardNumber, "4111222233334444");
+    press(1, key::enter);
+    press(12, 'x');  // the card tone was heard
+    press(40, key::enter);
+    press(45, key::esc);
+    run();
+    ASSERT_NE(count("atdt4111222233334444"), 0) << received();
+    EXPECT_NE(log().find("\r\n  Telephone number: 0-555-0101|****************\r\n"), std::string::npos) << log();
+}
+
+TEST_F(LoggedCall, AManualCallOfFortyCharactersIsCutInTheNameColumnAndCountsNoEntry) {
+    std::string typed = "5550123456789012345678901234567890123456";
+    press(1, key::f1);
+    press(2, 'd');
+    press(3, key::enter);  // "Dial a number manually"
+    type(4, typed);
+    press(14, key::enter);
+    press(50, key::enter);
+    press(55, key::esc);
+    run();
+    std::string text = log();
+    ASSERT_GT(text.size(), logHeader().size() + 2) << s().dump();
+    EXPECT_EQ(text.substr(logHeader().size() + 2, 41), typed.substr(0, 36) + "  >  ");
+    EXPECT_EQ(sc.dir().read("vp.lst"), list);
+}
+
 }  // namespace
 }  // namespace vp::test
