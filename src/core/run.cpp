@@ -4,6 +4,7 @@
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
 #include "core/restart.h"
+#include "lists/list_activities.h"
 #include "platform/failure.h"
 #include "ui/kb.h"
 
@@ -28,6 +29,12 @@ Activity activityFor(Point point) {
         case Point::showList: return showList;
         case Point::returnToMainScreen: return returnToMainScreen;
         case Point::optionsMenu: return optionsMenu;
+        case Point::addEntry: return addEntry;
+        case Point::editEntry: return editEntry;
+        case Point::removeEntries: return removeEntries;
+        case Point::sortList: return sortList;
+        case Point::loadListFile: return loadListFile;
+        case Point::makeListFile: return makeListFile;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;
