@@ -48,6 +48,8 @@ void prepareForm(Program& p, const char* title, bool adding) {
 bool runForm(Program& p, std::vector<std::string>& values) {
     int start = 1, only = 0, exitKey = 0, chosen = 0;
     p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+    // A field typed full of blanks and left comes back as typed; blanks alone are no name.
+    for (std::string& v : values) v = ui::fieldtext::trim(v);
     return exitKey != 27 && !values[0].empty() && !values[2].empty();
 }
 
