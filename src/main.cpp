@@ -26,5 +26,10 @@ int main(int argc, char** argv) {
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
         return 128 + t.signal;
+    } catch (const std::exception& e) {
+        // Nothing should get here; if it does, leave the terminal usable and say why.
+        platform.reset();
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
     }
 }

@@ -52,13 +52,17 @@ Point diskFullProblem(Program& p) {
                        true);
 }
 
-// Shown for a write the system refused for lack of permission; on Linux the command
-// that gives the owner back the right to write the list's files.
+// Shown for a write the system refused for lack of permission: the Linux command that
+// gives the owner back the right to write the list's files and the settings, with the
+// names as they stand on disk.
 Point notAllowedProblem(Program& p) {
+    auto onDisk = [&](const std::string& name) { return p.files().find(name).value_or(name); };
+    std::string list = onDisk(p.listFileName());
+    std::string base = list.substr(0, list.rfind('.'));
     return showProblem(p, 9,
                        {"PROBLEM!  Vantaphone was not allowed to", "access one of its files.  Please unlock",
                         "all of its files and try again.", "The command to do this is:",
-                        "chmod u+w " + p.core.currentListName + ".*"},
+                        "chmod u+w " + base + ".* " + onDisk("vp.cnf")},
                        false);
 }
 

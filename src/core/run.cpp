@@ -1,5 +1,7 @@
 #include "core/run.h"
 
+#include "config/config_dialog.h"
+#include "config/macro_editor.h"
 #include "core/main_screen.h"
 #include "core/options_menu.h"
 #include "core/problem_screens.h"
@@ -35,6 +37,8 @@ Activity activityFor(Point point) {
         case Point::sortList: return sortList;
         case Point::loadListFile: return loadListFile;
         case Point::makeListFile: return makeListFile;
+        case Point::configurationDialog: return configurationDialog;
+        case Point::macroEditor: return macroEditor;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;

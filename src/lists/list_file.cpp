@@ -48,10 +48,8 @@ Count readCount(std::string_view field) {
     return c;
 }
 
-bool nextLine(LineReader& file, std::string& line) { return file.next(line); }
-
 void needLine(LineReader& file, std::string& line) {
-    if (!nextLine(file, line)) throw Failure("list file ends inside an entry");
+    if (!file.next(line)) throw Failure("list file ends inside an entry");
 }
 
 }  // namespace
@@ -68,7 +66,7 @@ void readList(LineReader& file, PhoneList& list, Point& trap) {
     list.entryCount = 0;
     std::string first, description, number;
     while (list.entryCount < MAX_ENTRIES) {
-        if (!nextLine(file, first)) {
+        if (!file.next(first)) {
             trap = Point::enterMainScreen;
             return;
         }

@@ -43,6 +43,20 @@ struct Fd {
     int release() { return std::exchange(fd, -1); }
 };
 
+// Only plain files are read: a FIFO would block the open and a device could feed an endless
+// line, and a hand-placed "vp.lst" of either kind must not hang the program.
+int openPlainFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.fd < 0) fail("open");
+    struct stat st {};
+    if (::fstat(fd.fd, &st) != 0) fail("fstat");
+    if (S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
+    if (!S_ISREG(st.st_mode)) throw Failure("not a plain file", EINVAL);
+    int flags = ::fcntl(fd.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
+    return fd.release();
+}
+
 LocalTime localTime(time_t t) {
     struct tm tm {};
     localtime_r(&t, &tm);
@@ -144,21 +158,14 @@ std::string Files::path(std::string_view name) const { return dir_ + "/" + targe
 std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    int fd = ::open((dir_ + "/" + *found).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail("open");
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw Failure("is a directory", EISDIR);
-    }
-    return std::make_unique<LineReader>(fd);
+    Fd fd(openPlainFile(dir_ + "/" + *found));
+    return std::make_unique<LineReader>(fd.release());
 }
 
 std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(::open((dir_ + "/" + *found).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.fd < 0) fail("open");
+    Fd fd(openPlainFile(dir_ + "/" + *found));
     std::string out;
     char chunk[4096];
     while (out.size() < maxBytes) {

@@ -9,8 +9,8 @@ namespace vp {
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
-    // spec is "COMn:speed", as the dialer forms it from the configuration.
-    virtual void open(std::string_view spec) = 0;
+    // portName is "COMn:speed", as the dialer forms it from the configuration.
+    virtual void open(std::string_view portName) = 0;
     virtual bool isOpen() const = 0;
     virtual void write(std::string_view bytes) = 0;
     virtual int waiting() = 0;            // received bytes not yet read

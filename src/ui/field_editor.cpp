@@ -38,7 +38,6 @@ struct InputKit::Editing {
     std::vector<std::string>& values;
     bool uMode = false;
     int chosen = 0;
-    int current = 0;
     bool mouseWasDown = false;
     int pressedShown = 0;
 };
@@ -386,19 +385,44 @@ std::string upperCased(std::string_view text) {
 }
 }  // namespace
 
-void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
-                        std::vector<std::string>& values, int& chosen) {
+InputScreen& InputKit::checkedForEditing(int screen, int startField, int onlyField, size_t valueCount) {
     if (!screenInRange(screen)) wind_.KITERROR(21);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
     int n = static_cast<int>(s.fields.size());
     if (s.screenLength == 0 || n == 0) wind_.KITERROR(21);
-    if (static_cast<int>(values.size()) < n) wind_.KITERROR(13);
+    if (valueCount < s.fields.size()) wind_.KITERROR(13);
     if (startField < 1 || startField > n || onlyField < 0 || onlyField > n) wind_.KITERROR(22);
     if (s.screenLength != wind_.console().rows()) wind_.KITERROR(29);
     // Choice fields count here: a row of buttons is a screen the user can work in.
     if (std::none_of(s.fields.begin(), s.fields.end(), [](const FieldRecord& f) { return !f.isProtected(); }))
         wind_.KITERROR(30);
+    return s;
+}
 
+// Steps b to g: one field is current until it is left with a valid text.
+int InputKit::workOnField(Editing& e, FieldWork& w) {
+    const FieldRecord& f = *w.f;
+    w.allowed = fieldtext::isText(f.type()) ? allowedFor(e.s, f)
+                                            : builtInAllowed(f.type(), options_.decimalPoint, options_.dateFormat);
+    const std::string entry =
+        fieldtext::trim(e.values[static_cast<size_t>(w.field - 1)]).substr(0, static_cast<size_t>(f.width));
+    w.text = entry;
+    for (;;) {
+        e.chosen = 0;
+        int state = editField(e, w);
+        if (state == 27) {
+            w.text = entry;
+            continue;
+        }
+        if (leaveCheck(f, w.text)) return state;
+        wind_.KITBEEP();
+    }
+}
+
+void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
+                        std::vector<std::string>& values, int& chosen) {
+    InputScreen& s = checkedForEditing(screen, startField, onlyField, values.size());
+    const int n = static_cast<int>(s.fields.size());
     exitKey = 0;
     chosen = 0;
     for (int k = 1; k <= n; ++k) {
@@ -422,43 +446,25 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
     bool backward = false;
     int current = skipProtected(s, startField, backward);
     for (;;) {
-        e.current = current;
         FieldWork w;
         w.field = current;
         w.f = &s.fields[static_cast<size_t>(current - 1)];
-        w.allowed = fieldtext::isText(w.f->type()) ? allowedFor(s, *w.f)
-                                                   : builtInAllowed(w.f->type(), options_.decimalPoint, options_.dateFormat);
-        const std::string entry =
-            fieldtext::trim(values[static_cast<size_t>(current - 1)]).substr(0, static_cast<size_t>(w.f->width));
-        w.text = entry;
-        int state = 0;
-        for (;;) {
-            e.chosen = 0;
-            state = editField(e, w);
-            if (state == 27) {
-                w.text = entry;
-                continue;
-            }
-            if (leaveCheck(*w.f, w.text)) break;
-            wind_.KITBEEP();
-        }
+        int state = workOnField(e, w);
         values[static_cast<size_t>(current - 1)] = w.text;
         paintField(s, current, w.text, w.f->normalColour, false);
 
         if (state == stateChosen) {
-            chosen = e.chosen;
-            startField = e.chosen;
+            chosen = startField = e.chosen;
             exitKey = 13;
             break;
         }
+        // Leaving such a field ends the editing; it stays the field reported back.
         bool leaves = w.f->leavesEditing() || w.f->isChoice();
         if (state == stateMoveTo) {
             current = w.moveTo;
-            if (leaves) {
-                startField = current;
-                break;
-            }
-            continue;
+            if (!leaves) continue;
+            startField = current;
+            break;
         }
         if (e.uMode && (state == 14 || state == 15)) state = state == 15 ? 19 : 16;
         exitKey = state == 28 ? 27 : state;
@@ -467,7 +473,8 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
             startField = current;
             break;
         }
-        current = skipProtected(s, nextField(e, current, state, backward), backward);
+        int next = nextField(e, current, state, backward);
+        current = skipProtected(s, next, backward);
     }
     console.restoreCursor(savedCursor);
 }

@@ -97,13 +97,15 @@ public:
     void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,
                  int currentColour, int pressedColour, std::string_view allowed, std::string_view fill,
                  int hotLetter, int choiceCursor, int buttonFlag);
-    // values[k - 1] is the text of field k.
+    // values[k - 1] is the text of field k. When a leave-ends-editing or choice field is
+    // left, startField comes back as that field; a picked choice gives exitKey 13.
     void EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
                   std::vector<std::string>& values, int& chosen);
     void INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
                  int fieldColour, std::string& answer, int& exitKey, int buttons, int boxKind);
     void BOXKEYS(std::string_view codes, std::string_view allowed);
     void SHUTBOX(int restore);
+    // The button current at the end; lastExitKey() tells how it ended (13: pressed).
     int BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
                 int hotColour, std::string_view keys);
     int FLDATXY(int screen) const;
@@ -111,7 +113,7 @@ public:
     const InputOptions& options() const { return options_; }
     bool initialised() const { return initialised_; }
     const InputScreen& screen(int number) const { return screens_.at(static_cast<size_t>(number)); }
-    int lastExitKey() const { return lastExitKey_; }  // how the last BUTTONS run ended
+    int lastExitKey() const { return lastExitKey_; }
 
 private:
     struct Editing;  // one EDITFLDS run
@@ -124,6 +126,8 @@ private:
 
     void paintField(const InputScreen& s, int field, const std::string& text, int colour, bool current);
     void paintAll(const InputScreen& s, const std::vector<std::string>& values, int onlyField);
+    InputScreen& checkedForEditing(int screen, int startField, int onlyField, size_t valueCount);
+    int workOnField(Editing& e, FieldWork& w);
     int editField(Editing& e, FieldWork& w);
     int applyKey(Editing& e, FieldWork& w, int key);
     int applyChoiceKey(Editing& e, FieldWork& w, int key);

@@ -45,12 +45,7 @@ std::uint8_t Session::markAttr(std::uint8_t rowAttr) const {
 void Session::drawRow(int i, int row, bool withBar) {
     const Item& item = items_[static_cast<size_t>(i)];
     if (item.separator) {
-        if (buttons_ == 0) {
-            wind_.LINEWIND(row, 1);
-        } else {  // the list's own box has single lines
-            std::string line = cp437("├") + std::string(frame_.width - 2, cp437("─")[0]) + cp437("┤");
-            put(row, 0, line, colours_.normal);
-        }
+        wind_.LINEWIND(row, 1);
         return;
     }
     bool bar = withBar && barDrawn();

@@ -39,7 +39,10 @@ Session::Where Session::locate(const MouseState& m) const {
     Where w;
     w.row = m.row - frame_.top;
     w.col = m.col - frame_.left;
-    if (w.row < 0 || w.row >= frame_.rows || w.col < 0 || w.col >= frame_.width)
+    bool across = w.col >= 0 && w.col < frame_.width;
+    if (frame_.titleBar && across && w.row >= -2 && w.row < 0)
+        w.edge = Edge::top;  // the title bar belongs to the top border, as the window manager sees it
+    else if (w.row < 0 || w.row >= frame_.rows || !across)
         w.edge = Edge::outside;
     else if (w.row == 0)
         w.edge = Edge::top;

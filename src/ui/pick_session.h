@@ -26,7 +26,6 @@ Options parseOptions(std::string_view letters);
 // The area the pick draws in: the active window's working area, or the box inside it.
 struct Frame {
     int top = 0, left = 0, width = 0, rows = 0;
-    int lineStyle = 0;
     bool titleBar = false;
     int visible() const { return rows - 2; }
 };
@@ -147,7 +146,7 @@ private:
     PickPosition pos_;
     int longest_ = 0, largest_ = 1;
     bool sideways_ = false, vBar_ = false, hBar_ = false;
-    int scrollBarsArg_ = 0, buttons_ = 0;
+    int buttons_ = 0;
     bool keepDisplay_ = false;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
     int result_ = -1;

@@ -128,13 +128,15 @@ Session::Session(WindowManager& wind, const Setup& s) : wind_(wind), console_(wi
 void Session::checkAndFrame(const Setup& s) {
     if (wind_.activeWindow() < 0) wind_.KITERROR(1);
     const WorkingArea& a = wind_.area();
-    frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode % 10, a.borderCode >= 100};
+    frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode >= 100};
     buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
     keepDisplay_ = s.keepDisplay;
     if (buttons_ != 0) {
         if (a.rows - 4 < 3) wind_.KITERROR(15);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
-        frame_ = Frame{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, 1, false};
+        WorkingArea box{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, a.attribute, 1, 0};
+        wind_.overrideArea(box);  // dividers and prints go to the box until USEWIND at the end
+        frame_ = Frame{box.top, box.left, box.width, box.rows, false};
     }
     if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
     if (s.count < 1) wind_.KITERROR(14);
@@ -142,7 +144,6 @@ void Session::checkAndFrame(const Setup& s) {
     count_ = s.count;
     help_ = s.help;
     heading_ = s.heading;
-    scrollBarsArg_ = s.scrollBars;
     keys_ = parseKeys(s.keys, buttons_);
     opt_ = parseOptions(s.options);
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
@@ -152,7 +153,37 @@ void Session::checkAndFrame(const Setup& s) {
     pos_ = s.position;
 }
 
-static int upperLetter(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+namespace {
+
+int upperLetter(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// An item with a hot colour: the letter before an "@" (from the third character on) is
+// hot and the "@" is not shown; otherwise the first letter, and the text must fit.
+Item hotItem(std::string_view text, int textWidth, bool& tooLong) {
+    Item item;
+    item.shown = text;
+    size_t at = text.size() > 2 ? text.find('@', 2) : std::string_view::npos;
+    if (at != std::string_view::npos) {
+        item.shown.erase(at, 1);
+        item.hotIndex = static_cast<int>(at) - 1;
+    } else {
+        tooLong = static_cast<int>(text.size()) > textWidth;
+        item.hotIndex = 0;
+    }
+    if (static_cast<int>(item.shown.size()) > textWidth) item.shown.resize(static_cast<size_t>(textWidth));
+    if (item.hotIndex >= static_cast<int>(item.shown.size())) item.hotIndex = -1;
+    if (item.hotIndex >= 0) item.hot = upperLetter(static_cast<unsigned char>(item.shown[static_cast<size_t>(item.hotIndex)]));
+    return item;
+}
+
+Item plainItem(std::string_view text) {
+    Item item;
+    item.shown = text;
+    if (!text.empty()) item.hot = upperLetter(static_cast<unsigned char>(text[0]));
+    return item;
+}
+
+}  // namespace
 
 void Session::prepareItems(const Setup& s) {
     items_.assign(static_cast<size_t>(count_) + 1, Item{});
@@ -160,29 +191,18 @@ void Session::prepareItems(const Setup& s) {
     for (int i = 1; i <= count_; ++i) {
         std::string_view text = s.items.at(i);
         Item& item = items_[static_cast<size_t>(i)];
-        item.separator = text == "-" && count_ <= visible() && i >= 2 && i < visible();
-        int length = static_cast<int>(text.size());
-        if (item.separator) {
-            longest_ = std::max(longest_, length);
-            continue;
+        if (text == "-" && count_ <= visible() && i >= 2 && i < visible()) {
+            item.separator = true;
+        } else if (colours_.hot) {
+            bool tooLong = false;
+            item = hotItem(text, textWidth, tooLong);
+            if (tooLong) wind_.KITERROR(16);
+        } else {
+            item = plainItem(text);
         }
-        item.shown = text;
-        if (colours_.hot) {
-            size_t at = text.size() > 2 ? text.find('@', 2) : std::string_view::npos;
-            if (at != std::string_view::npos) {
-                item.shown.erase(at, 1);
-                item.hotIndex = static_cast<int>(at) - 1;
-                --length;  // the "@" is never shown
-            } else {
-                if (length > textWidth) wind_.KITERROR(16);
-                item.hotIndex = 0;
-            }
-            if (static_cast<int>(item.shown.size()) > textWidth) item.shown.resize(static_cast<size_t>(textWidth));
-            if (item.hotIndex >= static_cast<int>(item.shown.size())) item.hotIndex = -1;
-            if (item.hotIndex >= 0) item.hot = upperLetter(static_cast<unsigned char>(item.shown[static_cast<size_t>(item.hotIndex)]));
-        } else if (!text.empty()) {
-            item.hot = upperLetter(static_cast<unsigned char>(text[0]));
-        }
+        // A hot list never scrolls sideways, so its "@" does not count.
+        bool hidesAt = colours_.hot && !item.separator && text.size() > 2 && text.find('@', 2) != text.npos;
+        int length = static_cast<int>(text.size()) - (hidesAt ? 1 : 0);
         longest_ = std::max(longest_, length);
     }
     if (keys_.form && count_ > visible()) wind_.KITERROR(14);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,12 +12,15 @@ namespace vp::fuzz {
 
 // One scratch directory per run, in memory where the machine has it (fsync is free there).
 inline const std::string& scratchDir() {
-    static const std::string dir = [] {
+    // Never destroyed, so the clean-up at exit can still name it.
+    static const std::string* dir = [] {
         std::string templ = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/vp-fuzz-XXXXXX");
         if (!::mkdtemp(templ.data())) std::abort();
-        return templ;
+        return new std::string(templ);
     }();
-    return dir;
+    static const bool cleanUp = std::atexit([] { std::filesystem::remove_all(*dir); }) == 0;
+    (void)cleanUp;
+    return *dir;
 }
 
 inline void writeInput(const std::string& name, const unsigned char* data, size_t size) {

@@ -1,5 +1,6 @@
 // The main list screen: layout, the info line, marks, the call options and the menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -193,6 +194,30 @@ TEST(NarrowSearch, FindsTheFirstEntryByItsFirstLettersInAnyCase) {
                                                                      << sc.screen().dump();
         EXPECT_EQ(sc.program.core.searchText, c.typed);
     }
+}
+
+}  // namespace
+}  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+TEST(ProblemScreens, ARefusedConfigurationWriteShowsHowToAllowIt) {
+    Scenario sc;
+    sc.dir().write("vp.cnf", configText());
+    sc.dir().write("work.lst", listEntry("Ann", "a", "1") + listEntry("Bob", "b", "2"));
+    ASSERT_EQ(::chmod((sc.dir().path() + "/vp.cnf").c_str(), 0400), 0);
+    sc.screen().pressAt(1, key::f(6));
+    sc.run("work");
+    TestConsole& s = sc.screen();
+    EXPECT_EQ(sc.status, 1) << s.dump();
+    EXPECT_EQ(s.text(9, 16, 3), "╔══") << s.dump();
+    EXPECT_NE(s.text(9, 16, 49).find("═ Vantaphone ═"), std::string::npos);
+    EXPECT_NE(s.text(11, 17, 47).find("PROBLEM!  Vantaphone was not allowed to"), std::string::npos) << s.dump();
+    EXPECT_NE(s.text(15, 17, 47).find("chmod u+w work.* vp.cnf"), std::string::npos) << s.dump();
+    EXPECT_EQ(s.attr(11, 17), 79);
+    EXPECT_TRUE(s.keptScreen);
+    EXPECT_EQ(sc.dir().read("vp.cnf"), configText()) << "the refused file is untouched";
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ LocalTime VirtualClock::now() const {
     return t;
 }
 
-void TestSerialPort::open(std::string_view spec) {
+void TestSerialPort::open(std::string_view portName) {
     if (failOpen || vanished) throw Failure("cannot open serial device", ENOENT);
     open_ = true;
-    openedAs = std::string(spec);
+    openedAs = std::string(portName);
     ++opens;
 }
 

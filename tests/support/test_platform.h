@@ -91,7 +91,7 @@ private:
 // simulator installed through `responder`).
 class TestSerialPort : public SerialPort {
 public:
-    void open(std::string_view spec) override;
+    void open(std::string_view portName) override;
     bool isOpen() const override { return open_; }
     void write(std::string_view bytes) override;
     int waiting() override;

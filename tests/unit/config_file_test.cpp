@@ -237,7 +237,7 @@ TEST_F(ConfigFile, DamagedFilesReadOrFailWithTheValuesSoFar) {
         {"pause 1e9", lines(with(5, "1e9")), true, "old", 7, 7},
         {"NUL and high bytes", lines(with(22, std::string("\0\xFF\xB3 ", 4))), false, std::string("\0\xFF\xB3 ", 4), 1, 1},
         {"a line of megabytes", lines(with(22, huge)), false, huge, 1, 1},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\0\n\n\xFF\xFE", 18), true, "old", 7, 7},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\0\n\n\xFF\xFE", 16), true, "old", 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

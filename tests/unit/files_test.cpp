@@ -75,6 +75,16 @@ TEST_F(FilesTest, NamesAreFoundIgnoringCaseExactFirst) {
     EXPECT_THROW(files.openLines("missing.lst"), Failure);
 }
 
+TEST_F(FilesTest, OnlyPlainFilesAreRead) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.lst").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir.path() + "/zero.lst").c_str()), 0);
+    ::mkdir((dir.path() + "/dir.lst").c_str(), 0755);
+    for (const char* name : {"pipe.lst", "zero.lst", "dir.lst"}) {
+        EXPECT_THROW(files.openLines(name), Failure) << name;  // and never blocks on the FIFO
+        EXPECT_THROW(files.readBytes(name, 960), Failure) << name;
+    }
+}
+
 TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
     dir.write("a.lst", "old");
     ::chmod((dir.path() + "/a.lst").c_str(), 0640);

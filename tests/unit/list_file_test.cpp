@@ -1,7 +1,12 @@
 #include "lists/list_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <memory>
 #include <string>
@@ -242,6 +247,32 @@ TEST_F(ListFile, AReadOnlyListIsRefusedUntouched) {
     makeDefaultList(list, marks, trap);
     EXPECT_THROW(writeList(files, "friends.lst", list), Failure);
     EXPECT_EQ(dir.read("FRIENDS.LST"), old);
+    EXPECT_EQ(files.list().size(), 1u) << "a temporary was left behind";
+}
+
+// A full disk in a child process: the file size limit cuts the write short.
+TEST_F(ListFile, AFailedWriteLeavesTheOldListWhole) {
+    ReadResult big = readBytes(entries(300));
+    const std::string old = entries(2);
+    dir.write("vp.lst", old);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeList(files, "vp.lst", *big.list);
+        } catch (const Failure&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the short write was not reported";
+    EXPECT_TRUE(dir.read("vp.lst") == old) << "the old list was touched";
     EXPECT_EQ(files.list().size(), 1u) << "a temporary was left behind";
 }
 

@@ -1,0 +1,129 @@
+// The main screen of build/vp at a real terminal: how fast a key shows, how many bytes a
+// move costs, and what an idle screen costs in CPU.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "scenario.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vp::e2e::Key;
+using vp::e2e::PtyTerminal;
+
+constexpr std::uint8_t kBar = 113;
+
+// A session on a 300-entry list, waiting on the main screen with the bar on row 12.
+struct Session {
+    vp::test::TempDir dir;
+    PtyTerminal term;
+    bool ready = false;
+
+    Session() {
+        vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        std::string list;
+        for (int i = 1; i <= 300; ++i)
+            list += vp::test::listEntry("Entry " + std::to_string(1000 + i), "Description", "555-" + std::to_string(i));
+        dir.write("vp.lst", list);
+        if (!term.start({VP_BINARY, {}, dir.path(), {}})) return;
+        ready = term.waitUntil([&] { return term.cell(12, 5).attr == kBar; }, 15s) && term.waitQuiet(200ms, 5s);
+    }
+    ~Session() {
+        term.signal(SIGTERM);
+        term.waitForExit(5s);
+    }
+    bool barOn(int row) { return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s); }
+};
+
+// CPU seconds (user + system) the process has used so far.
+double cpuSeconds(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i) fields >> skip;
+    long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Down then Up: each press moves the bar one row; the time is to the screen showing it.
+void BM_KeyToScreen(benchmark::State& state) {
+    Session s;
+    if (!s.ready) {
+        state.SkipWithError("vp did not show its list");
+        return;
+    }
+    std::vector<double> latencies;
+    double bytes = 0;
+    bool down = true;
+    for (auto _ : state) {
+        std::size_t before = s.term.bytesReceived();
+        auto start = std::chrono::steady_clock::now();
+        s.term.sendKey(down ? Key::down : Key::up);
+        if (!s.barOn(down ? 13 : 12)) {
+            state.SkipWithError("the bar did not move");
+            return;
+        }
+        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(t);
+        latencies.push_back(t);
+        s.term.waitQuiet(30ms, 2s);
+        bytes += static_cast<double>(s.term.bytesReceived() - before);
+        down = !down;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies.empty() ? 0 : latencies[latencies.size() / 2] * 1000;
+    state.counters["bytes_per_move"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_KeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// PgDn: the next page of the 300-entry list.
+void BM_NextPageBytes(benchmark::State& state) {
+    Session s;
+    if (!s.ready) {
+        state.SkipWithError("vp did not show its list");
+        return;
+    }
+    double bytes = 0;
+    for (auto _ : state) {
+        std::size_t before = s.term.bytesReceived();
+        s.term.sendKey(Key::pageDown);
+        s.term.waitQuiet(50ms, 2s);
+        bytes += static_cast<double>(s.term.bytesReceived() - before);
+    }
+    state.counters["bytes_per_page"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NextPageBytes)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Ten idle seconds on the main screen; the share of one core is reported.
+void BM_IdleMainScreen(benchmark::State& state) {
+    Session s;
+    if (!s.ready) {
+        state.SkipWithError("vp did not show its list");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        double before = cpuSeconds(s.term.pid());
+        s.term.waitUntil([] { return false; }, 10s);
+        share = (cpuSeconds(s.term.pid()) - before) / 10.0;
+    }
+    state.counters["cpu_percent_of_core"] = share * 100;
+}
+BENCHMARK(BM_IdleMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,177 @@
+#include "config/config_dialog.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "config/config_file.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+using Text = std::string Settings::*;
+
+struct FormField {
+    Text value;
+    const char* question;
+    int questionRow;  // window row
+    int row, column, width;
+    int code;
+    const char* allowed;  // "" = any
+};
+
+constexpr std::array<FormField, 12> kFields = {{
+    {&Settings::comPort, "What COM port does your modem use?", 2, 3, 59, 1, 7, "12"},
+    {&Settings::baudRate, "What baud rate do you want to use?", 3, 4, 59, 4, 7, "0123469"},
+    {&Settings::dialMode, "Do you prefer Pulse or Tone dialing?", 4, 5, 59, 1, 17, "TP"},
+    {&Settings::fileViewer, "What file viewer do you use?", 5, 6, 59, 8, 7, ""},
+    {&Settings::pauseSeconds, "How many seconds to delay for the ~ sign?", 6, 7, 59, 1, 7, "123456789"},
+    {&Settings::redialPause, "How many seconds to pause before redialing?", 7, 8, 59, 1, 7, "0123456789"},
+    {&Settings::creditCardNumber, "What is your telephone credit card number?", 9, 11, 15, 50, 17,
+     "0123456789-()T"},
+    {&Settings::creditCardPrefix, "What prefix do you use for a credit card call?", 11, 13, 15, 50, 7,
+     "0123456789-()"},
+    {&Settings::dialPrefix, "What is your normal dialing prefix?", 13, 15, 15, 50, 7, "0123456789-()W,~"},
+    {&Settings::modemInit, "What is your modem's initialization string?", 16, 18, 15, 50, 7, ""},
+    {&Settings::hangupCommand, "What is your modem's hang up command?", 18, 20, 15, 50, 7, ""},
+    {&Settings::ignoreDigits, "What numbers to ignore when dialing a number?", 20, 22, 15, 50, 7,
+     "0123456789-()"},
+}};
+
+struct Default {
+    Text value;
+    const char* text;
+};
+
+constexpr Default kDefaults[] = {
+    {&Settings::comPort, "1"},          {&Settings::baudRate, "2400"},
+    {&Settings::dialMode, "T"},         {&Settings::fileViewer, "TYPE"},
+    {&Settings::pauseSeconds, "2"},     {&Settings::modemInit, "AT S7=45 M1 X4 V1 Q0 L3"},
+    {&Settings::hangupCommand, "ATH0"}, {&Settings::redialPause, "5"},
+    {&Settings::creditCardPrefix, "0-"},
+};
+
+constexpr int kColour = 112;
+
+// A value too large for a number is as wrong as no number: the check refuses it
+// rather than ending the program.
+std::int16_t numberOrZero(std::string_view text) {
+    try {
+        return numericValue(text);
+    } catch (const Failure&) {
+        return 0;
+    }
+}
+
+bool validBaud(const Settings& s) {
+    std::int16_t baud = numberOrZero(s.baudRate);
+    return baud == 300 || baud == 1200 || baud == 2400 || baud == 9600;
+}
+
+struct Check {
+    bool (*passes)(Settings&);
+    int startField;
+};
+
+const Check kChecks[] = {
+    {[](Settings& s) { return (s.comPortNumber = numberOrZero(s.comPort)) != 0; }, 1},
+    {[](Settings& s) { return validBaud(s); }, 2},
+    {[](Settings& s) { return !s.dialMode.empty(); }, 3},
+    {[](Settings& s) { return !s.fileViewer.empty(); }, 4},
+    {[](Settings& s) { return s.fileViewer.find('.') == std::string::npos; }, 4},
+    {[](Settings& s) { return (s.pauseSecondsNumber = numberOrZero(s.pauseSeconds)) != 0; }, 5},
+    {[](Settings& s) { return !s.modemInit.empty(); }, 10},
+    {[](Settings& s) { return !s.hangupCommand.empty(); }, 11},
+};
+
+std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+void drawDialog(Program& p) {
+    ui::WindowManager& w = p.kit.wind;
+    p.console().mouseHide();
+    p.console().clear(0x0F);
+    w.DROPWIND(1);
+    w.MAKEWIND(1, "@ Configure Vantaphone ", 1, 13, 56, 24, 31, 2);
+    for (const FormField& f : kFields) w.PRNTWIND(f.question, f.questionRow, 2);
+    w.LINEWIND(8, 1);
+    w.LINEWIND(15, 1);
+    w.PRNTWIND(" F1=Save      ESC=Abort ", 23, 100);
+    p.console().placeMouse(12, 67);
+    p.console().mouseShow();
+}
+
+void defineFields(ui::InputKit& input) {
+    input.INPTSCRN(1, 25, "E1", 14);
+    int number = 1;
+    for (const FormField& f : kFields)
+        input.MAKEFLD(1, number++, f.code, f.row, f.column, f.width, kColour, kColour, kColour, f.allowed, "", 0,
+                      0, 0);
+}
+
+std::vector<std::string> fieldTexts(const Settings& s) {
+    std::vector<std::string> values;
+    for (const FormField& f : kFields) values.push_back(s.*f.value);
+    return values;
+}
+
+void takeFieldTexts(const std::vector<std::string>& values, Settings& s) {
+    for (size_t i = 0; i < kFields.size(); ++i) s.*kFields[i].value = values[i];
+    s.modemInit = upperAscii(s.modemInit);
+    s.hangupCommand = upperAscii(s.hangupCommand);
+}
+
+}  // namespace
+
+namespace configform {
+
+void fillDefaults(Settings& s) {
+    for (const Default& d : kDefaults)
+        if ((s.*d.value).empty()) s.*d.value = d.text;
+}
+
+int firstFailedCheck(Settings& s) {
+    for (const Check& c : kChecks)
+        if (!c.passes(s)) return c.startField;
+    return 0;
+}
+
+void dropTrailingCaretM(std::string& modemInit) {
+    size_t at = modemInit.find("^M");
+    if (at != std::string::npos && at + 2 == modemInit.size()) modemInit.erase(at);
+}
+
+}  // namespace configform
+
+Point configurationDialog(Program& p) {
+    Settings& settings = p.config.settings;
+    p.trap = Point::configurationDialog;  // a failure while drawing opens the dialog afresh
+    drawDialog(p);
+    configform::fillDefaults(settings);
+
+    p.trap = Point::memoryProblem;
+    defineFields(p.kit.input);
+    int start = 1;
+    std::vector<std::string> values = fieldTexts(settings);
+    for (;;) {
+        p.kit.input.INITINPT(1, 1, 1, 1, 1);
+        int only = 0, exitKey = 0, chosen = 0;
+        p.kit.input.EDITFLDS(1, start, "", only, exitKey, values, chosen);
+        if (exitKey == 27) return Point::reloadList;
+        takeFieldTexts(values, settings);
+        int failed = configform::firstFailedCheck(settings);
+        if (failed == 0) break;
+        p.console().beep();
+        start = failed;
+    }
+    configform::dropTrailingCaretM(settings.modemInit);
+    p.trap = Point::directoryProblem;
+    writeConfiguration(p.files(), p.config);
+    return Point::restart;
+}
+
+}  // namespace vp

@@ -1,0 +1,229 @@
+#include "platform/real/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr const char* kLockDir = "/var/lock";
+constexpr int kWriteStallMs = 5000;  // no progress this long on a write: the line is stuck
+
+struct Speed {
+    int baud;
+    speed_t code;
+};
+constexpr Speed kSpeeds[] = {
+    {110, B110},       {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+    {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+};
+
+bool speedCode(int baud, speed_t& code) {
+    for (const Speed& s : kSpeeds)
+        if (s.baud == baud) {
+            code = s.code;
+            return true;
+        }
+    return false;
+}
+
+// Reads a positive decimal number from text at pos; -1 when there is none.
+long number(std::string_view text, size_t& pos) {
+    long n = -1;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && n < 100000000)
+        n = (n < 0 ? 0 : n * 10) + (text[pos++] - '0');
+    return n;
+}
+
+// "COMn:speed" -> n and speed; false when the text has another form.
+bool parsePortName(std::string_view portName, int& port, int& speed) {
+    if (portName.size() < 5) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if ((portName[i] | 0x20) != "com"[i]) return false;
+    size_t pos = 3;
+    long n = number(portName, pos);
+    if (n < 1 || n > 99 || pos >= portName.size() || portName[pos++] != ':') return false;
+    long s = number(portName, pos);
+    if (s < 0 || pos != portName.size()) return false;
+    port = static_cast<int>(n);
+    speed = static_cast<int>(s);
+    return true;
+}
+
+std::string lockName(const std::string& device) {
+    char real[4096];
+    std::string path = realpath(device.c_str(), real) ? real : device;
+    size_t slash = path.rfind('/');
+    return std::string(kLockDir) + "/LCK.." + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// The PID in a UUCP lock file, 0 when it cannot be read.
+long lockOwner(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char buf[32] = {};
+    ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    return std::strtol(buf, nullptr, 10);
+}
+
+bool isStale(long pid) { return pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH); }
+
+}  // namespace
+
+std::string PosixSerialPort::devicePath(int port) const {
+    std::string name = "COM" + std::to_string(port);
+    if (auto found = files_.find(name)) return files_.path(*found);
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+void PosixSerialPort::fail(const std::string& what, int err) {
+    close();
+    throw Failure(what, err);
+}
+
+void PosixSerialPort::open(std::string_view portName) {
+    close();
+    int port = 0, speed = 0;
+    if (!parsePortName(portName, port, speed)) throw Failure("bad serial port " + std::string(portName), EINVAL);
+    std::string device = devicePath(port);
+    fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw Failure("cannot open " + device, errno);
+    if (!isatty(fd_)) fail(device + " is not a serial device", ENOTTY);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) fail(device + " is in use", EBUSY);
+    lock(device);
+    configure(speed);
+}
+
+// A UUCP lock file as the other programs of the field expect, where the lock
+// directory lets us write; flock alone otherwise.
+void PosixSerialPort::lock(const std::string& device) {
+    if (access(kLockDir, W_OK) != 0) return;
+    std::string file = lockName(device);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            char buf[16];
+            int n = std::snprintf(buf, sizeof buf, "%10d\n", static_cast<int>(getpid()));
+            bool ok = ::write(fd, buf, static_cast<size_t>(n)) == n;
+            ::close(fd);
+            if (!ok) {
+                ::unlink(file.c_str());
+                return;
+            }
+            lockFile_ = file;
+            return;
+        }
+        if (errno != EEXIST) return;
+        if (!isStale(lockOwner(file))) fail(device + " is in use", EBUSY);
+        ::unlink(file.c_str());
+    }
+    fail(device + " is in use", EBUSY);
+}
+
+void PosixSerialPort::configure(int speed) {
+    speed_t code{};
+    if (!speedCode(speed, code)) fail("unsupported speed " + std::to_string(speed), EINVAL);
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) fail("cannot read the line settings", errno);
+    cfmakeraw(&t);
+    // cfmakeraw leaves these alone; a modem line wants 8N1 without flow control.
+    t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 1;  // with O_NONBLOCK an empty read is EAGAIN and 0 is a hang-up
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, code);
+    cfsetospeed(&t, code);
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) fail("cannot set the line", errno);
+    // tcsetattr succeeds when any part applied: check the parts that matter.
+    termios back{};
+    if (tcgetattr(fd_, &back) != 0) fail("cannot read the line settings", errno);
+    const tcflag_t cflags = CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL | CLOCAL | CREAD;
+    const tcflag_t iflags = IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP;
+    const tcflag_t lflags = ICANON | ECHO | ISIG | IEXTEN;
+    bool same = (back.c_cflag & cflags) == (t.c_cflag & cflags) && (back.c_iflag & iflags) == (t.c_iflag & iflags) &&
+                (back.c_lflag & lflags) == (t.c_lflag & lflags) && (back.c_oflag & OPOST) == (t.c_oflag & OPOST) &&
+                cfgetispeed(&back) == code && cfgetospeed(&back) == code;
+    if (!same) fail("the line does not take speed " + std::to_string(speed) + " 8N1", EINVAL);
+}
+
+void PosixSerialPort::write(std::string_view bytes) {
+    if (fd_ < 0) throw Failure("port not open", EBADF);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) throw Failure("serial write failed", errno);
+        pollfd p{fd_, POLLOUT, 0};
+        int r = poll(&p, 1, kWriteStallMs);
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 0) throw Failure("serial line stuck", ETIMEDOUT);
+        if (r < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) throw Failure("serial device gone", EIO);
+    }
+}
+
+int PosixSerialPort::waiting() {
+    if (fd_ < 0) throw Failure("port not open", EBADF);
+    int n = 0;
+    if (ioctl(fd_, FIONREAD, &n) != 0) throw Failure("serial device gone", errno);
+    if (n > 0) return n;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) throw Failure("serial device gone", EIO);
+    return 0;
+}
+
+std::string PosixSerialPort::readAll() {
+    if (fd_ < 0) throw Failure("port not open", EBADF);
+    std::string out;
+    char buf[512];
+    for (;;) {
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return out;
+        throw Failure("serial device gone", n == 0 ? EIO : errno);
+    }
+}
+
+void PosixSerialPort::close() noexcept {
+    if (fd_ >= 0) {
+        // Drop unsent output so close cannot hang, and keep DTR up so a voice call stays.
+        tcflush(fd_, TCOFLUSH);
+        termios t{};
+        if (tcgetattr(fd_, &t) == 0 && (t.c_cflag & HUPCL)) {
+            t.c_cflag &= ~HUPCL;
+            tcsetattr(fd_, TCSANOW, &t);
+        }
+        ::close(fd_);  // releases the flock
+        fd_ = -1;
+    }
+    if (!lockFile_.empty()) {
+        ::unlink(lockFile_.c_str());
+        lockFile_.clear();
+    }
+    gone_ = false;
+}
+
+}  // namespace vp

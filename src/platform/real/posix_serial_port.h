@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/serial_port.h"
+
+namespace vp {
+
+// The modem line through termios. "COMn" is a file of that name (any case) in the
+// program's directory, normally a symlink to the real device, else /dev/ttyS(n-1).
+class PosixSerialPort : public SerialPort {
+public:
+    explicit PosixSerialPort(const Files& files) : files_(files) {}
+    ~PosixSerialPort() override { close(); }
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    void open(std::string_view portName) override;
+    bool isOpen() const override { return fd_ >= 0; }
+    void write(std::string_view bytes) override;
+    int waiting() override;
+    std::string readAll() override;
+    void close() noexcept override;
+
+    // For idle(): the descriptor to poll, -1 when closed or known to be gone.
+    int pollFd() const { return gone_ ? -1 : fd_; }
+    void markGone() { gone_ = true; }
+
+    // Device path for a "COMn" number: the named file in the directory, else /dev/ttyS(n-1).
+    std::string devicePath(int port) const;
+
+private:
+    void configure(int speed);
+    void lock(const std::string& device);
+    [[noreturn]] void fail(const std::string& what, int err);
+
+    const Files& files_;
+    int fd_ = -1;
+    bool gone_ = false;
+    std::string lockFile_;
+};
+
+}  // namespace vp

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/clock.h"
+
+namespace vp {
+
+class RealClock : public Clock {
+public:
+    LocalTime now() const override;
+    double monotonicSeconds() const override;
+};
+
+}  // namespace vp

@@ -1,0 +1,431 @@
+#define NCURSES_NOMACROS
+#include "platform/real/terminal_console.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/real/signals.h"
+
+namespace vp {
+namespace {
+
+constexpr int kScreenRows = 25;
+constexpr size_t kMaxQueued = 256;
+constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION;
+constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 25 rows.";
+
+// A key code the terminal description does not use, for keys we bind ourselves.
+int unusedKeyCode(int after) {
+    int code = std::max(after + 1, KEY_MAX + 64);
+    while (has_key(code)) ++code;
+    return code;
+}
+
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? std::string() : std::string(s);
+}
+
+void writeAll(const std::string& bytes) {
+    std::fflush(stdout);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// The terminal's own line set for the box and arrow characters, where UTF-8 is missing.
+const cchar_t* lineCharacter(std::uint8_t ch) {
+    switch (ch) {
+        case 179: return WACS_VLINE;
+        case 196: return WACS_HLINE;
+        case 218: case 213: case 214: return WACS_ULCORNER;
+        case 191: case 183: case 184: return WACS_URCORNER;
+        case 192: case 211: case 212: return WACS_LLCORNER;
+        case 217: case 189: case 190: return WACS_LRCORNER;
+        case 195: case 198: case 199: return WACS_LTEE;
+        case 180: case 181: case 182: return WACS_RTEE;
+        case 193: case 207: case 208: return WACS_BTEE;
+        case 194: case 209: case 210: return WACS_TTEE;
+        case 197: case 215: case 216: return WACS_PLUS;
+        case 186: return WACS_D_VLINE;
+        case 205: return WACS_D_HLINE;
+        case 201: return WACS_D_ULCORNER;
+        case 187: return WACS_D_URCORNER;
+        case 200: return WACS_D_LLCORNER;
+        case 188: return WACS_D_LRCORNER;
+        case 204: return WACS_D_LTEE;
+        case 185: return WACS_D_RTEE;
+        case 202: return WACS_D_BTEE;
+        case 203: return WACS_D_TTEE;
+        case 206: return WACS_D_PLUS;
+        case 176: case 177: case 178: return WACS_CKBOARD;
+        case 219: return WACS_BLOCK;
+        case 24: case 30: return WACS_UARROW;
+        case 25: case 31: return WACS_DARROW;
+        case 26: case 16: return WACS_RARROW;
+        case 27: case 17: return WACS_LARROW;
+        case 4: return WACS_DIAMOND;
+        case 7: case 249: case 250: return WACS_BULLET;
+        case 156: return WACS_STERLING;
+        case 227: return WACS_PI;
+        case 241: return WACS_PLMINUS;
+        case 242: return WACS_GEQUAL;
+        case 243: return WACS_LEQUAL;
+        case 248: return WACS_DEGREE;
+        default: return nullptr;
+    }
+}
+
+attr_t cursesAttrs(const term::CellStyle& s) {
+    attr_t a = A_NORMAL;
+    if (s.bold) a |= A_BOLD;
+    if (s.blink) a |= A_BLINK;
+    if (s.reverse) a |= A_REVERSE;
+    return a;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() : Console(kScreenRows) {
+    std::setlocale(LC_ALL, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw std::runtime_error("standard input and output must be a terminal");
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
+                                 "\"; set TERM to your terminal's type");
+    }
+    set_term(screen_);
+    open_ = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    setUpColours();
+    setUpKeys();
+    curs_set(0);
+    cursorVisibility_ = 0;
+    fitToTerminal();
+    setUpMouse();
+    signals::armCrashRestore(restoreString());
+}
+
+void TerminalConsole::setUpColours() {
+    if (has_colors()) start_color();
+    depth_ = term::depthFor(has_colors(), COLORS, COLOR_PAIRS);
+    int pairs = term::pairCount(depth_);
+    for (int p = 1; p < pairs; ++p) {
+        int fg, bg;
+        if (depth_ == term::ColourDepth::sixteen) {
+            bg = (p - 1) / 16;
+            fg = (p - 1) % 16;
+        } else {
+            bg = p / 8;
+            fg = 7 - p % 8;
+        }
+        init_pair(static_cast<short>(p), static_cast<short>(fg), static_cast<short>(bg));
+    }
+}
+
+void TerminalConsole::setUpKeys() {
+    // Sequences some terminal descriptions leave out (normal-mode cursor keys under
+    // xterm, Shift-TAB on the Linux console, the usual VT and rxvt forms).
+    static const struct {
+        const char* seq;
+        int code;
+    } kFallbacks[] = {
+        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+        {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+        {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+        {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
+        {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+    };
+    // A sequence the description binds to an extended key of its own (the Linux console's
+    // "\E[Z") is rebound; the description's standard keys are left as they are.
+    for (const auto& f : kFallbacks)
+        if (key_defined(f.seq) <= 0 || key_defined(f.seq) > KEY_MAX) define_key(f.seq, f.code);
+    // Ctrl-Home and Ctrl-End codes differ per terminal: ask its description first.
+    auto lookUp = [](const char* cap) {
+        std::string seq = capability(cap);
+        int code = seq.empty() ? 0 : key_defined(seq.c_str());
+        return code > 0 ? code : -1;
+    };
+    extraKeys_.ctrlHome = lookUp("kHOM5");
+    extraKeys_.ctrlEnd = lookUp("kEND5");
+    if (extraKeys_.ctrlHome < 0) extraKeys_.ctrlHome = unusedKeyCode(0);
+    if (extraKeys_.ctrlEnd < 0) extraKeys_.ctrlEnd = unusedKeyCode(extraKeys_.ctrlHome);
+    for (const char* seq : {"\033[1;5H", "\033[7^"})
+        if (key_defined(seq) <= 0) define_key(seq, extraKeys_.ctrlHome);
+    for (const char* seq : {"\033[1;5F", "\033[8^"})
+        if (key_defined(seq) <= 0) define_key(seq, extraKeys_.ctrlEnd);
+}
+
+void TerminalConsole::setUpMouse() {
+    mouseinterval(0);
+    hasMouse_ = mousemask(kMouseMask, nullptr) != 0 && has_mouse();
+    mouseReports(true);
+}
+
+// ncurses never asks for drag reports itself.
+void TerminalConsole::mouseReports(bool on) {
+    if (!hasMouse_) return;
+    doupdate();  // the library's own mouse request must reach the terminal first
+    writeAll(on ? "\033[?1002h" : "\033[?1002l");
+}
+
+void TerminalConsole::resetCursorShape() {
+    std::string reset = capability("Se");
+    if (!reset.empty() && cursorVisibility_ != 0) putp(reset.c_str());
+    cursorVisibility_ = -1;
+}
+
+std::string TerminalConsole::restoreString() const {
+    return "\033[?1002l\033[?1000l\033[?1006l" + capability("sgr0") + capability("Se") + capability("cnorm") +
+           capability("rmkx") + capability("rmcup");
+}
+
+void TerminalConsole::fitToTerminal() {
+    tooSmall_ = LINES < kScreenRows || COLS < columns;
+    erase();
+    clearok(curscr, TRUE);
+    drawnValid_ = false;
+    if (tooSmall_) {
+        mvaddnstr(0, 0, kEnlarge, COLS);
+        curs_set(0);
+        cursorVisibility_ = 0;
+        refresh();
+    } else {
+        present();
+    }
+}
+
+void TerminalConsole::drawRow(int row, int first, int last) {
+    const std::vector<Cell>& c = cells();
+    cchar_t line[columns];
+    for (int col = first; col <= last; ++col) {
+        const Cell& cell = c[static_cast<size_t>(row) * columns + col];
+        term::CellStyle style = term::styleFor(cell.attr, depth_);
+        attr_t attrs = cursesAttrs(style);
+        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+        if (!utf8_) {
+            if (const cchar_t* glyph = lineCharacter(cell.ch)) {
+                attr_t lineAttrs = 0;
+                short ignored = 0;
+                getcchar(glyph, text, &lineAttrs, &ignored, nullptr);
+                attrs |= lineAttrs & A_ALTCHARSET;
+            } else {
+                text[0] = static_cast<wchar_t>(term::asciiFor(cell.ch));
+            }
+        }
+        setcchar(&line[col - first], text, attrs, static_cast<short>(style.pair), nullptr);
+    }
+    mvadd_wchnstr(row, first, line, last - first + 1);
+}
+
+void TerminalConsole::placeTerminalCursor() {
+    CursorRecord cur = saveCursor();
+    bool visible = cursorVisible() && cur.col >= 1 && cur.col <= columns;
+    int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
+    if (want != cursorVisibility_) showCursor(want);
+    if (visible) move(cur.row - 1, cur.col - 1);
+}
+
+// 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
+// that; else "very visible" stands for the block, as on terminals of old.
+void TerminalConsole::showCursor(int want) {
+    std::string shape = capability("Ss");
+    if (want == 0) {
+        curs_set(0);
+    } else if (!shape.empty()) {
+        curs_set(1);
+        putp(tiparm(shape.c_str(), want == 2 ? 2 : 4));
+    } else {
+        // Some descriptions make "very visible" a change on the normal cursor only.
+        if (cursorVisibility_ != 1) curs_set(1);
+        if (want == 2) curs_set(2);
+    }
+    cursorVisibility_ = want;
+}
+
+void TerminalConsole::present() {
+    if (!open_ || suspended_ || tooSmall_) return;
+    const std::vector<Cell>& c = cells();
+    for (int row = 0; row < kScreenRows; ++row) {
+        int first = -1, last = -1;
+        for (int col = 0; col < columns; ++col) {
+            size_t i = static_cast<size_t>(row) * columns + col;
+            if (drawnValid_ && c[i] == drawn_[i]) continue;
+            if (first < 0) first = col;
+            last = col;
+        }
+        if (first >= 0) drawRow(row, first, last);
+    }
+    drawn_ = c;
+    drawnValid_ = true;
+    placeTerminalCursor();
+    refresh();
+}
+
+void TerminalConsole::queueMouse(MouseEvent event) {
+    // Runs of pointer moves collapse into the latest, so a drag never lags behind.
+    if (event.button == Button::none && !mouseEvents_.empty() && mouseEvents_.back().button == Button::none)
+        mouseEvents_.back() = event;
+    else if (mouseEvents_.size() < kMaxQueued)
+        mouseEvents_.push_back(event);
+}
+
+void TerminalConsole::takeMouse() {
+    MEVENT ev{};
+    while (getmouse(&ev) == OK) {
+        MouseEvent e{ev.y + 1, ev.x + 1, Button::none};
+        if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
+            e.button = Button::press;
+            queueMouse(e);
+        }
+        if (ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) {
+            e.button = Button::release;
+            queueMouse(e);
+        }
+        if (e.button == Button::none) queueMouse(e);
+    }
+}
+
+void TerminalConsole::nextMouseEvent() {
+    if (mouseEvents_.empty()) return;
+    MouseEvent e = mouseEvents_.front();
+    mouseEvents_.pop_front();
+    mouse_.row = e.row;
+    mouse_.col = e.col;
+    if (e.button != Button::none) mouse_.leftDown = e.button == Button::press;
+}
+
+void TerminalConsole::takeKey(int status, unsigned code) {
+    int k = 0;
+    if (status == KEY_CODE_YES) {
+        if (code == KEY_RESIZE) return fitToTerminal();
+        if (code == KEY_MOUSE) return takeMouse();
+        k = term::keyFromCurses(static_cast<int>(code), extraKeys_);
+    } else {
+        k = term::keyFromChar(static_cast<char32_t>(code));
+    }
+    if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
+}
+
+void TerminalConsole::pump() {
+    if (!open_ || suspended_) return;
+    for (;;) {
+        wint_t code = 0;
+        int status = get_wch(&code);
+        if (status == ERR) return;
+        takeKey(status, static_cast<unsigned>(code));
+    }
+}
+
+int TerminalConsole::readKey() {
+    pump();
+    if (keys_.empty()) return 0;
+    int k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+void TerminalConsole::flushKeys() {
+    pump();
+    keys_.clear();
+}
+
+void TerminalConsole::placeMouse(int row, int col) {
+    // A terminal's pointer cannot be moved; the program's idea of it can.
+    mouse_.row = row;
+    mouse_.col = col;
+}
+
+void TerminalConsole::beep() {
+    if (open_ && !suspended_) ::beep();
+}
+
+void TerminalConsole::tone(int, int) { beep(); }
+
+void TerminalConsole::suspend() {
+    if (!open_ || suspended_) return;
+    resetCursorShape();
+    mouseReports(false);
+    endwin();
+    suspended_ = true;
+}
+
+void TerminalConsole::resume() {
+    if (!open_ || !suspended_) return;
+    suspended_ = false;
+    refresh();
+    // Ask for mouse reports again: the other program may have turned them off.
+    mousemask(0, nullptr);
+    mousemask(kMouseMask, nullptr);
+    mouseReports(true);
+    cursorVisibility_ = -1;
+    fitToTerminal();
+}
+
+// After leaving the alternate screen the last screen is printed again at the top of the
+// normal one, so it stays in view once the program has ended (the problem screens).
+void TerminalConsole::printScreenForShell() const {
+    const std::vector<Cell>& c = cells();
+    std::string out = "\033[H";
+    for (int row = 0; row < kScreenRows; ++row) {
+        if (row > 0) out += "\r\n";
+        for (int col = 0; col < columns; ++col) {
+            const Cell& cell = c[static_cast<size_t>(row) * columns + col];
+            if (col == 0 || cell.attr != c[static_cast<size_t>(row) * columns + col - 1].attr)
+                out += term::sgrFor(cell.attr, depth_);
+            out += utf8_ ? utf8FromCp437(std::string(1, static_cast<char>(cell.ch)))
+                         : std::string(1, term::asciiFor(cell.ch));
+        }
+        out += "\033[0m\033[K";
+    }
+    CursorRecord cur = saveCursor();
+    if (cursorVisible())
+        out += "\033[" + std::to_string(cur.row) + ";" + std::to_string(std::clamp(cur.col, 1, columns)) + "H";
+    else
+        out += "\r\n";
+    writeAll(out);
+}
+
+void TerminalConsole::close(bool keepScreen) {
+    if (!open_) return;
+    signals::disarmCrashRestore();
+    if (!suspended_) {
+        resetCursorShape();
+        mouseReports(false);
+        endwin();
+    }
+    suspended_ = false;
+    delscreen(screen_);
+    screen_ = nullptr;
+    open_ = false;
+    if (keepScreen) printScreenForShell();
+    std::fflush(stdout);
+}
+
+}  // namespace vp

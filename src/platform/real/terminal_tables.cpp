@@ -1,0 +1,114 @@
+#include "platform/real/terminal_tables.h"
+
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace vp::term {
+
+int keyFromCurses(int k, const ExtraKeys& extra) {
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return key::f(k - KEY_F(0));
+    if (extra.ctrlHome > 0 && k == extra.ctrlHome) return key::ctrlHome;
+    if (extra.ctrlEnd > 0 && k == extra.ctrlEnd) return key::ctrlEnd;
+    switch (k) {
+        case KEY_BTAB: return key::shiftTab;
+        case KEY_UP: return key::up;
+        case KEY_DOWN: return key::down;
+        case KEY_LEFT: return key::left;
+        case KEY_RIGHT: return key::right;
+        case KEY_HOME: case KEY_A1: return key::home;
+        case KEY_END: case KEY_C1: return key::end;
+        case KEY_PPAGE: case KEY_A3: return key::pgUp;
+        case KEY_NPAGE: case KEY_C3: return key::pgDn;
+        case KEY_IC: return key::ins;
+        case KEY_DC: return key::del;
+        case KEY_BACKSPACE: return key::backspace;
+        case KEY_ENTER: return key::enter;
+        default: return 0;
+    }
+}
+
+int keyFromChar(char32_t ch) {
+    if (ch == 0) return 0;
+    if (ch < 0x20) return static_cast<int>(ch);  // ENTER, ESC, TAB, Ctrl letters
+    if (ch == 0x7F) return key::backspace;
+    int b = unicodeToCp437(ch);
+    return b < 0 ? 0 : b;
+}
+
+ColourDepth depthFor(bool hasColours, int colours, int pairs) {
+    if (!hasColours || colours < 8 || pairs < 64) return ColourDepth::none;
+    if (colours >= 16 && pairs >= pairCount(ColourDepth::sixteen)) return ColourDepth::sixteen;
+    return ColourDepth::eight;
+}
+
+int cursesColour(int dos) {
+    static constexpr int kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return kBase[dos & 7] + (dos & 8);
+}
+
+int pairCount(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::sixteen: return 1 + 8 * 16;
+        case ColourDepth::eight: return 8 * 8;
+        default: return 1;
+    }
+}
+
+CellStyle styleFor(std::uint8_t attr, ColourDepth depth) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    CellStyle s;
+    s.blink = (attr & 0x80) != 0;
+    s.bg = cursesColour(bg);
+    switch (depth) {
+        case ColourDepth::sixteen:
+            s.fg = cursesColour(fg);
+            s.pair = 1 + s.bg * 16 + s.fg;
+            break;
+        case ColourDepth::eight:
+            // Counted down from white so that white on black is pair 0, which is fixed.
+            s.fg = cursesColour(fg & 7);
+            s.bold = fg >= 8;
+            s.pair = s.bg * 8 + (7 - s.fg);
+            break;
+        default:
+            s.fg = COLOR_WHITE;
+            s.bg = COLOR_BLACK;
+            s.bold = fg >= 8;
+            s.reverse = bg != 0;
+            break;
+    }
+    return s;
+}
+
+std::string sgrFor(std::uint8_t attr, ColourDepth depth) {
+    CellStyle s = styleFor(attr, depth);
+    std::string out = "\033[0";
+    if (s.bold) out += ";1";
+    if (s.blink) out += ";5";
+    if (s.reverse) out += ";7";
+    if (depth != ColourDepth::none) {
+        out += s.fg >= 8 ? ";9" : ";3";
+        out += static_cast<char>('0' + (s.fg & 7));
+        out += ";4";
+        out += static_cast<char>('0' + s.bg);
+    }
+    return out + "m";
+}
+
+char asciiFor(std::uint8_t ch) {
+    static constexpr char kLow[] = " oo****oooo*****><|!PS-|^v><L-^v";
+    static constexpr char kHigh[] =
+        "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"
+        "###|++++++|+++++++++-++++++++=+++++++++++++#####"
+        "aBGpSsutFTOd8fen=+><()/~o..vn2# ";
+    static_assert(sizeof kLow == 0x20 + 1 && sizeof kHigh == 0x80 + 1);
+    if (ch < 0x20) return kLow[ch];
+    if (ch == 0x7F) return '^';
+    if (ch < 0x80) return static_cast<char>(ch);
+    return kHigh[ch - 0x80];
+}
+
+}  // namespace vp::term

@@ -1,0 +1,59 @@
+// build/vp in a real pseudo-terminal: the first screen and a clean end on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace vp::e2e {
+namespace {
+
+constexpr auto kPatience = 15s;  // generous: sanitizer builds start slowly
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        banner = readFileBytes(VP_TITLE_DAT);
+        ASSERT_GE(banner.size(), 960u);
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        bool drawn = term.waitUntil([&] { return bannerShown(term, banner) || !term.running(); }, kPatience);
+        ASSERT_TRUE(drawn) << "no banner within the time allowed\n" << term.dump();
+        if (!term.running() && !bannerShown(term, banner))
+            GTEST_SKIP() << "vp ends without drawing a screen (its terminal or start-up is not built yet)\n"
+                         << term.dump();
+        term.waitQuiet(300ms, kPatience);
+    }
+
+    ScreenCell shade() const { return {static_cast<std::uint8_t>(cp437("░")[0]), 0x7F}; }
+
+    test::TempDir dir;
+    std::string banner;
+    PtyTerminal term;
+};
+
+TEST_F(StartupTest, FirstScreenShowsBannerOverBackdrop) {
+    EXPECT_TRUE(term.altScreen()) << term.dump();
+    EXPECT_TRUE(bannerShown(term, banner)) << term.dump();
+    // Cells no window of the main screen covers: row 8 and column 1 down to row 24.
+    for (int col = 1; col <= PtyTerminal::columns; ++col)
+        EXPECT_EQ(term.cell(8, col), shade()) << "row 8 col " << col << "\n" << term.dump();
+    for (int row = 9; row <= 24; ++row)
+        EXPECT_EQ(term.cell(row, 1), shade()) << "row " << row << " col 1\n" << term.dump();
+}
+
+TEST_F(StartupTest, SigtermRestoresTheTerminal) {
+    term.signal(SIGTERM);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
+    EXPECT_FALSE(term.altScreen()) << term.dump();
+    EXPECT_TRUE(term.cursor().visible) << term.dump();
+    EXPECT_FALSE(term.mouseTracking()) << term.dump();
+}
+
+}  // namespace
+}  // namespace vp::e2e

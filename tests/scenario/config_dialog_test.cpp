@@ -1,0 +1,221 @@
+// The configuration dialog: its form, the defaults, the checks, and where F1 and ESC lead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "form_script.h"
+
+namespace vp::test {
+namespace {
+
+// Screen position of each field (1-based field number).
+struct Place {
+    int row, column, width;
+};
+constexpr Place kPlaces[13] = {{},        {3, 59, 1},  {4, 59, 4},  {5, 59, 1},  {6, 59, 8},
+                               {7, 59, 1}, {8, 59, 1},  {11, 15, 50}, {13, 15, 50}, {15, 15, 50},
+                               {18, 15, 50}, {20, 15, 50}, {22, 15, 50}};
+
+std::string fieldText(TestConsole& s, int field) {
+    const Place& p = kPlaces[field];
+    std::string t = s.text(p.row, p.column, p.width);
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+bool cursorOnField(TestConsole& s, int field) {
+    return s.saveCursor().row == kPlaces[field].row && s.saveCursor().col == kPlaces[field].column;
+}
+
+// The dialog opens on a first start: no configuration file at all.
+struct FirstStart : ::testing::Test {
+    Scenario sc;
+    FormScript keys{sc};
+    TestConsole& s = sc.screen();
+};
+
+TEST_F(FirstStart, DialogShowsTheFormWithItsDefaults) {
+    sc.run();
+    ASSERT_TRUE(sc.waiting) << s.dump();
+    EXPECT_EQ(s.text(1, 13, 56), "╔════════════════ Configure Vantaphone ════════════════╗") << s.dump();
+    EXPECT_EQ(s.text(3, 15, 34), "What COM port does your modem use?");
+    EXPECT_EQ(s.text(10, 15, 42), "What is your telephone credit card number?");
+    EXPECT_EQ(s.text(21, 15, 45), "What numbers to ignore when dialing a number?");
+    EXPECT_EQ(s.text(9, 13, 3), "╟──");
+    EXPECT_EQ(s.text(16, 66, 3), "──╢");
+    EXPECT_EQ(s.text(24, 29, 24), " F1=Save      ESC=Abort ") << s.dump();
+    EXPECT_EQ(s.attr(3, 15), 31);
+
+    const char* shown[13] = {"",  "1", "2400", "T",  "TYPE", "2", "5", "", "0-", "", "AT S7=45 M1 X4 V1 Q0 L3",
+                             "ATH0", ""};
+    for (int f = 1; f <= 12; ++f) {
+        EXPECT_EQ(fieldText(s, f), shown[f]) << "field " << f << "\n" << s.dump();
+        EXPECT_EQ(s.attr(kPlaces[f].row, kPlaces[f].column), 112) << "field " << f;
+    }
+    EXPECT_TRUE(cursorOnField(s, 1));
+    EXPECT_FALSE(sc.dir().exists("vp.cnf"));
+}
+
+TEST_F(FirstStart, F1WritesTheDefaultsAndRestartsIntoTheMainScreen) {
+    keys.key(key::f(1));
+    sc.run();
+    EXPECT_EQ(sc.dir().read("vp.cnf"), configText()) << s.dump();
+    EXPECT_NE(s.dump().find("Total entries: 1"), std::string::npos) << s.dump();
+    EXPECT_EQ(sc.program.config.settings.comPortNumber, 1);
+    EXPECT_EQ(sc.program.config.settings.pauseSecondsNumber, 2);
+}
+
+TEST_F(FirstStart, EscReloadsTheListWithoutWriting) {
+    keys.key(key::esc);
+    sc.run();
+    EXPECT_FALSE(sc.dir().exists("vp.cnf"));
+    EXPECT_NE(s.dump().find("Total entries: 1"), std::string::npos) << s.dump();
+    EXPECT_EQ(sc.program.list.entry(1).name.substr(0, 12), "Tamrel Works");
+}
+
+TEST_F(FirstStart, DigitsOutsideAFieldsListCannotBeTyped) {
+    // Field 2: the 8 of "4800" is refused, and so is a fifth digit in the full field.
+    keys.key(key::enter).type("480000");
+    sc.run();
+    EXPECT_EQ(fieldText(s, 2), "4000") << s.dump();
+    EXPECT_EQ(s.tones.size(), 2u) << "two refusals click";
+}
+
+// A configuration cut after line 12 fails to read, so the dialog opens with what was read.
+std::string cutConfig(int line, const std::string& value) {
+    std::vector<std::string> lines = configLines();
+    lines[static_cast<size_t>(line - 1)] = value;
+    return joinLines(lines, 12);
+}
+
+TEST(ConfigurationChecks, TheFirstFailingCheckBeepsAndReopensOnItsField) {
+    struct Case {
+        const char* what;
+        int line;  // of the file
+        const char* value;
+        int startField;
+    };
+    const Case cases[] = {
+        {"port 0", 1, "0", 1},
+        {"port not a number", 1, "x", 1},
+        {"pause too large for a number", 5, "99999", 5},
+        {"baud 1234", 2, "1234", 2},
+        {"baud 4800", 2, "4800", 2},
+        {"baud blank", 2, " ", 2},
+        {"dial mode blank", 4, " ", 3},
+        {"viewer blank", 3, " ", 4},
+        {"viewer with a dot", 3, "LIST.COM", 4},
+        {"pause 0", 5, "0", 5},
+        {"init blank", 6, "  ", 10},
+        {"hang-up blank", 7, " ", 11},
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        sc.dir().write("vp.cnf", cutConfig(c.line, c.value));
+        FormScript(sc).key(key::f(1));
+        sc.run();
+        TestConsole& s = sc.screen();
+        EXPECT_EQ(s.beeps, 1) << c.what << "\n" << s.dump();
+        EXPECT_TRUE(cursorOnField(s, c.startField)) << c.what << ": cursor at " << s.saveCursor().row << ","
+                                                    << s.saveCursor().col << "\n" << s.dump();
+        EXPECT_EQ(sc.dir().read("vp.cnf"), cutConfig(c.line, c.value)) << c.what << ": nothing written";
+    }
+}
+
+TEST(ConfigurationChecks, AnEarlierCheckWins) {
+    std::vector<std::string> lines = configLines();
+    lines[1] = "1234";      // baud: check 2
+    lines[5] = "";          // init: check 7 (empty, so the default fills it)
+    lines[6] = " ";         // hang-up: check 8
+    Scenario sc;
+    sc.dir().write("vp.cnf", joinLines(lines, 12));
+    FormScript(sc).key(key::f(1));
+    sc.run();
+    EXPECT_TRUE(cursorOnField(sc.screen(), 2)) << sc.screen().dump();
+}
+
+TEST(ConfigurationChecks, ClearingTheInitStringStopsOnField10) {
+    Scenario sc;
+    FormScript(sc).key(key::enter, 9).key(key::ctrlE).key(key::f(1));
+    sc.run();
+    EXPECT_EQ(sc.screen().beeps, 1);
+    EXPECT_TRUE(cursorOnField(sc.screen(), 10)) << sc.screen().dump();
+    EXPECT_FALSE(sc.dir().exists("vp.cnf"));
+}
+
+TEST(ConfigurationChecks, CorrectingTheRefusedFieldSaves) {
+    Scenario sc;
+    sc.dir().write("vp.cnf", cutConfig(2, "1234"));
+    FormScript(sc).key(key::f(1)).type("9600").key(key::f(1));
+    sc.run();
+    std::vector<std::string> want = configLines();
+    want[1] = "9600";
+    EXPECT_EQ(sc.dir().read("vp.cnf"), joinLines(want)) << sc.screen().dump();
+}
+
+TEST(ConfigurationChecks, EscAfterARefusalKeepsTheUnsavedTextsUntilTheNextRead) {
+    Scenario sc;
+    sc.dir().write("vp.cnf", configText());
+    sc.dir().write("vp.lst", listEntry("Ann", "d", "1"));
+    FormScript(sc).menuItem(9).key(key::enter).type("1234").key(key::f(1)).key(key::esc);
+    sc.run();
+    EXPECT_EQ(sc.dir().read("vp.cnf"), configText());
+    EXPECT_EQ(sc.program.config.settings.baudRate, "1234") << "reloadList does not read the file";
+    EXPECT_NE(sc.screen().dump().find("Total entries: 1"), std::string::npos) << sc.screen().dump();
+}
+
+// Fields typed into (ENTER moves on; the first key replaces the field's text), then F1.
+std::string savedAfterTyping(int field, const std::string& text, int line) {
+    Scenario sc;
+    FormScript(sc).key(key::enter, field - 1).type(text).key(key::f(1));
+    sc.run();
+    std::vector<std::string> lines = configLines(sc.dir().read("vp.cnf"));
+    if (lines.size() != 27) return "(file of " + std::to_string(lines.size()) + " lines)";
+    return lines[static_cast<size_t>(line - 1)];
+}
+
+TEST(ConfigurationSave, InitAndHangUpAreUpperCasedAndOnlyAFinalCaretMGoes) {
+    struct Case {
+        int field, line;
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {11, 7, "ath0", "ATH0"},
+        {10, 6, "at&f x4", "AT&F X4"},
+        {10, 6, "ATZ^M", "ATZ"},
+        {10, 6, "atz^m", "ATZ"},
+        {10, 6, "AT^MZ^M", "AT^MZ^M"},
+        {10, 6, "ATZ^M^M", "ATZ^M^M"},
+        {10, 6, "ATZ^", "ATZ^"},
+        {9, 22, "9,", "9,"},
+        {4, 3, "list", "list"},  // the viewer is upper-cased only when the file is read
+    };
+    for (const Case& c : cases) EXPECT_EQ(savedAfterTyping(c.field, c.typed, c.line), c.saved) << c.typed;
+}
+
+TEST(ConfigurationSave, MenuItemOpensTheDialogAndF1SavesTrimmedValuesKeepingTheRest) {
+    std::vector<std::string> lines = configLines(configText(" 1 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n"));
+    lines[8] = "5551234";  // macro A
+    lines[21] = "9, ";     // dial prefix, a trailing blank from a hand edit
+    Scenario sc;
+    sc.dir().write("vp.cnf", joinLines(lines));
+    FormScript(sc).menuItem(9).key(key::f(1));
+    sc.run();
+    lines[21] = "9,";
+    EXPECT_EQ(sc.dir().read("vp.cnf"), joinLines(lines)) << sc.screen().dump();
+    EXPECT_EQ(sc.program.config.settings.dialPrefix, "9,") << "restart read the file again";
+}
+
+TEST(ConfigurationSave, AFailedWriteEndsOnTheDirectoryScreen) {
+    Scenario sc;
+    // A directory where the file should be: the read fails, and so does the write.
+    ASSERT_EQ(std::system(("mkdir " + sc.dir().path() + "/vp.cnf").c_str()), 0);
+    FormScript(sc).key(key::f(1));
+    sc.run();
+    EXPECT_EQ(sc.status, 1) << sc.screen().dump();
+    EXPECT_NE(sc.screen().dump().find("PROBLEM!  You are either in the wrong"), std::string::npos)
+        << sc.screen().dump();
+}
+
+}  // namespace
+}  // namespace vp::test

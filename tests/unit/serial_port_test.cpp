@@ -1,0 +1,213 @@
+#include "platform/real/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/failure.h"
+#include "test_platform.h"
+
+namespace vp {
+namespace {
+
+// A pseudo-terminal stands in for the modem: the program opens the slave side through
+// a COM1 link, the test plays the modem on the master side.
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(grantpt(master_), 0);
+        ASSERT_EQ(unlockpt(master_), 0);
+        slave_ = ptsname(master_);
+        ASSERT_EQ(symlink(slave_.c_str(), (dir_.path() + "/com1").c_str()), 0);
+    }
+    void TearDown() override {
+        port_.close();
+        closeMaster();
+    }
+    void closeMaster() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+    // What the modem received, waiting briefly for it to arrive.
+    std::string modemReads(size_t count) {
+        std::string got;
+        char buf[256];
+        while (got.size() < count) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) break;
+            ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<size_t>(n));
+        }
+        return got;
+    }
+    void modemSends(const std::string& bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // The program's side, waiting briefly for the bytes to cross the pty.
+    std::string portReads(size_t count) {
+        std::string got;
+        for (int i = 0; i < 200 && got.size() < count; ++i) {
+            pollfd p{port_.pollFd(), POLLIN, 0};
+            poll(&p, 1, 10);
+            got += port_.readAll();
+        }
+        return got;
+    }
+
+    test::TempDir dir_;
+    Files files_{dir_.path()};
+    PosixSerialPort port_{files_};
+    int master_ = -1;
+    std::string slave_;
+};
+
+TEST_F(SerialPortTest, OpensTheLinkIgnoringCaseAndCarriesBytesUnchanged) {
+    port_.open("COM1:2400");
+    ASSERT_TRUE(port_.isOpen());
+    const std::string command = "ATDT555\r\n\xff\x01";
+    port_.write(command);
+    EXPECT_EQ(modemReads(command.size()), command);
+
+    EXPECT_EQ(port_.waiting(), 0);
+    EXPECT_EQ(port_.readAll(), "");
+    modemSends("\r\nOK\r\n");
+    pollfd p{port_.pollFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+    EXPECT_EQ(port_.waiting(), 6);
+    EXPECT_EQ(portReads(6), "\r\nOK\r\n");
+    EXPECT_EQ(port_.waiting(), 0);
+}
+
+TEST_F(SerialPortTest, LineIsRaw8N1AtTheSpeedWithoutHangUpOnClose) {
+    port_.open("com1:9600");
+    termios t{};
+    ASSERT_EQ(tcgetattr(port_.pollFd(), &t), 0);
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS | HUPCL), 0u);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
+    EXPECT_EQ(cfgetispeed(&t), speed_t(B9600));
+}
+
+TEST_F(SerialPortTest, ADeviceInUseFailsUntilItIsClosed) {
+    port_.open("COM1:2400");
+    PosixSerialPort second{files_};
+    EXPECT_THROW(second.open("COM1:2400"), Failure);
+    EXPECT_FALSE(second.isOpen());
+    port_.close();
+    EXPECT_NO_THROW(second.open("COM1:2400"));
+    second.close();
+}
+
+std::string lockFileOf(const std::string& device) {
+    return "/var/lock/LCK.." + device.substr(device.rfind('/') + 1);
+}
+
+std::string readFile(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buf[64];
+        size_t n = std::fread(buf, 1, sizeof buf, f);
+        out.assign(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+void writeLock(const std::string& path, long pid) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%10ld\n", pid);
+    std::fclose(f);
+}
+
+TEST_F(SerialPortTest, HoldsAUucpLockWhileOpen) {
+    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
+    const std::string lock = lockFileOf(slave_);
+    port_.open("COM1:2400");
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%10d\n", static_cast<int>(getpid()));
+    EXPECT_EQ(readFile(lock), expected);
+    port_.close();
+    EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock left behind";
+}
+
+TEST_F(SerialPortTest, ALiveLockFailsAndAStaleOneIsTakenOver) {
+    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
+    const std::string lock = lockFileOf(slave_);
+    writeLock(lock, 1);  // init is always alive
+    EXPECT_THROW(port_.open("COM1:2400"), Failure);
+    EXPECT_EQ(access(lock.c_str(), F_OK), 0) << "another program's lock was removed";
+
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    writeLock(lock, gone);
+    EXPECT_NO_THROW(port_.open("COM1:2400"));
+    port_.close();
+    ::unlink(lock.c_str());
+}
+
+TEST_F(SerialPortTest, OpenFailsForBadNamesAndDevices) {
+    dir_.write("COM2", "not a device");
+    ASSERT_EQ(symlink("/nonexistent/ttyX", (dir_.path() + "/COM3").c_str()), 0);
+    const char* cases[] = {
+        "COM2:2400",  // a plain file
+        "COM3:2400",  // a link to nothing
+        "COM1:1234",  // no such speed
+        "COM1",       // no speed
+        "LPT1:2400",
+        "COM:2400",
+        "COM1:2400x",
+    };
+    for (const char* portName : cases) {
+        EXPECT_THROW(port_.open(portName), Failure) << portName;
+        EXPECT_FALSE(port_.isOpen()) << portName;
+    }
+    // None of them left the device locked.
+    EXPECT_NO_THROW(port_.open("COM1:2400"));
+}
+
+TEST_F(SerialPortTest, ThePortNumberWithoutAFileNamesTheSystemPort) {
+    EXPECT_EQ(port_.devicePath(1), dir_.path() + "/com1");
+    EXPECT_EQ(port_.devicePath(2), "/dev/ttyS1");
+    EXPECT_EQ(port_.devicePath(4), "/dev/ttyS3");
+}
+
+TEST_F(SerialPortTest, ADeviceThatWentAwayFails) {
+    port_.open("COM1:2400");
+    closeMaster();  // the modem was unplugged
+    EXPECT_THROW(port_.readAll(), Failure);
+    EXPECT_THROW(port_.waiting(), Failure);
+    EXPECT_THROW(port_.write("AT\r"), Failure);
+    EXPECT_NO_THROW(port_.close());
+}
+
+TEST_F(SerialPortTest, AClosedPortRefusesWorkAndClosesAgainQuietly) {
+    EXPECT_THROW(port_.write("AT\r"), Failure);
+    EXPECT_THROW(port_.waiting(), Failure);
+    EXPECT_THROW(port_.readAll(), Failure);
+    EXPECT_EQ(port_.pollFd(), -1);
+    port_.open("COM1:2400");
+    port_.close();
+    EXPECT_NO_THROW(port_.close());
+    EXPECT_FALSE(port_.isOpen());
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,134 @@
+#include "platform/real/terminal_tables.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/keys.h"
+
+namespace vp::term {
+namespace {
+
+TEST(TerminalKeys, CursesKeysBecomeExtendedKeyCodes) {
+    const ExtraKeys extra{600, 601};
+    const struct {
+        int curses;
+        int expected;
+    } cases[] = {
+        {KEY_F(1), key::f1},        {KEY_F(5), key::f(5)},      {KEY_F(10), key::f10},
+        {KEY_F(11), 0},             {KEY_BTAB, key::shiftTab},  {KEY_UP, key::up},
+        {KEY_DOWN, key::down},      {KEY_LEFT, key::left},      {KEY_RIGHT, key::right},
+        {KEY_HOME, key::home},      {KEY_END, key::end},        {KEY_PPAGE, key::pgUp},
+        {KEY_NPAGE, key::pgDn},     {KEY_IC, key::ins},         {KEY_DC, key::del},
+        {KEY_A1, key::home},        {KEY_C1, key::end},         {KEY_A3, key::pgUp},
+        {KEY_C3, key::pgDn},        {KEY_B2, 0},                {KEY_BACKSPACE, key::backspace},
+        {KEY_ENTER, key::enter},    {600, key::ctrlHome},       {601, key::ctrlEnd},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keyFromCurses(c.curses, extra), c.expected) << "curses key " << c.curses;
+}
+
+TEST(TerminalKeys, UnknownExtraKeysAreNotMatched) {
+    EXPECT_EQ(keyFromCurses(-1, ExtraKeys{}), 0);
+    EXPECT_EQ(keyFromCurses(600, ExtraKeys{}), 0);
+}
+
+TEST(TerminalKeys, CharactersBecomeTheirCp437Codes) {
+    const struct {
+        char32_t ch;
+        int expected;
+    } cases[] = {
+        {U'\r', key::enter}, {U'\x1b', key::esc}, {U'\t', key::tab}, {U'\x7f', key::backspace},
+        {U'\b', key::backspace}, {U'\x05', key::ctrlE}, {U'H', 72}, {U' ', 32},
+        {U'é', 130}, {U'☺', 1}, {U'░', 176}, {U'\u00a0', 255},
+        {U'€', 0}, {U'\u4e2d', 0}, {U'\0', 0},  // no CP437 form: refused
+    };
+    for (const auto& c : cases) EXPECT_EQ(keyFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
+}
+
+TEST(TerminalColours, DepthFollowsColoursAndPairs) {
+    EXPECT_EQ(depthFor(true, 256, 65536), ColourDepth::sixteen);  // xterm-256color, tmux-256color
+    EXPECT_EQ(depthFor(true, 16, 256), ColourDepth::sixteen);
+    EXPECT_EQ(depthFor(true, 8, 64), ColourDepth::eight);  // xterm, linux
+    EXPECT_EQ(depthFor(true, 16, 64), ColourDepth::eight);
+    EXPECT_EQ(depthFor(true, 8, 32), ColourDepth::none);
+    EXPECT_EQ(depthFor(false, 0, 0), ColourDepth::none);
+}
+
+TEST(TerminalColours, DosColoursMapToCursesColours) {
+    const int expected[16] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,  COLOR_RED,    COLOR_MAGENTA,
+                              COLOR_YELLOW, COLOR_WHITE,  8 + COLOR_BLACK, 8 + COLOR_BLUE, 8 + COLOR_GREEN, 8 + COLOR_CYAN,
+                              8 + COLOR_RED, 8 + COLOR_MAGENTA, 8 + COLOR_YELLOW, 8 + COLOR_WHITE};
+    for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(cursesColour(dos), expected[dos]) << dos;
+}
+
+TEST(TerminalColours, StylesOfTheProgramsColours) {
+    const struct {
+        std::uint8_t attr;
+        ColourDepth depth;
+        CellStyle expected;
+    } cases[] = {
+        {0x1F, ColourDepth::sixteen, {1 + COLOR_BLUE * 16 + 15, 15, COLOR_BLUE, false, false, false}},
+        {0x1F, ColourDepth::eight, {COLOR_BLUE * 8 + 0, COLOR_WHITE, COLOR_BLUE, true, false, false}},
+        {0x07, ColourDepth::eight, {0, COLOR_WHITE, COLOR_BLACK, false, false, false}},
+        {0x4F, ColourDepth::sixteen, {1 + COLOR_RED * 16 + 15, 15, COLOR_RED, false, false, false}},
+        {0x9E, ColourDepth::sixteen, {1 + COLOR_BLUE * 16 + 8 + COLOR_YELLOW, 8 + COLOR_YELLOW, COLOR_BLUE, false, true, false}},
+        {0x70, ColourDepth::none, {0, COLOR_WHITE, COLOR_BLACK, false, false, true}},
+        {0x0F, ColourDepth::none, {0, COLOR_WHITE, COLOR_BLACK, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        CellStyle s = styleFor(c.attr, c.depth);
+        EXPECT_EQ(s.pair, c.expected.pair) << int(c.attr);
+        EXPECT_EQ(s.fg, c.expected.fg) << int(c.attr);
+        EXPECT_EQ(s.bg, c.expected.bg) << int(c.attr);
+        EXPECT_EQ(s.bold, c.expected.bold) << int(c.attr);
+        EXPECT_EQ(s.blink, c.expected.blink) << int(c.attr);
+        EXPECT_EQ(s.reverse, c.expected.reverse) << int(c.attr);
+    }
+}
+
+// Each colour combination needs its own pair within what the terminal offers; pair 0
+// cannot be changed, so only white on black may use it.
+TEST(TerminalColours, EveryCombinationHasItsOwnPairInRange) {
+    for (ColourDepth depth : {ColourDepth::eight, ColourDepth::sixteen}) {
+        std::set<std::pair<int, int>> seen[256];
+        std::set<int> pairs;
+        for (int attr = 0; attr < 128; ++attr) {
+            CellStyle s = styleFor(static_cast<std::uint8_t>(attr), depth);
+            ASSERT_GE(s.pair, 0);
+            ASSERT_LT(s.pair, pairCount(depth)) << attr;
+            seen[s.pair].insert({s.fg, s.bg});
+            if (s.pair == 0) {
+                EXPECT_TRUE(s.fg == COLOR_WHITE && s.bg == COLOR_BLACK) << attr;
+            }
+        }
+        for (const auto& colours : seen) EXPECT_LE(colours.size(), 1u);
+    }
+}
+
+TEST(TerminalColours, SgrForTheScreenLeftBehind) {
+    EXPECT_EQ(sgrFor(0x1F, ColourDepth::sixteen), "\033[0;97;44m");
+    EXPECT_EQ(sgrFor(0x1F, ColourDepth::eight), "\033[0;1;37;44m");
+    EXPECT_EQ(sgrFor(0x9E, ColourDepth::sixteen), "\033[0;5;93;44m");
+    EXPECT_EQ(sgrFor(0x07, ColourDepth::sixteen), "\033[0;37;40m");
+    EXPECT_EQ(sgrFor(0x70, ColourDepth::none), "\033[0;7m");
+}
+
+TEST(TerminalGlyphs, AsciiStandInsArePrintable) {
+    for (int ch = 0; ch < 256; ++ch) {
+        char a = asciiFor(static_cast<std::uint8_t>(ch));
+        EXPECT_TRUE(a >= 0x20 && a < 0x7F) << ch;
+        if (ch >= 0x20 && ch < 0x7F) {
+            EXPECT_EQ(a, ch);
+        }
+    }
+    EXPECT_EQ(asciiFor(0xB3), '|');  // │
+    EXPECT_EQ(asciiFor(0xC4), '-');  // ─
+    EXPECT_EQ(asciiFor(0xCD), '=');  // ═
+    EXPECT_EQ(asciiFor(0xC9), '+');  // ╔
+    EXPECT_EQ(asciiFor(0xB0), '#');  // ░
+    EXPECT_EQ(asciiFor(0x82), 'e');  // é
+}
+
+}  // namespace
+}  // namespace vp::term
