@@ -1,5 +1,4 @@
 // Removing entries: a pick list of its own; F10 deletes at once, F5 searches.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,8 +80,7 @@ Point removeEntries(Program& p) {
             if (key != 5) break;
             narrowSearch(p);
             p.core.cancelled = false;
-            // The main screen's highlight may lie past a list that deletions shortened.
-            p.core.currentEntry = std::clamp(p.core.listCursor, 1, p.list.entryCount);
+            p.core.currentEntry = p.core.listCursor;  // the pick list keeps it inside the list
         }
         if (key == 27) return Point::returnToMainScreen;
         deleteEntry(p, p.core.currentEntry);

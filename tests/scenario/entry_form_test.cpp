@@ -127,10 +127,13 @@ TEST_F(EntryForm, EditShowsTheEntryAndEscSavesNothing) {
 TEST(EntryFormLimits, EditRewritesAHandEditedEntryInTheWritersForm) {
     std::string longNote(75, 'n');
     std::string name36(36, 'N');
-    ListScenario one(name36 + " 32767\r\n" + longNote + "\r\n555   \r\n");
+    // The 37th character of a longer name falls into the count field, which then reads 0.
+    std::string second = name36 + "X 7\r\nnote\r\n1\r\n";
+    ListScenario one(name36 + " 32767\r\n" + longNote + "\r\n555   \r\n" + second);
     one.keys.menu('e').press(key::f1);
     one.sc.run();
-    EXPECT_EQ(one.file(), listEntry(name36, longNote.substr(0, 60), "555", 32767)) << one.s().dump();
+    EXPECT_EQ(one.file(), listEntry(name36, longNote.substr(0, 60), "555", 32767) + listEntry(name36, "note", "1"))
+        << one.s().dump();
 }
 
 TEST_F(EntryForm, AReadOnlyListEndsOnTheNotAllowedScreenAndStaysWhole) {

@@ -45,6 +45,15 @@ TEST_F(RemoveEntries, F5ThatFindsNothingBeepsAndKeepsTheHighlight) {
     EXPECT_EQ(file(), ann + cy) << "the main screen's highlight, Bob, was deleted\n" << s().dump();
 }
 
+TEST_F(RemoveEntries, F5ThatFindsNothingAfterDeletionsStaysInsideTheShorterList) {
+    // The main screen's highlight is entry 3; two deletions leave one entry.
+    keys.press(key::down).press(key::down).menu('r').press(key::f10).press(key::f10);
+    keys.press(key::f(5)).type("zz").press(key::enter).press(key::f10);
+    sc.run();
+    EXPECT_EQ(file(), "") << s().dump();
+    EXPECT_TRUE(showsText("You must keep at least one"));
+}
+
 TEST_F(RemoveEntries, EscReturnsToTheMainScreenWithoutWriting) {
     keys.menu('r').press(key::esc);
     sc.run();
