@@ -40,14 +40,18 @@ void startCallNow(Program& p) {
     p.call.callStartDate = p.platform.clock().date();
 }
 
+// A port that has gone away while the call is given up still ends where the cancel
+// leads: resuming the poll loop would leave ESC without effect for the rest of the call.
 Point cancel(Program& p) {
     if (p.call.callStarted == 1) {
+        p.trap = Point::endOfCall;
         if (!p.core.noHangup) hangUp(p);
         return Point::endOfCall;
     }
     shade(p, 17, 24, 1, 47);
     clearStatus(p, 1, 38);
     status(p, 2, "Returning to the menu...");
+    p.trap = Point::restart;
     hangUp(p);
     shade(p, 9, 25);
     return Point::restart;
@@ -117,6 +121,7 @@ Point keypadEntry(Program& p, int firstKey, bool& stay) {
         return Point::callProgress;
     }
     if (exitKey == key::esc) {
+        p.trap = Point::restart;
         hangUp(p);
         return Point::restart;
     }

@@ -1,0 +1,273 @@
+// Watching the call: outcomes, redials, marked entries, keypad tones, cancelling, talking.
+// With the default configuration an attempt started at 1 s sends ATH0 at 1, the modem
+// setup at 2, the dial command at 4, and shows the progress screen at 7; the simulated
+// modem gives its outcome 2 s after the dial command.
+#include "call_fixture.h"
+
+namespace vp::test {
+namespace {
+
+constexpr double kProgress = 7.05;  // the progress screen is up
+using hayes::Outcome;
+
+std::string progressLine(TestConsole& s, int row) { return s.text(row, 4, 37); }
+
+TEST_F(CallTest, BusyWithRedialShowsTheMessageForTwoSecondsThenTryTwo) {
+    option(cnf::redial, true);
+    outcome("5550101", Outcome::busy);
+    press(1, key::enter);
+    at(7.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(8.9, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(9.2, [this] { EXPECT_EQ(status().substr(0, 24), " Preparing the modem... ") << s().dump(); });
+    at(12.5, [this] {
+        EXPECT_EQ(s().text(13, 36, 8), " Try #2 ") << s().dump();
+        EXPECT_EQ(status().substr(0, 12), " Dialing... ");
+    });
+    run("", 12);
+    EXPECT_EQ(count("ATDT5550101\r"), 2);
+    EXPECT_NEAR(writtenAt("AT S8"), 2, 0.05);
+}
+
+TEST_F(CallTest, BusyWithRedialOffGoesBackToTheList) {
+    outcome("5550101", Outcome::busy);
+    press(1, key::enter);
+    at(8.9, [this] { EXPECT_FALSE(onMainScreen()); });
+    at(9.2, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 10);
+    EXPECT_EQ(count("ATDT"), 1);
+}
+
+struct MessageCase {
+    const char* name;
+    Outcome outcome;
+    std::string message;
+};
+
+class OutcomeMessage : public CallTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(OutcomeMessage, ShownAtColumnTwo) {
+    outcome("5550101", GetParam().outcome);
+    press(1, key::enter);
+    at(8, [this] { EXPECT_EQ(status().substr(0, GetParam().message.size()), GetParam().message) << s().dump(); });
+    run("", 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Call, OutcomeMessage,
+                         ::testing::Values(MessageCase{"busy", Outcome::busy, " Busy! "},
+                                           MessageCase{"noAnswer", Outcome::noCarrier, " No answer. "},
+                                           MessageCase{"noDialTone", Outcome::noDialtone, " No dial tone. "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
+    option(cnf::redial, true);
+    outcome("5550101", Outcome::busy);
+    outcome("5550102", Outcome::busy);
+    press(0.5, '+');
+    press(0.6, '+');
+    press(1, key::enter);
+    std::vector<std::string> windows;
+    for (double t : {6.0, 14.5, 22.5}) at(t, [this, &windows] { windows.push_back(windowLine(10) + "|" + s().text(13, 36, 8)); });
+    run("", 25);
+    std::string order;
+    for (size_t at = received().find("ATDT"); at != std::string::npos; at = received().find("ATDT", at + 1))
+        order += received().substr(at + 9, 2) + " ";
+    EXPECT_EQ(order.substr(0, 9), "01 02 01 ") << received();
+    EXPECT_EQ(windows, (std::vector<std::string>{"Ann Archer| Try #1 ", "Bob Baker| Try #2 ", "Ann Archer| Try #3 "}))
+        << s().dump();
+}
+
+TEST_F(CallTest, NumericSevenCountsAsBusy) {
+    set(cnf::modemInit, "AT V0");
+    modemOptions.replyDelay = 5;  // after the progress screen is up: the code is a read of its own
+    outcome("5550101", Outcome::busy);
+    press(1, key::enter);
+    at(9.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    run("", 10);
+}
+
+TEST_F(CallTest, ConnectDropsTheCallWithoutHangingUp) {
+    outcome("5550101", Outcome::connect);
+    press(1, key::enter);
+    at(7.3, [this] {
+        EXPECT_TRUE(onMainScreen()) << s().dump();
+        EXPECT_FALSE(port().isOpen());
+    });
+    run("", 10);
+    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101"));
+}
+
+struct EscCase {
+    const char* name;
+    double at;
+    bool modemAnswers;
+    Outcome outcome;
+    std::string afterHangup;  // what follows the first ATH0
+};
+
+class EscapeAt : public CallTest, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscapeAt, EndsWhereTheStageLeads) {
+    const EscCase& c = GetParam();
+    withModem = c.modemAnswers;
+    outcome("5550101", c.outcome);
+    press(1, key::enter);
+    press(c.at, key::esc);
+    at(c.at + 1.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+    EXPECT_EQ(received(), "ATH0\r" + c.afterHangup) << s().dump();
+    EXPECT_FALSE(port().isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Call, EscapeAt,
+    ::testing::Values(EscCase{"awaitingOkAfterHangup", 3, false, Outcome::silent, ""},
+                      EscCase{"sendingInitialisation", 3, true, Outcome::silent,
+                              "AT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\r"},
+                      EscCase{"dialWait", 5, true, Outcome::silent, preparedAndDialed("5550101")},
+                      EscCase{"progress", 8, true, Outcome::silent, preparedAndDialed("5550101") + "ATH0\r"},
+                      EscCase{"busyMessage", 7.5, true, Outcome::busy, preparedAndDialed("5550101") + "ATH0\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallTest, EscDuringTheHangupPauseOnlyCutsItShort) {
+    press(1, key::enter);
+    press(1.5, key::esc);
+    run("", 10);
+    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101"));
+    EXPECT_NEAR(writtenAt("AT S8"), 1.5, 0.05);
+}
+
+TEST_F(CallTest, PlusCancelsAndSaysSo) {
+    press(1, key::enter);
+    press(8, '+');
+    at(8.5, [this] { EXPECT_EQ(status().substr(0, 26), " Returning to the menu... ") << s().dump(); });
+    at(9.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+}
+
+TEST_F(CallTest, KeypadTonesStartTheCallTimer) {
+    option(cnf::keypadTones, true);
+    option(cnf::redial, true);
+    press(1, key::enter);
+    at(kProgress, [this] {
+        EXPECT_EQ(progressLine(s(), 18), "- Lift phone and press ENTER to talk.") << s().dump();
+        EXPECT_EQ(progressLine(s(), 19), "- Press R to redial, ESC to cancel.  ");
+        EXPECT_EQ(progressLine(s(), 20), "- You may send touch-tone sounds     ");
+        EXPECT_EQ(progressLine(s(), 21), "  by pressing the keypad keys.       ");
+        EXPECT_EQ(s().attr(18, 4), 31);
+    });
+    press(8, '5');
+    at(8.3, [this] {
+        EXPECT_EQ(s().text(19, 6, 36), " Press keypad keys. Then hit ENTER. ") << s().dump();
+        EXPECT_EQ(s().text(20, 7, 2), "5 ");
+        EXPECT_EQ(s().attr(20, 7), 112);
+    });
+    press(8.5, '1');
+    press(9, key::enter);
+    at(10.5, [this] {
+        EXPECT_EQ(progressLine(s(), 19), "- Press + or ESC to cancel.          ") << s().dump();
+        EXPECT_EQ(s().attr(18, 4), 30);
+        EXPECT_EQ(s().text(25, 14, 8), "OO:OO:O2");
+    });
+    press(11, key::esc);
+    run("", 2);
+    EXPECT_EQ(received(), "ATH0\rAT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\rATDT51;\rATH0\r");
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:08");
+    EXPECT_EQ(sc.program.call.callStartDate, "07-01-2026");
+}
+
+TEST_F(CallTest, EscInTheKeypadFieldHangsUpAndRestarts) {
+    option(cnf::keypadTones, true);
+    press(1, key::enter);
+    press(8, '#');
+    press(8.5, key::esc);
+    at(10, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("/H", 2);
+    EXPECT_EQ(received(), "AT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\rATH0\r") << "ATH0 whatever /H says";
+}
+
+struct RedialKeyCase {
+    const char* name;
+    bool keypad, redial, tonesFirst;
+    int dials;
+};
+
+class RedialKey : public CallTest, public ::testing::WithParamInterface<RedialKeyCase> {};
+
+TEST_P(RedialKey, RedialsOnlyWithKeypadAndRedialBeforeAnyTones) {
+    const RedialKeyCase& c = GetParam();
+    option(cnf::keypadTones, c.keypad);
+    option(cnf::redial, c.redial);
+    press(1, key::enter);
+    if (c.tonesFirst) {
+        press(8, '9');
+        press(8.5, key::enter);
+    }
+    press(10, 'r');
+    if (c.dials == 2) {
+        at(10.3, [this] { EXPECT_EQ(status().substr(0, 29), " Pausing before redialing... ") << s().dump(); });
+        at(16.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #2 ") << s().dump(); });
+    }
+    run("", 10);
+    EXPECT_EQ(count("ATDT5550101"), c.dials) << received();
+}
+
+INSTANTIATE_TEST_SUITE_P(Call, RedialKey,
+                         ::testing::Values(RedialKeyCase{"keypadAndRedial", true, true, false, 2},
+                                           RedialKeyCase{"keypadOff", false, true, false, 1},
+                                           RedialKeyCase{"redialOff", true, false, false, 1},
+                                           RedialKeyCase{"afterTones", true, true, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallTest, EnterHangsUpClosesThePortAndTimesTheCall) {
+    option(cnf::notes, true);
+    press(1, key::enter);
+    press(8, key::enter);
+    at(9.5, [this] {
+        EXPECT_FALSE(port().isOpen());
+        EXPECT_EQ(s().text(25, 1, 24), " Call timer: OO:OO:OO   ") << s().dump();
+        EXPECT_EQ(s().text(19, 12, 23), "Press F5 to take notes.") << s().dump();
+        EXPECT_EQ(s().text(20, 5, 38), "Press + or ESC when your call is done.");
+    });
+    at(12.05, [this] { EXPECT_EQ(s().text(25, 14, 8), "OO:OO:O3") << s().dump(); });
+    press(13, 'q');
+    run("", 2);
+    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "ATH0\r");
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:09");
+    EXPECT_EQ(sc.program.call.callLength, "OO:OO:O4");
+}
+
+TEST_F(CallTest, PortVanishingAfterARepliesKeepsTheCallUntilCancelled) {
+    vanishAt = 8;  // the echo of the dial command has been read
+    press(1, key::enter);
+    at(9, [this] { EXPECT_EQ(progressLine(s(), 19), "- Lift phone and press ENTER to talk.") << s().dump(); });
+    press(10, key::esc);
+    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+    EXPECT_FALSE(port().isOpen());
+}
+
+TEST_F(CallTest, PortVanishingBeforeEnterStillReachesTheRestart) {
+    vanishAt = 8;
+    press(1, key::enter);
+    press(10, key::enter);
+    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+}
+
+TEST_F(CallTest, ProgressScreenAndStatusLine) {
+    press(1, key::enter);
+    at(kProgress, [this] {
+        EXPECT_EQ(progressLine(s(), 19), "- Lift phone and press ENTER to talk.") << s().dump();
+        EXPECT_EQ(progressLine(s(), 20), "- Press + or ESC to cancel.          ");
+        EXPECT_EQ(s().attr(19, 4), 31);
+        EXPECT_EQ(s().text(25, 1, 24), " Call timer: OO:OO:OO   ");
+    });
+    at(kProgress + 1, [this] {
+        EXPECT_EQ(s().text(25, 39, 41), "│       July 1, 2O26  │ Time: 1O:OO:O8 am") << s().dump();
+        EXPECT_EQ(s().attr(25, 50), 0x1F);
+    });
+    run("", 8);
+}
+
+}  // namespace
+}  // namespace vp::test
