@@ -10,6 +10,7 @@
 #include "dialer/call_progress.h"
 #include "dialer/manual_dialing.h"
 #include "dialer/modem_dialing.h"
+#include "lists/list_activities.h"
 #include "platform/failure.h"
 #include "ui/kb.h"
 
@@ -42,6 +43,12 @@ Activity activityFor(Point point) {
         case Point::abandonCall: return abandonCall;
         case Point::manualDialing: return manualDialing;
         case Point::modemProblem: return modemProblem;
+        case Point::addEntry: return addEntry;
+        case Point::editEntry: return editEntry;
+        case Point::removeEntries: return removeEntries;
+        case Point::sortList: return sortList;
+        case Point::loadListFile: return loadListFile;
+        case Point::makeListFile: return makeListFile;
         case Point::configurationDialog: return configurationDialog;
         case Point::macroEditor: return macroEditor;
         case Point::exitProgram: return exitProgram;

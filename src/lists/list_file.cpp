@@ -85,14 +85,14 @@ void readList(LineReader& file, PhoneList& list, Point& trap) {
     trap = Point::enterMainScreen;
 }
 
+std::string entryFileLines(const PhoneEntry& e) {
+    return fitted(e.name, kNameWidth) + countText(e.calls) + "\r\n" + fitted(e.description, kTextWidth) + "\r\n" +
+           fitted(e.number, kTextWidth) + "\r\n";
+}
+
 void writeList(Files& files, std::string_view fileName, const PhoneList& list) {
     std::string bytes;
-    for (int i = 1; i <= list.entryCount; ++i) {
-        const PhoneEntry& e = list.entry(i);
-        bytes += fitted(e.name, kNameWidth) + countText(e.calls) + "\r\n";
-        bytes += fitted(e.description, kTextWidth) + "\r\n";
-        bytes += fitted(e.number, kTextWidth) + "\r\n";
-    }
+    for (int i = 1; i <= list.entryCount; ++i) bytes += entryFileLines(list.entry(i));
     // Written whole to a temporary and renamed over: a failure leaves the old list intact.
     files.replace(fileName, bytes);
 }

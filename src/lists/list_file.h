@@ -20,6 +20,9 @@ std::string countText(int calls);
 // A full list of 300 stops without looking further (enterMainScreen too).
 void readList(LineReader& file, PhoneList& list, Point& trap);
 
+// The three lines of one entry as the list file holds them, each ended by CR LF.
+std::string entryFileLines(const PhoneEntry& entry);
+
 // Replaces the list file whole and atomically.
 void writeList(Files& files, std::string_view fileName, const PhoneList& list);
 

@@ -33,18 +33,6 @@ bool validName(std::string_view name) {
 
 [[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
 
-void writeAll(int fd, std::string_view bytes, const std::string& what) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(what);
-        }
-        if (n == 0) throw Failure(what, ENOSPC);
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 // Closes the descriptor on every path out.
 struct Fd {
     int fd;
@@ -123,6 +111,24 @@ bool LineReader::next(std::string& line) {
 }
 
 Files::Files(std::string directory) : dir_(std::move(directory)) {}
+
+void Files::writeAll(int fd, std::string_view bytes, const std::string& what) {
+    while (!bytes.empty()) {
+        size_t chunk = bytes.size();
+        if (writeBudget_) {
+            if (*writeBudget_ == 0) throw Failure(what, ENOSPC);
+            chunk = static_cast<size_t>(std::min<std::uint64_t>(chunk, *writeBudget_));
+        }
+        ssize_t n = ::write(fd, bytes.data(), chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(what);
+        }
+        if (n == 0) throw Failure(what, ENOSPC);
+        if (writeBudget_) *writeBudget_ -= static_cast<std::uint64_t>(n);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
 
 std::optional<std::string> Files::find(std::string_view name) const {
     if (!validName(name)) return std::nullopt;

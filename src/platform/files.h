@@ -66,9 +66,15 @@ public:
     // Full path of a file, for handing to another program.
     std::string path(std::string_view name) const;
 
+    // Test hook for a full disk: after `bytes` more bytes are written (by replace, append
+    // or copy) every write fails with ENOSPC. nullopt lifts the limit.
+    void limitWrites(std::optional<std::uint64_t> bytes) { writeBudget_ = bytes; }
+
 private:
     std::string target(std::string_view name) const;  // name on disk, or the name as formed
+    void writeAll(int fd, std::string_view bytes, const std::string& what);
     std::string dir_;
+    std::optional<std::uint64_t> writeBudget_;
 };
 
 }  // namespace vp

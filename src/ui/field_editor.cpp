@@ -17,20 +17,6 @@ bool hasBit(std::uint32_t mask, int bit) { return (mask >> bit & 1u) != 0; }
 
 int hotPosition(const FieldRecord& f) { return f.hotLetter >= 100 ? f.hotLetter - 100 : f.hotLetter; }
 
-// Hides the mouse pointer while cells are written, so it leaves no marks.
-class PointerHidden {
-public:
-    explicit PointerHidden(Console& c) : console_(c), shown_(c.mouseShown()) {
-        if (shown_) console_.mouseHide();
-    }
-    ~PointerHidden() {
-        if (shown_) console_.mouseShow();
-    }
-
-private:
-    Console& console_;
-    bool shown_;
-};
 }  // namespace
 
 struct InputKit::Editing {
@@ -63,7 +49,7 @@ void InputKit::paintField(const InputScreen& s, int field, const std::string& te
     else
         shown = text.substr(0, width) + std::string(width - std::min(width, text.size()), s.fill[static_cast<size_t>(field - 1)]);
     Console& console = wind_.console();
-    PointerHidden hidden(console);
+    MousePointerHidden hidden(console);
     console.putText(f.row, f.column, shown, static_cast<std::uint8_t>(colour));
     if (!f.isChoice()) return;
     int hot = hotPosition(f);

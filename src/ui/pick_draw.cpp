@@ -7,20 +7,6 @@ namespace vp::ui::pick {
 
 namespace {
 
-// Hides the pointer for one write so that it leaves no marks, and shows it again.
-class PointerHidden {
-public:
-    explicit PointerHidden(Console& c) : console_(c), shown_(c.mouseShown()) {
-        if (shown_) console_.mouseHide();
-    }
-    ~PointerHidden() {
-        if (shown_) console_.mouseShow();
-    }
-
-private:
-    Console& console_;
-    bool shown_;
-};
 
 const std::string kTrack = cp437("░");
 const std::string kThumb = cp437("▓");
@@ -28,12 +14,12 @@ const std::string kThumb = cp437("▓");
 }  // namespace
 
 void Session::put(int row, int col, std::string_view text, std::uint8_t attr) {
-    PointerHidden hidden(console_);
+    MousePointerHidden hidden(console_);
     console_.putText(frame_.top + row, frame_.left + col, text, attr);
 }
 
 void Session::putCells(int row, int col, const std::vector<Cell>& cells) {
-    PointerHidden hidden(console_);
+    MousePointerHidden hidden(console_);
     for (const Cell& c : cells) console_.put(frame_.top + row, frame_.left + col++, c);
 }
 

@@ -1,0 +1,153 @@
+// Loading another list file and making a new one: both only change currentListName.
+#include <algorithm>
+#include <string>
+
+#include "lists/backdrop_areas.h"
+#include "lists/list_activities.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr int kMaxPickRows = 12;
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks go
+    return text;
+}
+
+// A picked file name as a list name: the part before a dot after the first character, at most 8.
+std::string listNameOf(const std::string& fileName) {
+    size_t dot = fileName.find('.', 1);
+    std::string base = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    return withoutTrailingBlanks(base.substr(0, 8));
+}
+
+enum class NameAnswer { abandon, refuse, again, take };
+
+// Checks a typed name in place: the part before a dot is kept; wildcards and a path are
+// asked again, since a list is a file of this directory only.
+NameAnswer checkName(std::string& name, int exitKey) {
+    if (exitKey == 27 || name.empty()) return NameAnswer::abandon;
+    size_t dot = name.find('.');
+    if (dot == 0) return NameAnswer::refuse;
+    if (dot != std::string::npos) name.erase(dot);
+    name = withoutTrailingBlanks(name);
+    if (name.find_first_of("*?/") != std::string::npos) return NameAnswer::again;
+    if (name.empty()) return NameAnswer::abandon;
+    return NameAnswer::take;
+}
+
+void drawCreateWindow(Program& p) {
+    closeMenuWindow(p);
+    ui::WindowManager& w = p.kit.wind;
+    w.MAKEWIND(3, "@ Create a list ", 9, 49, 29, 7, 127, 12);
+    w.COLRWIND(112);
+    w.PRNTWIND("Type the name of the NEW", 1, 2);
+    w.PRNTWIND("file you want to create.", 2, 2);
+    w.PRNTWIND("Don't include an extension", 3, 2);
+    w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
+}
+
+int askText(Program& p, std::string_view codes, std::string_view allowed, int column, int width, int colour,
+            std::string& answer) {
+    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+    p.kit.input.BOXKEYS(codes, allowed);
+    int exitKey = 0;
+    p.kit.input.INPTBOX("", "U", 14, column, width, colour, colour, answer, exitKey, 0, 0);
+    p.kit.input.SHUTBOX(0);
+    return exitKey;
+}
+
+// The name is taken: asks whether to choose another; the answer, or "" for ESC.
+std::string askCaution(Program& p, const std::string& fileName) {
+    ui::WindowManager& w = p.kit.wind;
+    w.CLRWIND();
+    p.console().beep();
+    w.COLRWIND(240);
+    w.PRNTWIND("CAUTION!", 1, 100);
+    w.PRNTWIND(cp437("────────"), 2, 100);
+    w.COLRWIND(112);
+    w.PRNTWIND(fileName + " already", 3, 100);
+    w.PRNTWIND("exists.  Do you want to", 4, 2);
+    w.PRNTWIND("use a different name?", 5, 2);
+    std::string answer = "Y";
+    int exitKey = askText(p, "ER", "YN", 73, 1, 112, answer);
+    return exitKey == 27 ? std::string() : answer;
+}
+
+// The new name has no file, or the user chose to start that list afresh.
+Point deleteAndRestart(Program& p) {
+    try {
+        std::string fileName = p.core.currentListName + ".LST";
+        if (p.files().exists(fileName)) p.files().remove(fileName);
+    } catch (const Failure&) {
+        // The old file stays; the restart then shows it rather than an empty list.
+    }
+    return Point::restart;
+}
+
+}  // namespace
+
+Point loadListFile(Program& p) {
+    p.core.listCursor = 1;
+    p.core.mainBarRow = 1;
+    p.core.dialMarks.clear();
+    closeMenuWindow(p);
+    std::string attributes = "ASO";
+    int count = 0;
+    p.kit.dir.DIRLIST("*.lst", attributes, count);
+    if (count == 0) {
+        p.console().beep();
+        return Point::restart;
+    }
+    int rows = std::min(count, kMaxPickRows);
+    int scrollBars = count > kMaxPickRows ? 1 : 0;
+    p.kit.wind.MAKEWIND(3, cp437("@═╡ ENTER=pick   ESC=back ╞═"), 21 - rows, 49, 29, rows + 2, 127, 12);
+    p.kit.wind.COLRWIND(112);
+    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    std::string options;
+    ui::PickPosition pos{1, p.core.menuBarRow, p.core.sharedOffset};
+    int key = p.kit.pick.PICKLIST(p.kit.dir.names, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
+    p.core.menuBarRow = pos.barRow;
+    p.core.sharedOffset = pos.hOffset;
+    if (key == 27) return Point::restart;
+    p.core.currentListName = listNameOf(p.kit.dir.names[static_cast<size_t>(pos.current - 1)]);
+    return Point::restart;
+}
+
+Point makeListFile(Program& p) {
+    p.core.dialMarks.clear();
+    std::string answer;
+    for (;;) {
+        drawCreateWindow(p);
+        NameAnswer verdict;
+        do {
+            int exitKey = askText(p, "", "", 59, 8, 31, answer);
+            verdict = checkName(answer, exitKey);
+            if (verdict == NameAnswer::again) p.console().beep();
+        } while (verdict == NameAnswer::again);
+        if (verdict == NameAnswer::refuse) p.console().beep();
+        if (verdict != NameAnswer::take) return Point::restart;
+
+        std::string oldName = p.core.currentListName;
+        p.core.currentListName = answer;
+        std::string fileName = answer + ".LST";
+        if (!p.files().exists(fileName)) return deleteAndRestart(p);
+        std::string reply;
+        try {
+            reply = askCaution(p, fileName);
+        } catch (const Failure&) {
+            reply.clear();  // the existing file stays
+        }
+        if (reply.empty()) {
+            p.core.currentListName = oldName;
+            return Point::restart;
+        }
+        if (reply != "Y") return deleteAndRestart(p);
+        answer.clear();
+    }
+}
+
+}  // namespace vp

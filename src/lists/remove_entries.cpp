@@ -1,0 +1,90 @@
+// Removing entries: a pick list of its own; F10 deletes at once, F5 searches.
+#include <string>
+#include <vector>
+
+#include "lists/backdrop_areas.h"
+#include "lists/list_activities.h"
+#include "lists/list_file.h"
+#include "lists/narrow_search.h"
+#include "ui/kb.h"
+
+namespace vp {
+namespace {
+
+void drawRemovalWindow(Program& p) {
+    ui::WindowManager& w = p.kit.wind;
+    w.DROPWIND(2);
+    w.MAKEWIND(2, "@F10=delete         ESC=Quit", 9, 2, 40, 14, 79, 101);
+    w.SETINFO(25, 1, 80, 31);
+    w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, 100);
+    p.console().putText(11, 13, " F5=narrow search ", 0x4F);
+    p.console().hideCursor();
+}
+
+Point refuseEmptyList(Program& p) {
+    p.console().beep();
+    p.kit.wind.PRNTWIND("You must keep at least one", 3, 100);
+    p.kit.wind.PRNTWIND("entry in the list at all times.", 5, 100);
+    p.kit.wind.PRNTWIND("Press a key to continue.", 7, 100);
+    ui::waitForKey(p.platform);
+    return Point::returnToMainScreen;
+}
+
+int pickEntry(Program& p) {
+    p.kit.pick.PICKKEYS("E05MC", "", 112, 0);
+    p.console().flushKeys();
+    p.kit.wind.COLRWIND(79);
+    std::vector<std::string> names, help;
+    for (int i = 1; i <= p.list.entryCount; ++i) {
+        names.push_back(p.list.entry(i).name);
+        help.push_back(p.list.entry(i).description);
+    }
+    std::string options;
+    ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
+    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, options, pos, 0, 1, 0);
+    p.core.currentEntry = pos.current;
+    p.core.menuBarRow = pos.barRow;
+    p.core.sharedOffset = pos.hOffset;
+    return key;
+}
+
+// Writes the list without the entry and reads the file back, so memory shows what is on disk.
+void deleteEntry(Program& p, int which) {
+    p.trap = Point::directoryProblem;
+    writeMessageRow(p, 1, " Deleting " + p.list.entry(which).name);
+    PhoneList rest;
+    for (int i = 1; i <= p.list.entryCount; ++i)
+        if (i != which) rest.entry(++rest.entryCount) = p.list.entry(i);
+    writeList(p.files(), p.listFileName(), rest);
+    auto file = p.files().openLines(p.listFileName());
+    Point readTrap = p.trap;  // the reader's own traps do not apply here
+    readList(*file, p.list, readTrap);
+    if (p.core.currentEntry > p.list.entryCount) p.core.currentEntry = p.list.entryCount;
+}
+
+}  // namespace
+
+Point removeEntries(Program& p) {
+    p.core.dialMarks.clear();
+    coverRowsWithBackdrop(p, 9, 25);
+    p.console().hideCursor();
+    p.core.currentEntry = 1;
+    for (;;) {
+        drawRemovalWindow(p);
+        if (p.list.entryCount < 1) return refuseEmptyList(p);
+        p.core.currentEntry = 1;
+        int key;
+        for (;;) {
+            key = pickEntry(p);
+            p.core.savedEntry = p.core.currentEntry;
+            if (key != 5) break;
+            narrowSearch(p);
+            p.core.cancelled = false;
+            p.core.currentEntry = p.core.listCursor;  // the pick list keeps it inside the list
+        }
+        if (key == 27) return Point::returnToMainScreen;
+        deleteEntry(p, p.core.currentEntry);
+    }
+}
+
+}  // namespace vp

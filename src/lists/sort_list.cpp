@@ -1,0 +1,92 @@
+// Sorting: the order menu, the passes that write the scratch file, and the swap of files.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "lists/backdrop_areas.h"
+#include "lists/list_activities.h"
+#include "lists/list_file.h"
+#include "lists/sort_order.h"
+#include "platform/cp437.h"
+
+namespace vp {
+namespace {
+
+constexpr const char* kScratchFile = "vpsort.tmp";
+constexpr std::array<const char*, 6> kOrders = {
+    "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
+    "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order",
+};
+
+// The order menu; 0 when it was left with ESC.
+int chooseOrder(Program& p) {
+    p.core.dialMarks.clear();
+    closeMenuWindow(p);
+    p.kit.wind.DROPWIND(3);
+    p.kit.wind.MAKEWIND(3, "@ Sort telephone list ", 15, 49, 29, 8, 127, 12);
+    p.console().flushKeys();
+    std::vector<std::string> items(kOrders.begin(), kOrders.end());
+    p.kit.wind.COLRWIND(112);
+    p.core.currentEntry = 1;
+    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    std::string options;
+    ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
+    int key = p.kit.pick.PICKLIST(items, ui::TextArray(), "", 6, options, pos, 0, 0, 0);
+    p.core.currentEntry = pos.current;
+    p.core.menuBarRow = pos.barRow;
+    p.core.sharedOffset = pos.hOffset;
+    return key == 27 ? 0 : p.core.currentEntry;
+}
+
+// ESC stops the sort; any other key waiting is thrown away.
+bool escPressed(Program& p) {
+    int key = p.console().readKey();
+    return key == 27;
+}
+
+// The passes, each appending its pick to the scratch file; false when ESC stopped them.
+bool writeSortedScratch(Program& p, SortOrder order) {
+    SelectionPasses passes(p.list, order);
+    while (passes.remaining() > 0) {
+        int pick = passes.nextPick([&p] { return escPressed(p); });
+        if (pick == 0) return false;
+        p.kit.wind.PRNTWIND(countText(passes.remaining() + 1) + " ", 7, 19);
+        p.console().present();  // the countdown shows while the passes run
+        p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
+    }
+    return true;
+}
+
+// The old list becomes the backup, the scratch file the list; each copy replaces its
+// target whole, so a failure leaves every file either as it was or complete.
+void swapInSortedList(Program& p) {
+    if (p.files().exists(p.listFileName())) p.files().copy(p.listFileName(), p.core.currentListName + ".old");
+    p.files().copy(kScratchFile, p.listFileName());
+    p.files().remove(kScratchFile);
+}
+
+}  // namespace
+
+Point sortList(Program& p) {
+    int item = chooseOrder(p);
+    if (item == 0) return Point::returnToMainScreen;
+
+    p.kit.wind.COLRWIND(127);
+    p.kit.wind.PRNTWIND(cp437("════ Please wait:     ════"), 7, 2);
+    p.trap = Point::directoryProblem;
+    p.files().replace(kScratchFile, "");
+    p.trap = Point::diskFullProblem;
+    p.core.mainBarRow = 1;
+    p.core.listCursor = 1;
+    if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
+
+    p.kit.wind.COLRWIND(127);
+    p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
+    p.console().placeCursor(1, 1);
+    p.console().hideCursor();
+    swapInSortedList(p);
+    p.trap = Point::directoryProblem;
+    return Point::restart;
+}
+
+}  // namespace vp

@@ -1,0 +1,52 @@
+#include "lists/sort_order.h"
+
+#include <algorithm>
+
+namespace vp {
+
+SortOrder SortOrder::forItem(int item) {
+    static constexpr Key keys[] = {name, number, calls};
+    int index = std::clamp(item, 1, 6) - 1;
+    return SortOrder{keys[index / 2], index % 2 == 1};
+}
+
+std::string nameKey(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+int compareKeys(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+SelectionPasses::SelectionPasses(const PhoneList& list, SortOrder order)
+    : order_(order), count_(list.entryCount), remaining_(list.entryCount),
+      placed_(static_cast<size_t>(list.entryCount), false) {
+    for (int i = 1; i <= count_; ++i) {
+        const PhoneEntry& e = list.entry(i);
+        if (order.key == SortOrder::name) keys_.push_back(nameKey(e.name));
+        if (order.key == SortOrder::number) keys_.push_back(e.number);
+        calls_.push_back(e.calls);
+    }
+}
+
+bool SelectionPasses::before(int a, int b) const {
+    int cmp;
+    if (order_.key == SortOrder::calls) {
+        int x = calls_[static_cast<size_t>(a - 1)], y = calls_[static_cast<size_t>(b - 1)];
+        cmp = x < y ? -1 : (x > y ? 1 : 0);
+    } else {
+        cmp = compareKeys(keys_[static_cast<size_t>(a - 1)], keys_[static_cast<size_t>(b - 1)]);
+    }
+    return order_.descending ? cmp > 0 : cmp < 0;
+}
+
+}  // namespace vp

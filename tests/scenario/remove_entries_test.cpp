@@ -1,0 +1,111 @@
+// Removing entries: F10 deletes at once, F5 searches, the last entry cannot go unnoticed.
+#include <gtest/gtest.h>
+
+#include "list_scenario.h"
+
+namespace vp::test {
+namespace {
+
+const std::string ann = listEntry("Ann Archer", "Accountant", "555-0101", 3);
+const std::string bob = listEntry("Bob Baker", "Bakery", "555-0102");
+const std::string cy = listEntry("Cy Cole", "Coal", "555-0103", 12);
+
+struct RemoveEntries : ::testing::Test, ListScenario {};
+
+TEST_F(RemoveEntries, TheScreenShowsTheListInRed) {
+    keys.menu('r');
+    sc.run();
+    EXPECT_EQ(s().text(10, 8, 27), "F10=delete         ESC=Quit") << s().dump();
+    EXPECT_EQ(s().attr(10, 8), 79);
+    EXPECT_EQ(s().text(11, 13, 18), " F5=narrow search ");
+    EXPECT_EQ(s().attr(11, 13), 0x4F);
+    EXPECT_EQ(s().text(22, 13, 18), " Total entries: 3 ");
+    EXPECT_EQ(s().text(12, 4, 10), "Ann Archer");
+}
+
+TEST_F(RemoveEntries, F10DeletesTheHighlightedEntryAndShowsTheListFromTheTop) {
+    keys.menu('r').press(key::down).press(key::f10);
+    sc.run();
+    EXPECT_EQ(file(), ann + cy) << s().dump();
+    EXPECT_EQ(s().text(22, 13, 18), " Total entries: 2 ");
+    EXPECT_EQ(s().attr(12, 5), 116) << "the bar (red on grey) is back on the first entry\n" << s().dump();
+    EXPECT_EQ(s().text(13, 4, 7), "Cy Cole");
+}
+
+TEST_F(RemoveEntries, F5FindsTheEntryToDelete) {
+    keys.menu('r').press(key::f(5)).type("cy").press(key::enter).press(key::f10);
+    sc.run();
+    EXPECT_EQ(file(), ann + bob) << s().dump();
+}
+
+TEST_F(RemoveEntries, F5ThatFindsNothingBeepsAndKeepsTheHighlight) {
+    keys.press(key::down).menu('r').press(key::f(5)).type("zz").press(key::enter).press(key::f10);
+    sc.run();
+    EXPECT_EQ(s().beeps, 1);
+    EXPECT_EQ(file(), ann + cy) << "the main screen's highlight, Bob, was deleted\n" << s().dump();
+}
+
+TEST_F(RemoveEntries, F5ThatFindsNothingAfterDeletionsStaysInsideTheShorterList) {
+    // The main screen's highlight is entry 3; two deletions leave one entry.
+    keys.press(key::down).press(key::down).menu('r').press(key::f10).press(key::f10);
+    keys.press(key::f(5)).type("zz").press(key::enter).press(key::f10);
+    sc.run();
+    EXPECT_EQ(file(), "") << s().dump();
+    EXPECT_TRUE(showsText("You must keep at least one"));
+}
+
+TEST_F(RemoveEntries, EscReturnsToTheMainScreenWithoutWriting) {
+    keys.menu('r').press(key::esc);
+    sc.run();
+    EXPECT_EQ(file(), threeEntries());
+    EXPECT_EQ(s().text(10, 6, 32), "ENTER=dial  F1=options  F3=done ") << s().dump();
+}
+
+TEST(RemoveLastEntry, ShowsTheMessageLeavesAnEmptyFileAndTheSampleEntry) {
+    ListScenario one(listEntry("Only One", "x", "1"));
+    one.keys.menu('r').press(key::f10);
+    one.sc.run();
+    EXPECT_EQ(one.file(), "");
+    EXPECT_TRUE(one.showsText("You must keep at least one")) << one.s().dump();
+    EXPECT_TRUE(one.showsText("entry in the list at all times."));
+    EXPECT_TRUE(one.showsText("Press a key to continue."));
+    EXPECT_EQ(one.s().beeps, 1);
+
+    ListScenario after(listEntry("Only One", "x", "1"));
+    after.keys.menu('r').press(key::f10).press('x');
+    after.sc.run();
+    EXPECT_EQ(after.s().text(12, 4, 12), "Tamrel Works") << after.s().dump();
+    EXPECT_EQ(after.file(), "") << "the sample entry is not written by itself";
+}
+
+TEST(RemoveLimits, AFullListLosesOneEntry) {
+    ListScenario one(numberedEntries(300));
+    one.keys.menu('r').press(key::f10);
+    one.sc.run();
+    EXPECT_EQ(one.file(), numberedEntries(300).substr(numberedEntries(1).size()));
+    EXPECT_EQ(one.sc.program.list.entryCount, 299);
+}
+
+TEST_F(RemoveEntries, WriteFailuresEndTheProgramAndLeaveTheListWhole) {
+    struct Case {
+        bool readOnly;
+        const char* screen;
+    };
+    const Case cases[] = {{true, "PROBLEM!  Vantaphone was not allowed to"},
+                          {false, "PROBLEM!  You are either in the wrong"}};
+    for (const Case& c : cases) {
+        ListScenario one;
+        if (c.readOnly)
+            one.makeReadOnly();
+        else
+            one.sc.platform.files().limitWrites(200);
+        one.keys.menu('r').press(key::f10);
+        one.sc.run();
+        EXPECT_TRUE(one.showsText(c.screen)) << one.s().dump();
+        EXPECT_EQ(one.sc.status, 1);
+        EXPECT_EQ(one.file(), threeEntries());
+    }
+}
+
+}  // namespace
+}  // namespace vp::test
