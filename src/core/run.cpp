@@ -17,16 +17,12 @@
 #include "platform/failure.h"
 #include "ui/kb.h"
 
+#include <stdexcept>
+
 namespace vp {
 namespace {
 
 using Activity = Point (*)(Program&);
-
-// An activity that is not there yet restarts at once, so nothing pretends to work.
-Point notBuilt(Program& p) {
-    p.platform.idle();
-    return Point::restart;
-}
 
 Activity activityFor(Point point) {
     switch (point) {
@@ -62,8 +58,9 @@ Activity activityFor(Point point) {
         case Point::memoryProblem: return memoryProblem;
         case Point::diskFullProblem: return diskFullProblem;
         case Point::notAllowedProblem: return notAllowedProblem;
-        default: return notBuilt;
+        case Point::end: break;
     }
+    throw std::logic_error("no activity runs at the end point");
 }
 
 // Where a failure leads: the trap in force. A refused write that would end on the

@@ -1,5 +1,6 @@
 #include "dialer/call_progress.h"
 
+#include <optional>
 #include <string>
 
 #include "dialer/clock_line.h"
@@ -99,9 +100,9 @@ Point manualRedial(Program& p) {
     return afterPause(p);
 }
 
-// The digits typed after the key that opened the field; false when the call goes on.
-Point keypadEntry(Program& p, int firstKey, bool& stay) {
-    stay = false;
+// Touch tones typed after the key that opened the field; nothing when the call goes on
+// on the progress screen.
+std::optional<Point> keypadEntry(Program& p, int firstKey) {
     shade(p, 17, 24, 1, 47);
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(3);
@@ -116,10 +117,7 @@ Point keypadEntry(Program& p, int firstKey, bool& stay) {
     int exitKey = 0;
     in.INPTBOX("", "U", 20, 7, 34, 31, 112, digits, exitKey, 0, 0);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
-    if (digits.empty()) {
-        stay = true;
-        return Point::callProgress;
-    }
+    if (digits.empty()) return std::nullopt;
     if (exitKey == key::esc) {
         p.trap = Point::restart;
         hangUp(p);
@@ -130,8 +128,7 @@ Point keypadEntry(Program& p, int firstKey, bool& stay) {
     p.call.waitSeconds = 1;
     timedWait(p);
     if (p.core.cancelled) return cancel(p);
-    stay = true;
-    return Point::callProgress;
+    return std::nullopt;
 }
 
 Point talk(Program& p) {
@@ -164,27 +161,33 @@ void readReplies(Program& p) {
         call.modemReplies.erase(0, call.modemReplies.size() - kRepliesKept);
 }
 
-// One pass of the poll loop; true with `next` set when the call leaves it.
-bool pollPass(Program& p, Point& next) {
-    int k = p.console().readKey();
+// What a key does on the progress screen; nothing for keys that do nothing here.
+std::optional<Point> keyAction(Program& p, int k) {
     if (keypadTonesOn(p) && isKeypadKey(k)) {
-        bool stay = false;
-        next = keypadEntry(p, k, stay);
-        if (stay) drawProgressScreen(p);
-        return !stay;
+        std::optional<Point> next = keypadEntry(p, k);
+        if (!next) drawProgressScreen(p);
+        return next;
     }
-    if (k == key::enter) return next = talk(p), true;
-    if (k == key::esc || k == '+') return next = cancel(p), true;
+    if (k == key::enter) return talk(p);
+    if (k == key::esc || k == '+') return cancel(p);
     if (keypadTonesOn(p) && p.call.callStarted == 0 && p.config.options.useRedial == 1 && (k == 'R' || k == 'r'))
-        return next = manualRedial(p), true;
+        return manualRedial(p);
+    return std::nullopt;
+}
 
+// One pass of the poll loop; the next point when the call leaves it.
+std::optional<Point> pollPass(Program& p) {
+    if (int k = p.console().readKey(); k != 0) {
+        std::optional<Point> next = keyAction(p, k);
+        if (next) return next;
+    }
     refreshClock(p);
     if (p.call.callStarted == 1) refreshCallTimer(p);
     CallOutcome outcome = decideOutcome(p.call.modemReplies, p.call.lastChunk);
     p.call.lastChunk.clear();
-    if (outcome != CallOutcome::none) return next = decide(p, outcome), true;
+    if (outcome != CallOutcome::none) return decide(p, outcome);
     readReplies(p);
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -196,9 +199,10 @@ Point callProgress(Program& p) {
     } else {
         p.platform.idle();  // resumed after a serial failure: never spin on a dead port
     }
-    Point next = Point::callProgress;
-    while (!pollPass(p, next)) p.platform.idle();
-    return next;
+    for (;;) {
+        if (std::optional<Point> next = pollPass(p)) return *next;
+        p.platform.idle();
+    }
 }
 
 Point abandonCall(Program& p) {

@@ -271,3 +271,39 @@ TEST_F(CallTest, ProgressScreenAndStatusLine) {
 
 }  // namespace
 }  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+struct NoHangupCase {
+    const char* name;
+    bool tones;
+    int endKey;
+    bool hangsUp;
+};
+
+class NoHangupSwitch : public CallTest, public ::testing::WithParamInterface<NoHangupCase> {};
+
+// "/H" keeps the hang-up command from talking and from cancelling a started call only.
+TEST_P(NoHangupSwitch, SendsTheHangupOnlyWhereItMust) {
+    const NoHangupCase& c = GetParam();
+    option(cnf::keypadTones, true);
+    press(1, key::enter);
+    if (c.tones) {
+        press(8, '3');
+        press(8.5, key::enter);
+    }
+    press(10, c.endKey);
+    run("/H", 3);
+    std::string dialed = "AT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\r" + std::string(c.tones ? "ATDT3;\r" : "");
+    EXPECT_EQ(received(), dialed + (c.hangsUp ? "ATH0\r" : "")) << s().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Call, NoHangupSwitch,
+                         ::testing::Values(NoHangupCase{"talk", false, key::enter, false},
+                                           NoHangupCase{"cancelAfterTones", true, key::esc, false},
+                                           NoHangupCase{"cancelBeforeTones", false, key::esc, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vp::test
