@@ -1,0 +1,81 @@
+// A whole call at a real terminal through build/fakemodem: dial, talk, a note, the log.
+#include <gtest/gtest.h>
+
+#include "fake_modem.h"
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+#include "scenario.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace vp::e2e {
+namespace {
+
+constexpr auto kPatience = 15s;
+
+bool screenHas(const PtyTerminal& term, const std::string& utf8) {
+    std::string want = cp437(utf8);
+    for (int row = 1; row <= PtyTerminal::rows; ++row)
+        if (term.text(row, 1, PtyTerminal::columns).find(want) != std::string::npos) return true;
+    return false;
+}
+
+class CallE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        // Note taking on (line 27), the other switches off.
+        std::string cnf = test::configText(" 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n");
+        dir.write("vp.cnf", cnf);
+        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3));
+        ASSERT_TRUE(modem.ready()) << "fakemodem did not start";
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
+        term.waitQuiet(200ms, kPatience);
+    }
+    bool waitFor(const std::string& utf8) {
+        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
+    }
+
+    test::TempDir dir;
+    FakeModem modem{dir.path(), {"--delay", "1"}};
+    PtyTerminal term;
+};
+
+TEST_F(CallE2e, DialTalkNoteAndLog) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    EXPECT_TRUE(term.waitUntil([&] { return modem.log().find("ATDT5550101\r") != std::string::npos; }, kPatience))
+        << modem.log();
+
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+    term.sendKey(Key::f5);
+    ASSERT_TRUE(waitFor("Type your comments and notes below.")) << term.dump();
+    term.sendText("Asked for the March invoice");
+    ASSERT_TRUE(waitFor("Asked for the March invoice")) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(waitFor("Press F1 to save/end call.")) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); },
+                               kPatience))
+        << term.dump();
+    term.waitQuiet(200ms, kPatience);
+
+    std::string log = dir.read("vp.log");
+    EXPECT_NE(log.find("\r\nAnn Archer"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Telephone number: 555-0101\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Asked for the March invoice\r\n"), std::string::npos) << log;
+    EXPECT_EQ(dir.read("vp.lst"), test::listEntry("Ann Archer", "Accountant", "555-0101", 4));
+    std::string sent = modem.log();
+    EXPECT_EQ(sent.substr(0, 5), "ATH0\r") << sent;
+    EXPECT_NE(sent.find("AT S7=45 M1 X4 V1 Q0 L3\r"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("ATDT5550101\rATH0\r"), std::string::npos) << "hung up once the handset took the call\n"
+                                                                    << sent;
+}
+
+}  // namespace
+}  // namespace vp::e2e
