@@ -1,0 +1,104 @@
+// The list activities at a real terminal: add, edit, sort by name, remove, with the
+// list file read back after each step.
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+#include "scenario.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace vp::e2e {
+namespace {
+
+constexpr auto kPatience = 15s;
+using test::listEntry;
+
+class ListActivitiesE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        dir.write("vp.lst", bob + cy);
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        ASSERT_TRUE(shows(12, 4, "Bob Baker")) << term.dump();
+        settle();
+    }
+    bool shows(int row, int col, const std::string& utf8) {
+        std::string want = cp437(utf8);
+        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
+    }
+    void settle() { term.waitQuiet(150ms, kPatience); }
+    // F1, the item's letter, ENTER: the menu picks by hot letter.
+    void menu(char letter) {
+        term.sendKey(Key::f1);
+        ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+        term.sendText(std::string(1, letter));
+        settle();
+        term.sendKey(Key::enter);
+        settle();
+    }
+    bool listFileIs(const std::string& expected) {
+        return term.waitUntil([&] { return dir.read("vp.lst") == expected; }, kPatience);
+    }
+    bool backOnMainScreen(int entries) {
+        return shows(22, 13, " Total entries: " + std::to_string(entries) + " ");
+    }
+
+    const std::string bob = listEntry("Bob Baker", "Bakery", "555-0102", 2);
+    const std::string cy = listEntry("Cy Cole", "Coal", "555-0103", 5);
+    test::TempDir dir;
+    PtyTerminal term;
+};
+
+TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
+    menu('a');
+    ASSERT_TRUE(shows(11, 28, " Add to Vantaphone's list ")) << term.dump();
+    // Each field empties the keys typed ahead when it becomes current: type as a person does.
+    for (const char* field : {"Ann Archer", "Accountant", "555-0101"}) {
+        term.sendText(field);
+        settle();
+        term.sendKey(Key::enter);
+        settle();
+    }
+    term.sendKey(Key::f1);
+    const std::string ann = listEntry("Ann Archer", "Accountant", "555-0101");
+    ASSERT_TRUE(listFileIs(bob + cy + ann)) << dir.read("vp.lst") << term.dump();
+    ASSERT_TRUE(backOnMainScreen(3)) << term.dump();
+    settle();
+
+    term.sendKey(Key::end);  // Ann, the last entry
+    settle();
+    menu('e');
+    ASSERT_TRUE(shows(11, 33, " Edit an entry ")) << term.dump();
+    term.sendKey(Key::down);
+    settle();
+    term.sendKey(Key::end);
+    settle();
+    term.sendText(" and Co");
+    settle();
+    term.sendKey(Key::f1);
+    const std::string annEdited = listEntry("Ann Archer", "Accountant and Co", "555-0101");
+    ASSERT_TRUE(listFileIs(bob + cy + annEdited)) << dir.read("vp.lst");
+    ASSERT_TRUE(backOnMainScreen(3)) << term.dump();
+    settle();
+
+    menu('s');
+    ASSERT_TRUE(shows(16, 51, "Name - Ascending Order")) << term.dump();
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(listFileIs(annEdited + bob + cy)) << dir.read("vp.lst");
+    EXPECT_EQ(dir.read("vp.old"), bob + cy + annEdited) << "the list before the sort is kept";
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    settle();
+
+    menu('r');
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    term.sendKey(Key::down);
+    settle();
+    term.sendKey(Key::f10);
+    ASSERT_TRUE(listFileIs(annEdited + cy)) << dir.read("vp.lst");
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(backOnMainScreen(2)) << term.dump();
+}
+
+}  // namespace
+}  // namespace vp::e2e
