@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_modem.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -123,6 +124,51 @@ void BM_IdleMainScreen(benchmark::State& state) {
     state.counters["cpu_percent_of_core"] = share * 100;
 }
 BENCHMARK(BM_IdleMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Ten seconds of call progress with a modem that stays silent (a ringing voice call), then
+// ten seconds of the talk screen with its running timer.
+void BM_CallCpu(benchmark::State& state) {
+    vp::test::TempDir dir;
+    vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.cnf", vp::test::configText());  // every call option off: a plain call
+    dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    vp::e2e::FakeModem modem(dir.path());
+    PtyTerminal term;
+    if (!modem.ready() || !term.start({VP_BINARY, {}, dir.path(), {}})) {
+        state.SkipWithError("vp or fakemodem did not start");
+        return;
+    }
+    auto onScreen = [&](const std::string& text) {
+        return term.waitUntil(
+            [&] {
+                for (int row = 1; row <= PtyTerminal::rows; ++row)
+                    if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
+                return false;
+            },
+            15s);
+    };
+    double progress = 0, talk = 0;
+    auto idleShare = [&] {
+        double before = cpuSeconds(term.pid());
+        term.waitUntil([] { return false; }, 10s);
+        return (cpuSeconds(term.pid()) - before) / 10.0;
+    };
+    for (auto _ : state) {
+        bool ok = onScreen("Ann Archer") && term.waitQuiet(200ms, 5s);
+        if (ok) term.sendKey(Key::enter);
+        ok = ok && onScreen("Lift phone and press ENTER to talk.");
+        if (ok) progress = idleShare();
+        if (ok) term.sendKey(Key::enter);
+        ok = ok && onScreen("Press + or ESC when your call is done.");
+        if (ok) talk = idleShare();
+        if (!ok) state.SkipWithError(("the call did not go as expected\n" + term.dump()).c_str());
+    }
+    state.counters["progress_cpu_percent"] = progress * 100;
+    state.counters["talk_cpu_percent"] = talk * 100;
+    term.signal(SIGTERM);
+    term.waitForExit(5s);
+}
+BENCHMARK(BM_CallCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
