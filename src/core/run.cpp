@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "ui/kb.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace vp {
@@ -94,6 +95,10 @@ int runProgram(Program& p, std::string_view commandLine) {
         } catch (const Failure& failure) {
             if (p.trap == Point::end) throw;  // before any trap: the run time's own failure
             next = trapFor(p, failure);
+        } catch (const std::bad_alloc&) {
+            // Exhausted memory is a failure like any other: the trap in force decides.
+            if (p.trap == Point::end) throw;
+            next = p.trap;
         } catch (const ui::KitError& e) {
             return kitErrorEnd(p, e.code);
         } catch (const ui::WindDumpDone&) {

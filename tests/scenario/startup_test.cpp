@@ -1,7 +1,10 @@
 // Start-up, the backdrop, and where a damaged title or list file leads.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -82,6 +85,41 @@ TEST(StartUp, DamagedListFilesEndOnTheirProblemScreens) {
         EXPECT_NE(problemLine(sc.screen(), 1).find(c.firstLine), std::string::npos) << c.what << "\n"
                                                                                     << sc.screen().dump();
         EXPECT_EQ(sc.dir().read("vp.lst"), c.list) << "a damaged list is never rewritten";
+    }
+}
+
+// Memory running out is caught like a failing file: the main screen's trap redraws it,
+// the configuration form's trap ends on the memory screen.
+TEST(Traps, ExhaustedMemoryLeadsWhereTheTrapInForceLeads) {
+    struct Case {
+        const char* what;
+        bool withConfig;
+        int status;
+        const char* firstLine;  // of the problem screen, or "" for none
+    };
+    const Case cases[] = {
+        {"main screen", true, 0, ""},
+        {"configuration form", false, 1, "PROBLEM!  Vantaphone requires more free"},
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        if (c.withConfig) sc.dir().write("vp.cnf", configText());
+        sc.dir().write("vp.lst", listEntry("Ann", "d", "1"));
+        bool thrown = false;
+        sc.platform.port().ticker = [&thrown](double now, TestSerialPort&) {
+            if (now < 1 || thrown) return;
+            thrown = true;
+            throw std::bad_alloc();
+        };
+        sc.screen().pressAt(2, c.withConfig ? key::f(3) : key::esc);
+        sc.screen().pressAt(3, key::f(3));
+        sc.run();
+        EXPECT_TRUE(thrown) << c.what;
+        EXPECT_EQ(sc.status, c.status) << c.what << "\n" << sc.screen().dump();
+        if (*c.firstLine) {
+            EXPECT_NE(problemLine(sc.screen(), 1).find(c.firstLine), std::string::npos) << c.what << "\n"
+                                                                                       << sc.screen().dump();
+        }
     }
 }
 
