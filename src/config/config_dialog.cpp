@@ -85,12 +85,6 @@ const Check kChecks[] = {
     {[](Settings& s) { return !s.hangupCommand.empty(); }, 11},
 };
 
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
 void drawDialog(Program& p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
@@ -121,8 +115,8 @@ std::vector<std::string> fieldTexts(const Settings& s) {
 
 void takeFieldTexts(const std::vector<std::string>& values, Settings& s) {
     for (size_t i = 0; i < kFields.size(); ++i) s.*kFields[i].value = values[i];
-    s.modemInit = upperAscii(s.modemInit);
-    s.hangupCommand = upperAscii(s.hangupCommand);
+    s.modemInit = upperCase(s.modemInit);
+    s.hangupCommand = upperCase(s.hangupCommand);
 }
 
 }  // namespace

@@ -8,12 +8,6 @@
 namespace vp {
 namespace {
 
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
 // The number form of lines 23 to 27: a blank or a minus sign, the digits, one blank.
 std::string numberLine(std::int16_t value) {
     int v = value;
@@ -56,6 +50,12 @@ std::string readLine(LineReader& file) {
 }
 
 }  // namespace
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
 
 std::int16_t numericValue(std::string_view text) {
     std::int16_t value = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "config/configuration.h"
@@ -8,6 +9,9 @@
 namespace vp {
 
 constexpr const char* kConfigFileName = "vp.cnf";
+
+// Letters a-z made capitals; every other byte stays as it is.
+std::string upperCase(std::string text);
 
 // The numeric value of a text: leading blanks skipped, the decimal number that follows,
 // rounded half to even; 0 when the text does not begin with a number. Throws Failure
