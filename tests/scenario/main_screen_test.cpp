@@ -140,6 +140,32 @@ TEST_F(MainScreen, EscFromTheMenuRepaintsTheBackdropAndTheInfoLine) {
     EXPECT_EQ(info(), infoFor("Bakery", "0"));
 }
 
+TEST(MainScreenKeys, F1AndShiftTabOpenTheMenuWhileF2AndF4OnlyClick) {
+    struct Case {
+        const char* what;
+        int key;
+        bool opensMenu;
+    };
+    const Case cases[] = {
+        {"F1", key::f1, true},
+        {"Shift-TAB", key::shiftTab, true},
+        {"F2", key::f(2), false},
+        {"F4", key::f(4), false},
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        sc.dir().write("vp.cnf", configText());
+        sc.dir().write("vp.lst", threeEntries());
+        sc.screen().pressAt(1, c.key);
+        sc.run();
+        TestConsole& s = sc.screen();
+        bool menuOpen = s.text(10, 52, 23) == "ENTER=pick     ESC=back";
+        EXPECT_EQ(menuOpen, c.opensMenu) << c.what << "\n" << s.dump();
+        EXPECT_EQ(s.tones.empty(), c.opensMenu) << c.what << ": a refused key clicks";
+        EXPECT_EQ(s.text(12, 4, 10), "Ann Archer") << c.what;
+    }
+}
+
 TEST_F(MainScreen, F3EndsWithTheTerminalRestored) {
     s().pressAt(1, key::f(3));
     sc.run();
