@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "scenario.h"
+#include "form_script.h"
 
 namespace vp::test {
 namespace {
@@ -163,6 +163,38 @@ TEST(MainScreenKeys, F1AndShiftTabOpenTheMenuWhileF2AndF4OnlyClick) {
         EXPECT_EQ(menuOpen, c.opensMenu) << c.what << "\n" << s.dump();
         EXPECT_EQ(s.tones.empty(), c.opensMenu) << c.what << ": a refused key clicks";
         EXPECT_EQ(s.text(12, 4, 10), "Ann Archer") << c.what;
+    }
+}
+
+// A restart (the macro editor left with ESC) reads the list anew but keeps the highlight,
+// unless the list on disk has meanwhile become shorter than its position.
+TEST(MainScreenRestart, KeepsTheHighlightedEntryWhileItExists) {
+    struct Case {
+        const char* what;
+        std::string listOnDisk;  // written while the menu is open
+        int cursor;
+        int barScreenRow;
+    };
+    const Case cases[] = {
+        {"same list", threeEntries(), 3, 14},
+        {"shorter list", listEntry("Ann Archer", "Accountant", "555-0101"), 1, 12},
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        sc.dir().write("vp.cnf", configText());
+        sc.dir().write("vp.lst", threeEntries());
+        bool written = false;
+        sc.platform.port().ticker = [&](double now, TestSerialPort&) {
+            if (now < 4 || written) return;
+            written = true;
+            sc.dir().write("vp.lst", c.listOnDisk);
+        };
+        FormScript(sc).key(key::down, 2).menuItem(11).key(key::esc);
+        sc.run();
+        TestConsole& s = sc.screen();
+        ASSERT_TRUE(written) << c.what;
+        EXPECT_EQ(sc.program.core.listCursor, c.cursor) << c.what << "\n" << s.dump();
+        EXPECT_EQ(s.attr(c.barScreenRow, 5), 113) << c.what << ": the bar\n" << s.dump();
     }
 }
 
