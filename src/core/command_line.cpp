@@ -29,7 +29,9 @@ CommandLine parseCommandLine(std::string_view text) {
     if (name.empty()) name = "vp";
     if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
     if (name.size() > 8) name.resize(8);
-    result.listName = trimRight(name);
+    name = trimRight(name);
+    // An extension alone (".lst") would make hidden files named ".lst" and ".log".
+    result.listName = name.empty() ? "vp" : name;
     return result;
 }
 

@@ -30,7 +30,8 @@ TEST(CommandLine, NameAndSwitch) {
         {"my list", "MY LIST", false},
         {"abcdefg .lst", "ABCDEFG", false},     // blanks before the cut are trimmed again
         {"abcdefg   xyz", "ABCDEFG", false},
-        {".lst", "", false},                     // nothing before the dot: no further check
+        {".lst", "vp", false},                   // an extension alone names the default list
+        {" .lst /h", "vp", true},
         {"c:\\lists\\work", "C:\\LISTS", false}, // no drive or directory part is recognised
     };
     for (const Case& c : cases) {
