@@ -76,6 +76,20 @@ TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
         << s().dump();
 }
 
+// Ann busy moves on to Bob as try 2; Bob's connection drops the call back to the list.
+TEST_F(CallTest, ACallDroppedAfterSeveralTriesLeavesTheNextCallAtTryOne) {
+    outcome("5550101", Outcome::busy);
+    outcome("5550102", Outcome::connect);
+    press(0.5, '+');
+    press(0.6, '+');
+    press(1, key::enter);
+    at(10, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #2 ") << s().dump(); });
+    at(15.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    press(16, key::enter);
+    at(16.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #1 ") << s().dump(); });
+    run("", 17);
+}
+
 TEST_F(CallTest, NumericSevenCountsAsBusy) {
     set(cnf::modemInit, "AT V0");
     modemOptions.replyDelay = 5;  // after the progress screen is up: the code is a read of its own
