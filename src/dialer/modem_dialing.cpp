@@ -5,6 +5,7 @@
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
 #include "dialer/modem_services.h"
+#include "dialer/result_codes.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
@@ -47,16 +48,6 @@ Point refuseMacroLoop(Program& p) {
     return Point::returnToMainScreen;
 }
 
-long baudValue(const std::string& text) {
-    std::string t = trimLeft(text);
-    long value = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // The initialisation string, split at each "^M" from the third character on, an OK
 // awaited after each line. False when ESC abandoned it.
 bool sendInitialisation(Program& p) {
@@ -70,7 +61,7 @@ bool sendInitialisation(Program& p) {
         if (p.core.cancelled) return false;
     }
     sendLine(p, working);
-    p.call.waitSeconds = baudValue(p.config.settings.baudRate) > 2400 ? 1 : 2;
+    p.call.waitSeconds = leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2;
     timedWait(p);
     if (!p.core.cancelled) awaitOk(p);
     return !p.core.cancelled;
