@@ -58,13 +58,6 @@ Point cancel(Program& p) {
     return Point::restart;
 }
 
-// The call is over and the main screen comes back without a restart: the main screen's own
-// trap, not the finished call's, and the next call counts its tries from 1 again.
-void callOverForMainScreen(Program& p) {
-    p.call.tryNumber = 1;
-    p.trap = Point::enterMainScreen;
-}
-
 // Redialing follows the 2-second result message at once; redialPause is kept but not waited.
 Point redialDecision(Program& p) {
     if (!p.core.cancelled && p.config.options.useRedial != 0) {
@@ -74,7 +67,7 @@ Point redialDecision(Program& p) {
     shade(p, 24, 24);
     p.kit.wind.DROPWIND(3);
     shade(p, 9, 25);
-    callOverForMainScreen(p);
+    callOverAtMainScreen(p);
     return Point::redrawMainScreen;
 }
 
@@ -218,7 +211,7 @@ Point abandonCall(Program& p) {
     shade(p, 9, 15);
     shade(p, 24, 24);
     p.platform.serial().close();
-    callOverForMainScreen(p);
+    callOverAtMainScreen(p);
     return Point::returnToMainScreen;
 }
 

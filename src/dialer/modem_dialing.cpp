@@ -45,6 +45,7 @@ Point refuseMacroLoop(Program& p) {
     p.console().putText(25, 1, line, kWarningAttr);
     const double start = p.platform.clock().monotonicSeconds();
     while (p.platform.clock().monotonicSeconds() - start < kMessageSeconds) p.platform.idle();
+    callOverAtMainScreen(p);
     return Point::returnToMainScreen;
 }
 
