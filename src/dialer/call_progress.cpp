@@ -58,6 +58,7 @@ Point cancel(Program& p) {
     return Point::restart;
 }
 
+// Redialing follows the 2-second result message at once; redialPause is kept but not waited.
 Point redialDecision(Program& p) {
     if (!p.core.cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;
@@ -66,7 +67,7 @@ Point redialDecision(Program& p) {
     shade(p, 24, 24);
     p.kit.wind.DROPWIND(3);
     shade(p, 9, 25);
-    p.trap = Point::enterMainScreen;  // the main screen's own trap, not the finished call's
+    callOverAtMainScreen(p);
     return Point::redrawMainScreen;
 }
 
@@ -210,7 +211,7 @@ Point abandonCall(Program& p) {
     shade(p, 9, 15);
     shade(p, 24, 24);
     p.platform.serial().close();
-    p.trap = Point::enterMainScreen;
+    callOverAtMainScreen(p);
     return Point::returnToMainScreen;
 }
 

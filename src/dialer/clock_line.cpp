@@ -2,21 +2,13 @@
 
 #include <array>
 
+#include "dialer/result_codes.h"
 #include "platform/cp437.h"
 
 namespace vp {
 namespace {
 
 constexpr std::uint8_t kStatusAttr = 0x1F;  // colour 15 on 1
-
-// The number a text begins with, as the old BASIC VAL read it: blanks skipped, digits taken.
-long leadingNumber(std::string_view text) {
-    std::size_t i = text.find_first_not_of(' ');
-    long value = 0;
-    for (; i != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
-}
 
 std::string_view from(std::string_view text, std::size_t position) {
     return position <= text.size() ? text.substr(position) : std::string_view();

@@ -5,6 +5,7 @@
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
 #include "dialer/modem_services.h"
+#include "dialer/result_codes.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
@@ -44,17 +45,8 @@ Point refuseMacroLoop(Program& p) {
     p.console().putText(25, 1, line, kWarningAttr);
     const double start = p.platform.clock().monotonicSeconds();
     while (p.platform.clock().monotonicSeconds() - start < kMessageSeconds) p.platform.idle();
+    callOverAtMainScreen(p);
     return Point::returnToMainScreen;
-}
-
-long baudValue(const std::string& text) {
-    std::string t = trimLeft(text);
-    long value = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 // The initialisation string, split at each "^M" from the third character on, an OK
@@ -70,7 +62,7 @@ bool sendInitialisation(Program& p) {
         if (p.core.cancelled) return false;
     }
     sendLine(p, working);
-    p.call.waitSeconds = baudValue(p.config.settings.baudRate) > 2400 ? 1 : 2;
+    p.call.waitSeconds = leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2;
     timedWait(p);
     if (!p.core.cancelled) awaitOk(p);
     return !p.core.cancelled;

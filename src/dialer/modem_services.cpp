@@ -67,6 +67,11 @@ void hangUp(Program& p) {
     timedWait(p);
 }
 
+void callOverAtMainScreen(Program& p) {
+    p.call.tryNumber = 1;
+    p.trap = Point::enterMainScreen;
+}
+
 void sendToModem(Program& p, std::string_view bytes) { p.platform.serial().write(bytes); }
 
 void sendLine(Program& p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }

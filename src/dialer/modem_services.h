@@ -15,6 +15,10 @@ void hangUp(Program& p);     // the hang-up command, line by line, a second afte
 void sendToModem(Program& p, std::string_view bytes);
 void sendLine(Program& p, std::string_view line);  // with the CR every command line ends with
 
+// The call is over and the main screen comes back without a restart: the main screen's own
+// trap, not the finished call's, and the next call counts its tries from 1 again.
+void callOverAtMainScreen(Program& p);
+
 // Screen pieces the dialer's screens share.
 void shade(Program& p, int firstRow, int lastRow, int firstColumn = 1, int lastColumn = 80);
 void clearStatus(Program& p, int firstColumn = 1, int lastColumn = 80);  // row 25, 15 on 1

@@ -1,18 +1,23 @@
 #include "dialer/result_codes.h"
 
+#include <limits>
+
 namespace vp {
 
-long replyNumber(std::string_view chunk) {
-    std::size_t i = chunk.find_first_not_of(" \t\n");
+long leadingNumber(std::string_view text) {
+    constexpr long kLargest = std::numeric_limits<long>::max();
+    std::size_t i = text.find_first_not_of(" \t\n");
     long value = 0;
-    for (; i != std::string_view::npos && i < chunk.size() && chunk[i] >= '0' && chunk[i] <= '9'; ++i)
-        value = value * 10 + (chunk[i] - '0');
+    for (; i != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        value = value > (kLargest - digit) / 10 ? kLargest : value * 10 + digit;
+    }
     return value;
 }
 
 CallOutcome decideOutcome(std::string_view replies, std::string_view lastChunk) {
     auto has = [replies](std::string_view word) { return replies.find(word) != std::string_view::npos; };
-    long code = replyNumber(lastChunk);
+    long code = leadingNumber(lastChunk);
     if (has("BUSY") || code == 7) return CallOutcome::busy;
     if (has("NO CARRIER") || code == 3) return CallOutcome::noAnswer;
     if (has("NO DIALTONE") || code == 6) return CallOutcome::noDialTone;

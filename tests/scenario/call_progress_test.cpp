@@ -76,6 +76,37 @@ TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
         << s().dump();
 }
 
+struct BackToListCase {
+    const char* name;
+    void (*bob)(CallTest&);  // how Bob's call ends at the list
+};
+
+class CallEndingAtTheList : public CallTest, public ::testing::WithParamInterface<BackToListCase> {};
+
+// Ann busy moves on to Bob as try 2; Bob's call ends back at the list without a restart.
+TEST_P(CallEndingAtTheList, LeavesTheNextCallAtTryOne) {
+    outcome("5550101", Outcome::busy);
+    GetParam().bob(*this);
+    press(0.5, '+');
+    press(0.6, '+');
+    press(1, key::enter);
+    at(15.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    press(16, key::enter);
+    at(16.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #1 ") << s().dump(); });
+    run("", 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Call, CallEndingAtTheList,
+    ::testing::Values(BackToListCase{"dataConnection", [](CallTest& t) { t.outcome("5550102", Outcome::connect); }},
+                      BackToListCase{"macroRing",
+                                     [](CallTest& t) {
+                                         t.set(cnf::macroA, "B");
+                                         t.set(cnf::macroA + 1, "A");
+                                         t.list = listEntry("Ann Archer", "", "555-0101") + listEntry("Bob Baker", "", "A");
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CallTest, NumericSevenCountsAsBusy) {
     set(cnf::modemInit, "AT V0");
     modemOptions.replyDelay = 5;  // after the progress screen is up: the code is a read of its own

@@ -59,5 +59,24 @@ TEST_F(ManualDialing, EmptyEnterOrEscDialsNothing) {
     EXPECT_EQ(sc.program.call.lastManualNumber, "5551234");
 }
 
+// Marks left by a cancelled series still steer a busy manual call to the next marked entry.
+TEST_F(CallTest, BusyManualCallGoesOnWithTheMarksOfACancelledSeries) {
+    outcome("5550199", hayes::Outcome::busy);
+    press(0.5, '+');
+    press(0.6, '+');
+    press(1, key::enter);
+    press(8, key::esc);
+    at(9.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    FormScript keys{sc};
+    keys.time = 10;
+    keys.menuItem(7).type("555-0199").key(key::enter);
+    at(keys.time + 8.5, [this] {
+        EXPECT_EQ(windowLine(10), "Bob Baker") << s().dump();
+        EXPECT_EQ(s().text(13, 36, 8), " Try #2 ");
+    });
+    run("", 10);
+    EXPECT_EQ(count("ATDT5550199\r"), 1) << received();
+}
+
 }  // namespace
 }  // namespace vp::test

@@ -1,19 +1,22 @@
 // The modem's result words and codes, in the order the dialer tests them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "dialer/result_codes.h"
 
 namespace vp {
 namespace {
 
-TEST(ResultCodes, NumberAReplyBeginsWith) {
+TEST(ResultCodes, NumberATextBeginsWith) {
     struct Case {
         const char* chunk;
         long value;
     };
     for (Case c : {Case{"7\r", 7}, Case{" \t\n12\r", 12}, Case{"\r\nBUSY\r\n", 0}, Case{"\r7\r", 0},
-                   Case{"OK", 0}, Case{"", 0}, Case{"10 CONNECT", 10}})
-        EXPECT_EQ(replyNumber(c.chunk), c.value) << c.chunk;
+                   Case{"OK", 0}, Case{"", 0}, Case{"10 CONNECT", 10},
+                   Case{"123456789012345678901234567890\r", std::numeric_limits<long>::max()}})  // line noise
+        EXPECT_EQ(leadingNumber(c.chunk), c.value) << c.chunk;
 }
 
 TEST(ResultCodes, FirstMatchingOutcomeDecides) {
