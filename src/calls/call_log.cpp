@@ -1,5 +1,6 @@
 #include "calls/call_log.h"
 
+#include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
 #include "platform/cp437.h"
 
@@ -7,13 +8,6 @@ namespace vp {
 namespace {
 
 constexpr std::size_t kNameWidth = 36;
-
-// The log shows zeros as the screen's clock does.
-std::string zerosAsO(std::string text) {
-    for (char& c : text)
-        if (c == '0') c = 'O';
-    return text;
-}
 
 // BASIC's VAL on a clock text: the leading digits, 0 when there are none.
 int leadingNumber(std::string_view text) {
@@ -28,11 +22,6 @@ int leadingNumber(std::string_view text) {
 
 std::string_view from(std::string_view text, std::size_t oneBased) {
     return oneBased - 1 < text.size() ? text.substr(oneBased - 1) : std::string_view{};
-}
-
-std::string rightAligned(int value, std::size_t width) {
-    std::string s = std::to_string(value);
-    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
 std::string trimmed(std::string_view s) {
@@ -61,21 +50,14 @@ std::string logDate(std::string_view date) {
     return text + " " + std::to_string(day) + ", " + std::string(from(date, 7));
 }
 
-std::string logTime(std::string_view time) {
-    int hour = leadingNumber(time);
-    bool pm = hour >= 12;
-    if (hour == 0) hour = 12;
-    if (hour > 12) hour -= 12;
-    return rightAligned(hour, 2) + ":" + std::string(from(time, 4)) + (pm ? " pm" : " am");
-}
-
 std::string logCallLine(std::string_view logName, std::string_view startDate, std::string_view startTime,
                         std::string_view length) {
     std::string name(logName.substr(0, kNameWidth));
     name.resize(kNameWidth + 5, ' ');
     if (logName.size() > kNameWidth) name[38] = '>';
-    return name + zerosAsO(logDate(startDate)) + "   " + zerosAsO(logTime(startTime)) + "   " +
-           zerosAsO(std::string(length));
+    // The start time in the 12-hour form of the status line's clock; zeros as O there too.
+    return name + displayZeros(logDate(startDate)) + "   " + displayZeros(clockLineText(startTime)) + "   " +
+           displayZeros(length);
 }
 
 std::string logRecordText(const LogRecord& r) {

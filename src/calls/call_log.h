@@ -10,8 +10,6 @@ std::string logHeader();
 
 // "Jul  1, 2026" from "07-01-2026": always 12 characters, zeros still digits.
 std::string logDate(std::string_view date);
-// " 2:07:30 pm" from "14:07:30": always 11 characters, zeros still digits.
-std::string logTime(std::string_view time);
 
 // The 78-column call line (79 once a call passes 99 hours), zeros in date, time and
 // length shown as O; the name is written as it is.

@@ -63,12 +63,14 @@ void waitAnyKey(Program& p) {
 }
 
 // The viewer by its stored name, then in small letters; neither found: nothing shown.
-void runViewer(Program& p, const std::string& argument) {
+// It gets the real path of the log the program reads and appends to: "NAME.LOG" could
+// find another file where letter case matters.
+void runViewer(Program& p) {
     const std::string& viewer = p.config.settings.fileViewer;
     std::string lower = viewer;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    std::string path = p.files().path(argument);
+    std::string path = p.files().path(p.logFileName());
     try {
         p.platform.processes().run(viewer, path);
     } catch (const Failure&) {
@@ -114,7 +116,6 @@ Point viewLog(Program& p) {
         e.description.clear();
         e.number.clear();
     }
-    std::string argument = p.core.currentListName + ".LOG";
     p.console().clear(kWhiteOnBlue);
     if (p.config.settings.fileViewer == "TYPE") {
         closeAllFiles(p);
@@ -122,7 +123,7 @@ Point viewLog(Program& p) {
         pageLog(p, *log);
         closeAllFiles(p);
     } else {
-        runViewer(p, argument);
+        runViewer(p);
         p.kit.wind.INITMOUS(1);
     }
     return Point::restart;

@@ -133,6 +133,15 @@ TEST_F(ViewLog, AnOutsideViewerGetsTheLogFileAsItsOneArgument) {
     EXPECT_EQ(friends.screen().text(12, 4, 10), "Ann Archer") << friends.screen().dump();
 }
 
+TEST_F(ViewLog, TheViewerGetsTheLogTheProgramWritesWhenAnotherCaseOfItsNameExists) {
+    sc.dir().write("vp.cnf", viewerConfig("LIST"));
+    sc.dir().write("vp.log", lines(3));
+    sc.dir().write("VP.LOG", "another file\r\n");
+    sc.run();
+    ASSERT_EQ(sc.platform.procs().runs.size(), 1u) << s().dump();
+    EXPECT_EQ(sc.platform.procs().runs[0].second, sc.dir().path() + "/vp.log");
+}
+
 TEST_F(ViewLog, AMissingViewerIsTriedInSmallLettersAndTheProgramGoesOn) {
     sc.dir().write("vp.cnf", viewerConfig("LIST"));
     sc.dir().write("vp.log", lines(3));

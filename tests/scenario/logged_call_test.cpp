@@ -86,6 +86,20 @@ TEST_F(LoggedCall, AnIncomingCallWithNotesOff) {
     EXPECT_EQ(log(), logHeader() + record("Incoming call", " 2:O7:O3 pm", "OO:OO:O5", "Unknown"));
 }
 
+TEST_F(LoggedCall, AnIncomingCallGoesOnToDialTheMarkedEntry) {
+    press(1, '+');  // Ann marked
+    press(2, key::f1);
+    press(3, 'b');
+    press(4, key::enter);
+    press(8, 'q');
+    press(30, key::esc);  // Ann's call is given up before it starts
+    run();
+    EXPECT_EQ(log(), logHeader() + record("Incoming call", " 2:O7:O4 pm", "OO:OO:O4", "Unknown"));
+    EXPECT_EQ(count("ATDT5550101"), 1) << received();
+    EXPECT_LT(writtenAt("ATDT5550101"), 9) << "dialed at once after the record";
+    EXPECT_EQ(sc.dir().read("vp.lst"), list);
+}
+
 TEST_F(LoggedCall, ACreditCardCallLogsTheCardAsStars) {
     option(cnf::creditCard, true);
     set(cnf::creditCardPrefix, "0-");

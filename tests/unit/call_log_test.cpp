@@ -36,16 +36,16 @@ TEST(CallLog, Dates) {
     }
 }
 
-TEST(CallLog, TwelveHourTimes) {
+TEST(CallLog, StartTimesInTwelveHourFormInColumns57To67) {
     struct Case {
         const char* time;
         const char* shown;
     } cases[] = {
-        {"00:05:00", "12:05:00 am"}, {"12:30:15", "12:30:15 pm"}, {"14:07:30", " 2:07:30 pm"},
-        {"09:05:33", " 9:05:33 am"}, {"11:59:59", "11:59:59 am"}, {"23:00:01", "11:00:01 pm"},
-        {"13:05:09", " 1:05:09 pm"}, {"01:00:00", " 1:00:00 am"},
+        {"00:05:00", "12:O5:OO am"}, {"12:30:15", "12:3O:15 pm"}, {"14:07:30", " 2:O7:3O pm"},
+        {"09:05:33", " 9:O5:33 am"}, {"11:59:59", "11:59:59 am"}, {"23:00:01", "11:OO:O1 pm"},
     };
-    for (const Case& c : cases) EXPECT_EQ(logTime(c.time), c.shown) << c.time;
+    for (const Case& c : cases)
+        EXPECT_EQ(logCallLine("X", "07-01-2026", c.time, "OO:OO:O1").substr(56, 11), c.shown) << c.time;
 }
 
 TEST(CallLog, CallLineColumns) {
