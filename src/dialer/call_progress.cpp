@@ -45,6 +45,7 @@ void startCallNow(Program& p) {
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
 Point cancel(Program& p) {
     if (p.call.callStarted == 1) {
+        refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
         p.trap = Point::endOfCall;
         if (!p.core.noHangup) hangUp(p);
         return Point::endOfCall;

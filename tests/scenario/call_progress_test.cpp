@@ -206,6 +206,20 @@ TEST_F(CallTest, KeypadTonesStartTheCallTimer) {
     EXPECT_EQ(sc.program.call.callStartDate, "07-01-2026");
 }
 
+// ESC in the pause right after the first tones ends a call whose timer was never shown:
+// the log must still get this call's length, not an empty or an earlier one.
+TEST_F(CallTest, EscRightAfterTheFirstTonesLogsThisCallsLength) {
+    option(cnf::keypadTones, true);
+    press(1, key::enter);
+    press(8, '5');
+    press(8.5, key::enter);
+    press(8.7, key::esc);
+    run("", 2);
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:08");
+    std::string log = sc.dir().read("vp.log");
+    EXPECT_NE(log.find("   OO:OO:OO\r\n  Telephone number: 555-0101"), std::string::npos) << log;
+}
+
 TEST_F(CallTest, EscInTheKeypadFieldHangsUpAndRestarts) {
     option(cnf::keypadTones, true);
     press(1, key::enter);
