@@ -11,8 +11,6 @@ namespace {
 constexpr int stateMoveTo = 300;  // the mouse picked another field
 constexpr int stateChosen = 301;  // a choice field was picked
 
-int swapColour(int colour) { return ((colour & 7) << 4) | ((colour >> 4) & 7); }
-
 bool hasBit(std::uint32_t mask, int bit) { return (mask >> bit & 1u) != 0; }
 
 int hotPosition(const FieldRecord& f) { return f.hotLetter >= 100 ? f.hotLetter - 100 : f.hotLetter; }
@@ -54,7 +52,7 @@ void InputKit::paintField(const InputScreen& s, int field, const std::string& te
     if (!f.isChoice()) return;
     int hot = hotPosition(f);
     if (hot >= 1 && hot <= f.width) {
-        int hotColour = wind_.monochrome() ? swapColour(colour) : s.highlightColour;
+        int hotColour = wind_.monochrome() ? fieldtext::swapColours(colour) : s.highlightColour;
         console.put(f.row, f.column + hot - 1, Cell{static_cast<std::uint8_t>(shown[static_cast<size_t>(hot - 1)]),
                                                     static_cast<std::uint8_t>(hotColour)});
     }
@@ -363,14 +361,6 @@ bool InputKit::leaveCheck(const FieldRecord& f, std::string& text) const {
     return true;
 }
 
-namespace {
-std::string upperCased(std::string_view text) {
-    std::string t(text);
-    for (char& c : t) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
-    return t;
-}
-}  // namespace
-
 InputScreen& InputKit::checkedForEditing(int screen, int startField, int onlyField, size_t valueCount) {
     if (!screenInRange(screen)) wind_.KITERROR(21);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
@@ -418,7 +408,7 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
         v = fieldtext::prepare(v, f.type(), f.width, options_.decimalPoint);
     }
     paintAll(s, values, onlyField);
-    std::string how = upperCased(mode);
+    std::string how = fieldtext::upperText(mode);
     if (how == "VIEW") {
         onlyField = startField;
         return;

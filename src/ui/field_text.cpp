@@ -73,6 +73,14 @@ unsigned char lower(unsigned char c) {
     return c;
 }
 
+std::string upperText(std::string_view text) {
+    std::string t(text);
+    for (char& c : t) c = static_cast<char>(upper(static_cast<unsigned char>(c)));
+    return t;
+}
+
+int swapColours(int colour) { return ((colour & 7) << 4) | ((colour >> 4) & 7); }
+
 std::string trim(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -157,8 +165,7 @@ bool dateValid(std::string_view text, int width, int dateFormat) {
 
 std::string prepare(std::string_view text, int type, int width, char decimalPoint) {
     std::string t = trim(text);
-    if (type == 17)
-        for (char& c : t) c = static_cast<char>(upper(static_cast<unsigned char>(c)));
+    if (type == 17) t = upperText(t);
     if (type == 27)
         for (char& c : t) c = static_cast<char>(lower(static_cast<unsigned char>(c)));
     if (isNumber(type)) t = normaliseNumber(t, type, width, decimalPoint);

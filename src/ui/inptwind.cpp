@@ -30,8 +30,7 @@ InputScreen& InputKit::usableScreen(int screen) {
 void InputKit::INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour) {
     if (!initialised_) wind_.KITERROR(9);
     if (!screenInRange(screen)) wind_.KITERROR(21);
-    std::string upper(codes);
-    for (char& c : upper) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
+    std::string upper = fieldtext::upperText(codes);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
     s = InputScreen{};
     s.screenLength = screenLength;

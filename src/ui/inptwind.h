@@ -75,6 +75,8 @@ bool isDate(int type);     // 8
 int decimals(int type);    // -1 for 30 and 40: no decimal formatting
 unsigned char upper(unsigned char c);
 unsigned char lower(unsigned char c);
+std::string upperText(std::string_view text);  // every letter through upper()
+int swapColours(int colour);                    // foreground and background exchanged
 std::string trim(std::string_view text);
 std::string normaliseNumber(std::string_view text, int type, int width, char decimalPoint);  // NUMFMT
 bool dateValid(std::string_view text, int width, int dateFormat);

@@ -6,12 +6,9 @@
 namespace vp::ui {
 
 namespace {
-int swapColour(int colour) { return ((colour & 7) << 4) | ((colour >> 4) & 7); }
-
 // The type letter of a prompt box as a field type code; -1 when there is none.
 int boxTypeCode(std::string_view type) {
-    std::string t(type);
-    for (char& c : t) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
+    std::string t = fieldtext::upperText(type);
     if (t.size() == 2 && t[1] == 'P' && t[0] >= '0' && t[0] <= '6') return 10 + (t[0] - '0');
     if (t.size() != 1) return -1;
     switch (t[0]) {
@@ -167,7 +164,7 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
     int at = column + std::max(gap, width - gap * count - total - 1);
     const int screen = inBox_ ? boxScreen : buttonScreen;
     INPTSCRN(screen, console.rows(), keys, hotColour);
-    int pressed = swapColour(colour);
+    int pressed = fieldtext::swapColours(colour);
     if (pressed == 0) pressed = colour;
     for (int i = 0; i < count; ++i) {
         int length = static_cast<int>(texts[static_cast<size_t>(i)].size());
@@ -176,8 +173,7 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
     }
     if (inBox_) return 1;  // the prompt box edits its buttons along with its field
 
-    std::string how(keys);
-    for (char& c : how) c = static_cast<char>(fieldtext::upper(static_cast<unsigned char>(c)));
+    std::string how = fieldtext::upperText(keys);
     BoxEditing editing(boxEditing_);
     int start = 1, only = 0, chosen = 0;
     EDITFLDS(screen, start, how == "VIEW" ? "VIEW" : "U", only, lastExitKey_, texts, chosen);

@@ -8,7 +8,7 @@ namespace vp::ui {
 
 // The window kit as the program uses it: one instance, started once at start-up.
 struct Kit {
-    explicit Kit(Platform& platform) : wind(platform), input(wind), pick(wind), dir(platform.files()) {}
+    explicit Kit(Platform& platform) : wind(platform), input(wind), pick(wind, input), dir(platform.files()) {}
     WindowManager wind;
     InputKit input;
     PickList pick;

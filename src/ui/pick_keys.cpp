@@ -71,6 +71,7 @@ bool Session::arrowKey(bool toLeft) {
 }
 
 bool Session::tabKey(bool forward) {
+    if (buttons_ != 0 && input_ != nullptr) return focusButtons();
     if (keys_.tab) return end(forward ? 15 : 14);
     if (sideways_) return scrollBy(forward ? 14 : -14);
     return false;

@@ -22,6 +22,7 @@ bool Session::followMouse() {
     bool onVBar = pressed.edge == Edge::right && vBar_;
     bool onHBar = pressed.edge == Edge::bottom && hBar_;
     bool onItem = false;
+    const int pressedButton = pressed.edge == Edge::outside ? buttonUnder() : 0;
     while (m.leftDown) {
         console_.flushKeys();  // keys typed while the button is held are dropped
         int wait = act(locate(m), onVBar, onHBar, onItem);
@@ -32,6 +33,8 @@ bool Session::followMouse() {
             wind_.platform().idle();
         m = console_.mouse();
     }
+    // A click on a button acts as that button.
+    if (pressedButton != 0 && buttonUnder() == pressedButton) return end(pressedButton == 1 ? 13 : 27);
     return release(onItem);
 }
 

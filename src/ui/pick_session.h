@@ -59,6 +59,7 @@ struct Setup {
     std::string_view keys, marks;
     int markColour = 0;
     bool keepDisplay = false;
+    InputKit* input = nullptr;  // runs the button row; none: no buttons are shown
 };
 
 // One run of PICKLIST: its state lives from the start of the pick to its end.
@@ -115,6 +116,13 @@ private:
     bool release(bool onItem);
     void waitTicks(int ticks);
 
+    // The OK/CANCEL row under the list box (pick_buttons.cpp).
+    void showButtons();
+    bool focusButtons();
+    int runButtons(std::string_view keys);
+    int buttonUnder() const;
+    void drawBoxTop(std::string_view piece);
+
     // Drawing (pick_draw.cpp).
     void put(int row, int col, std::string_view text, std::uint8_t attr);
     void putCells(int row, int col, const std::vector<Cell>& cells);
@@ -147,6 +155,8 @@ private:
     int longest_ = 0, largest_ = 1;
     bool sideways_ = false, vBar_ = false, hBar_ = false;
     int buttons_ = 0;
+    InputKit* input_ = nullptr;
+    std::string keyLetters_;  // the pick's keys, handed on to the button row
     bool keepDisplay_ = false;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
     int result_ = -1;

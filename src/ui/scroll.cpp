@@ -18,7 +18,7 @@ void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markC
 int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                        PickPosition& position, int hotColour, int scrollBars, int buttons) {
     pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
-                      keys_, marks_, markColour_, keepDisplay_};
+                      keys_, marks_, markColour_, keepDisplay_, input_};
     pick::Session session(wind_, setup);
     int result = session.run();
     if (session.marksOut()) {
@@ -145,6 +145,8 @@ void Session::checkAndFrame(const Setup& s) {
     help_ = s.help;
     heading_ = s.heading;
     keys_ = parseKeys(s.keys, buttons_);
+    keyLetters_ = s.keys;
+    input_ = s.input;
     opt_ = parseOptions(s.options);
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
     colours_ = pickColours(a.attribute, s.hotColour, s.markColour, wind_.monochrome());
@@ -234,7 +236,7 @@ void Session::placeStart() {
 
 void Session::drawStart() {
     drawScrollBars();
-    // Buttons belong to the input fields' button row, which the pick only frames here.
+    showButtons();
     drawHeading();
     if (opt_.pointer) marks_[static_cast<size_t>(pos_.current - 1)] = static_cast<char>(175);
     if (!keepDisplay_) drawPage(false);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/inptwind.h"
 #include "ui/wind_rez.h"
 
 namespace vp::ui {
@@ -36,6 +37,8 @@ struct PickPosition {
 class PickList {
 public:
     explicit PickList(WindowManager& wind) : wind_(wind) {}
+    // With the input kit a pick can show and run its OK/CANCEL button row.
+    PickList(WindowManager& wind, InputKit& input) : wind_(wind), input_(&input) {}
 
     // States which keys end the next pick and the marks it starts with.
     void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
@@ -47,6 +50,7 @@ public:
 
 private:
     WindowManager& wind_;
+    InputKit* input_ = nullptr;
     std::string keys_;
     std::string marks_;
     int markColour_ = 0;

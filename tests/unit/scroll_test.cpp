@@ -765,6 +765,73 @@ TEST_F(PickTest, SeparatorInTheButtonBoxMeetsTheBoxLines) {
     EXPECT_EQ(screen().text(kTop + 3, kLeft + 3, kWidth - 6), "├" + repeat("─", kWidth - 8) + "┤") << screen().dump();
 }
 
+// A 12-row window: the list box on rows 1-8 (6 visible items), the button row on row 10,
+// OK at columns 5-10 and CANCEL at 15-24 of the window.
+class PickButtons : public PickTest {
+protected:
+    PickButtons() { input.INITINPT(1, 1, 1, 1, 1); }
+    int pickWithButtons(int buttons, const std::string& keys = "") {
+        wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
+        items = numbered(3);
+        withButtons.PICKKEYS(keys, "", 0, 0);
+        return withButtons.PICKLIST(items, items, "", 3, options, pos, 0, 1, buttons);
+    }
+    static constexpr int kButtonRow = kTop + 10;
+    InputKit input{wind};
+    PickList withButtons{wind, input};
+};
+
+TEST_F(PickButtons, TheRowStandsTwoBelowTheBox) {
+    options = "V";
+    pickWithButtons(2);
+    EXPECT_EQ(screen().text(kButtonRow, kLeft + 5, 20), "< OK >    < CANCEL >") << screen().dump();
+    EXPECT_EQ(screen().attr(kButtonRow, kLeft + 5), kNormal);
+}
+
+TEST_F(PickButtons, TabGivesTheButtonsTheFocusAndTheyEndThePick) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int result, current;
+    };
+    const Case cases[] = {
+        {"Enter on OK", {key::tab, key::enter}, 13, 1},
+        {"Tab hands the focus back to the list", {key::tab, key::tab, down, key::enter}, 13, 2},
+        {"ESC on the buttons hands it back too", {key::tab, key::esc, down, down, key::esc}, 27, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wind.DROPWIND(1);
+        pos = PickPosition{};
+        press(c.keys);
+        EXPECT_EQ(pickWithButtons(2), c.result) << screen().dump();
+        EXPECT_EQ(pos.current, c.current);
+        EXPECT_EQ(screen().text(kTop + 1, kLeft + 4, 3), "▀▀▀") << "the box top after the buttons had the focus";
+    }
+}
+
+TEST_F(PickButtons, AClickOnAButtonActsAsThatButton) {
+    struct Case {
+        const char* name;
+        int col, result;
+    };
+    const Case cases[] = {{"OK", kLeft + 7, 13}, {"CANCEL", kLeft + 18, 27}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wind.DROPWIND(1);
+        screen().mouseAt(p.now() + 0.1, kButtonRow, c.col, true);
+        screen().mouseAt(p.now() + 0.2, kButtonRow, c.col, false);
+        EXPECT_EQ(pickWithButtons(2), c.result) << screen().dump();
+    }
+}
+
+TEST_F(PickButtons, WithFocusOnTheButtonsAClickOnCancelCancels) {
+    press({key::tab});
+    screen().mouseAt(p.now() + 0.3, kButtonRow, kLeft + 18, true);
+    screen().mouseAt(p.now() + 0.4, kButtonRow, kLeft + 18, false);
+    EXPECT_EQ(pickWithButtons(2), 27) << screen().dump();
+}
+
 // Random keys and mouse actions never raise a kit error nor write outside the window.
 TEST_F(PickTest, RandomInputKeepsThePickSound) {
     std::vector<std::string> wide = numbered(60, "Wide item with a long name number ");
