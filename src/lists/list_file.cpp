@@ -19,11 +19,6 @@ std::string fitted(std::string_view text, size_t width) {
     return out;
 }
 
-std::string withoutTrailingBlanks(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 // A count as the file holds it: clamped into 16 bits, the text shown as read (a hand-edited
 // fraction keeps its point and digits) while `calls` holds it rounded.
 struct Count {
@@ -53,6 +48,11 @@ void needLine(LineReader& file, std::string& line) {
 }
 
 }  // namespace
+
+std::string withoutTrailingBlanks(std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
 
 std::string countText(int calls) { return (calls < 0 ? "-" : " ") + std::to_string(calls < 0 ? -calls : calls); }
 

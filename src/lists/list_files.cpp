@@ -4,6 +4,7 @@
 
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
+#include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 
@@ -11,11 +12,6 @@ namespace vp {
 namespace {
 
 constexpr int kMaxPickRows = 12;
-
-std::string withoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks go
-    return text;
-}
 
 // A picked file name as a list name: the part before a dot after the first character, at most 8.
 std::string listNameOf(const std::string& fileName) {

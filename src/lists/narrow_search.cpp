@@ -1,21 +1,14 @@
 #include "lists/narrow_search.h"
 
+#include "lists/sort_order.h"
+
 namespace vp {
-namespace {
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
-}  // namespace
-
+// Folded as the name order folds them: A-Z only.
 int findByFirstLetters(const PhoneList& list, std::string_view text) {
-    std::string wanted = lowerAscii(text);
+    std::string wanted = nameKey(text);
     for (int i = 1; i <= list.entryCount; ++i)
-        if (lowerAscii(std::string_view(list.entry(i).name).substr(0, wanted.size())) == wanted) return i;
+        if (nameKey(std::string_view(list.entry(i).name).substr(0, wanted.size())) == wanted) return i;
     return 0;
 }
 

@@ -50,7 +50,8 @@ bool writeSortedScratch(Program& p, SortOrder order) {
     while (passes.remaining() > 0) {
         int pick = passes.nextPick([&p] { return escPressed(p); });
         if (pick == 0) return false;
-        p.kit.wind.PRNTWIND(countText(passes.remaining() + 1) + " ", 7, 19);
+        // The count left once this pass is done: the last pass shows 0.
+        p.kit.wind.PRNTWIND(countText(passes.remaining()) + " ", 7, 19);
         p.console().present();  // the countdown shows while the passes run
         p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
     }

@@ -10,8 +10,8 @@ SortOrder SortOrder::forItem(int item) {
     return SortOrder{keys[index / 2], index % 2 == 1};
 }
 
-std::string nameKey(const std::string& name) {
-    std::string out = name;
+std::string nameKey(std::string_view name) {
+    std::string out(name);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;

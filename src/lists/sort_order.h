@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/phone_list.h"
@@ -53,6 +54,6 @@ private:
 int compareKeys(const std::string& a, const std::string& b);
 
 // The name key: A-Z folded to small letters, every other character as it is.
-std::string nameKey(const std::string& name);
+std::string nameKey(std::string_view name);
 
 }  // namespace vp

@@ -248,10 +248,31 @@ TEST(NarrowSearch, FindsTheFirstEntryByItsFirstLettersInAnyCase) {
         int want = c.expected ? c.expected : 1;
         EXPECT_EQ(sc.program.core.listCursor, want) << c.typed << "\n" << sc.screen().dump();
         EXPECT_EQ(sc.screen().beeps, c.expected == 0 && *c.typed ? 1 : 0) << c.typed;
-        EXPECT_EQ(sc.screen().text(20, 3, 36), std::string(36, ' ')) << "the prompt is blanked\n"
+        EXPECT_EQ(sc.screen().text(20, 4, 36), std::string(36, ' ')) << "the prompt is blanked\n"
                                                                      << sc.screen().dump();
         EXPECT_EQ(sc.program.core.searchText, c.typed);
     }
+}
+
+// The text of the last search is offered again: F5 and ENTER find the first match from the top.
+TEST(NarrowSearch, F5AndEnterRepeatsThePreviousSearchFromTheTop) {
+    Scenario sc;
+    sc.dir().write("vp.cnf", configText());
+    sc.dir().write("vp.lst", listEntry("Ann", "a", "1") + listEntry("BOB BAKER", "b", "2") +
+                                listEntry("bob Cole", "c", "3"));
+    TestConsole& s = sc.screen();
+    s.pressAt(1, key::f(5));
+    s.typeAt(2, "bo");
+    s.pressAt(3, key::enter);
+    s.pressAt(4, key::down);  // onto "bob Cole", which matches too
+    s.pressAt(5, key::f(5));
+    s.pressAt(6, key::enter);
+    s.pressAt(7, key::f(5));
+    sc.run();
+    EXPECT_EQ(sc.program.core.listCursor, 2) << s.dump();
+    EXPECT_EQ(s.text(20, 4, 36), "  Type the letters to search for:   ") << s.dump();
+    EXPECT_EQ(s.attr(20, 4), 79);
+    EXPECT_EQ(s.text(21, 4, 3), "bo ") << "the previous text is offered";
 }
 
 }  // namespace

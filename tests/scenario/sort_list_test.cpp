@@ -108,9 +108,9 @@ TEST(SortEsc, EscDuringThePassesStopsAtOnceAndLeavesTheListUnchanged) {
     // 20 entries: the first pass polls 20 times, the second 19.
     const Case cases[] = {
         {{{5, key::esc}}, "╚═════ Please wait:     ════╝", 0},
-        {{{3, 'x'}, {25, key::esc}}, "╚═════ Please wait: 20  ════╝", 1},
-        {{{21, 'q'}, {39, key::esc}}, "╚═════ Please wait: 20  ════╝", 1},
-        {{{40, key::esc}}, "╚═════ Please wait: 19  ════╝", 2},
+        {{{3, 'x'}, {25, key::esc}}, "╚═════ Please wait: 19  ════╝", 1},
+        {{{21, 'q'}, {39, key::esc}}, "╚═════ Please wait: 19  ════╝", 1},
+        {{{40, key::esc}}, "╚═════ Please wait: 18  ════╝", 2},
     };
     for (const Case& c : cases) {
         SortWatchingPlatform platform;
