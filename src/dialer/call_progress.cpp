@@ -209,8 +209,8 @@ Point callProgress(Program& p) {
 
 Point abandonCall(Program& p) {
     p.kit.wind.DROPWIND(3);
-    shade(p, 9, 15);
-    shade(p, 24, 24);
+    // Down to row 24: the list window's shadow would otherwise keep the progress window's corner.
+    shade(p, 9, 24);
     p.platform.serial().close();
     callOverAtMainScreen(p);
     return Point::returnToMainScreen;

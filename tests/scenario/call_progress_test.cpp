@@ -122,6 +122,8 @@ TEST_F(CallTest, ConnectDropsTheCallWithoutHangingUp) {
     at(7.3, [this] {
         EXPECT_TRUE(onMainScreen()) << s().dump();
         EXPECT_FALSE(port().isOpen());
+        // No corner of the progress window is left in the list window's shadow.
+        for (int row = 18; row <= 21; ++row) EXPECT_EQ(s().text(row, 42, 2), "░░") << row << "\n" << s().dump();
     });
     run("", 10);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101"));
