@@ -83,6 +83,22 @@ TEST_F(MainScreenE2e, DownTabF6MenuAndEsc) {
     EXPECT_TRUE(showsOnRow(12, 51, "Redial:        Yes    F6 ")) << term.dump();
 }
 
+// Too small a window asks to be enlarged and takes no keys, since nothing they act on is
+// in view; enlarged again, the screen comes back whole.
+TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresKeys) {
+    term.resize(20, 60);
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
+        << term.dump();
+    term.sendKey(Key::f3);
+    term.sendKey(Key::down);
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_TRUE(term.running()) << "a key acted on a screen out of view\n" << term.dump();
+    term.resize(PtyTerminal::rows, PtyTerminal::columns);
+    ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
+    EXPECT_TRUE(barOn(12)) << term.dump();
+    EXPECT_TRUE(showsOnRow(9, 2, "╔══")) << term.dump();
+}
+
 TEST_F(MainScreenE2e, F3EndsWithTheTerminalInItsNormalMode) {
     term.sendKey(Key::f3);
     std::optional<int> status = term.waitForExit(kPatience);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +333,14 @@ std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
 
 void PtyTerminal::signal(int sig) {
     if (running()) ::kill(pid_, sig);
+}
+
+void PtyTerminal::resize(int newRows, int newColumns) {
+    vterm_set_size(vt_, newRows, newColumns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(newRows);
+    size.ws_col = static_cast<unsigned short>(newColumns);
+    if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the SIGWINCH
 }
 
 void PtyTerminal::kill() {

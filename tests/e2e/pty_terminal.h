@@ -89,6 +89,8 @@ public:
     int pid() const { return pid_; }
     std::optional<int> exitStatus() const { return status_; }
     void signal(int sig);
+    // The window changes size (the program gets SIGWINCH); cells past 80x25 never show.
+    void resize(int newRows, int newColumns);
 
     // The screen as text with row numbers, the cursor and the modes, for failure messages.
     std::string dump() const;
