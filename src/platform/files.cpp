@@ -218,6 +218,10 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     if (fd.fd < 0) fail("create temporary");
     try {
         writeAll(fd.fd, bytes, "write");
+        // The new file takes the old one's owner where we may give it (as root); a user
+        // can only keep their own, which the temporary already has.
+        if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
         if (::fchmod(fd.fd, newMode) != 0) fail("chmod");
         if (::fsync(fd.fd) != 0) fail("fsync");
         if (::close(fd.release()) != 0) fail("close");

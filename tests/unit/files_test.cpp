@@ -95,6 +95,18 @@ TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
     EXPECT_EQ(mode("a.lst"), 0600u);
 }
 
+// Run as root in someone else's directory, a rewrite must not hand their list to root.
+TEST_F(FilesTest, ReplaceKeepsAnOldFilesOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    dir.write("a.lst", "old");
+    ASSERT_EQ(::chown((dir.path() + "/a.lst").c_str(), 65534, 65534), 0);
+    files.replace("a.lst", "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "/a.lst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST_F(FilesTest, ReplaceRefusesReadOnlyFilesAndDirectories) {
     dir.write("ro.lst", "keep");
     ::chmod((dir.path() + "/ro.lst").c_str(), 0444);
