@@ -1,6 +1,7 @@
 // build/vp in a real pseudo-terminal: the first screen and a clean end on a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "platform/cp437.h"
@@ -56,6 +57,11 @@ class SignalEnd : public StartupTest, public ::testing::WithParamInterface<Signa
 
 TEST_P(SignalEnd, RestoresTheTerminal) {
     const SignalCase c = GetParam();
+    if (c.crash) {
+        // No core file: the crash is the test's own doing.
+        rlimit none{0, 0};
+        ASSERT_EQ(prlimit(term.pid(), RLIMIT_CORE, &none, nullptr), 0);
+    }
     term.signal(c.sig);
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
