@@ -85,6 +85,13 @@ TEST_F(FilesTest, OnlyPlainFilesAreRead) {
     }
 }
 
+// A FIFO in place of the log fails at once: nobody reads it, and waiting for a reader
+// would hang the program at the end of every call.
+TEST_F(FilesTest, AppendingToAFifoFailsWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/vp.log").c_str(), 0600), 0);
+    EXPECT_THROW(files.append("vp.log", "record\r\n"), Failure);
+}
+
 TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
     dir.write("a.lst", "old");
     ::chmod((dir.path() + "/a.lst").c_str(), 0640);
