@@ -38,7 +38,14 @@ int dosColour(int terminalIndex) { return kCurses[terminalIndex & 7] | (terminal
 std::vector<std::string> childEnvironment(const LaunchOptions& options) {
     std::vector<std::pair<std::string, std::string>> set = {
         {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    set.insert(set.end(), options.env.begin(), options.env.end());
+    // A test's own setting replaces the default of that name: getenv takes the first one.
+    for (const auto& [name, value] : options.env) {
+        auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first == name; });
+        if (same != set.end())
+            same->second = value;
+        else
+            set.emplace_back(name, value);
+    }
     auto overridden = [&](std::string_view entry) {
         // The test's own terminal must not leak in: size, escape delay, multiplexer.
         for (std::string_view drop : {"LINES=", "COLUMNS=", "ESCDELAY=", "TMUX="})

@@ -107,3 +107,22 @@ TEST(ProblemEndE2e, LeavesTheScreenInViewAndTheTerminalNormal) {
 
 }  // namespace
 }  // namespace vp::e2e
+
+namespace vp::e2e {
+namespace {
+
+// An unknown terminal type is said plainly, with the terminal left as it was.
+TEST(UnknownTerminalE2e, SaysWhichTypeAndEnds) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"TERM", "no-such-terminal"}}})) << term.error();
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
+    EXPECT_EQ(term.rowUtf8(1).find("vp: cannot use the terminal type \"no-such-terminal\""), 0u) << term.dump();
+    EXPECT_FALSE(term.altScreen()) << term.dump();
+}
+
+}  // namespace
+}  // namespace vp::e2e
