@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -259,6 +260,12 @@ std::string PtyTerminal::text(int row, int col, int length) const {
 }
 
 std::string PtyTerminal::rowUtf8(int row) const { return utf8FromCp437(text(row, 1, columns)); }
+
+// On Linux the master side reports the settings of its slave.
+bool PtyTerminal::lineMode() const {
+    termios t{};
+    return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
 
 TerminalCursor PtyTerminal::cursor() const {
     VTermPos pos;

@@ -75,6 +75,8 @@ public:
     std::string rowUtf8(int row) const;
     TerminalCursor cursor() const;
     bool altScreen() const { return altScreen_; }
+    // The line discipline echoes and edits lines, as a shell expects it to.
+    bool lineMode() const;
     std::size_t bytesReceived() const { return bytesReceived_; }
     int bells() const { return bells_; }
 

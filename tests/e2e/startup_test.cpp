@@ -57,6 +57,7 @@ class SignalEnd : public StartupTest, public ::testing::WithParamInterface<Signa
 
 TEST_P(SignalEnd, RestoresTheTerminal) {
     const SignalCase c = GetParam();
+    ASSERT_FALSE(term.lineMode()) << "the program runs with the terminal raw";
     if (c.crash) {
         // No core file: the crash is the test's own doing.
         rlimit none{0, 0};
@@ -69,6 +70,7 @@ TEST_P(SignalEnd, RestoresTheTerminal) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << term.dump();
     else
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.sig) << term.dump();
+    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
     EXPECT_FALSE(term.altScreen()) << term.dump();
     EXPECT_TRUE(term.cursor().visible) << term.dump();
     EXPECT_FALSE(term.mouseTracking()) << term.dump();
@@ -96,6 +98,7 @@ TEST(ProblemEndE2e, LeavesTheScreenInViewAndTheTerminalNormal) {
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term.dump();
+    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
     EXPECT_FALSE(term.altScreen()) << term.dump();
     EXPECT_TRUE(term.cursor().visible) << term.dump();
     EXPECT_FALSE(term.mouseTracking()) << term.dump();
