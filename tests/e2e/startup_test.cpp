@@ -14,6 +14,21 @@ namespace {
 
 constexpr auto kPatience = 15s;  // generous: sanitizer builds start slowly
 
+// The terminal as a shell expects it once the program has ended.
+void expectTerminalNormal(const PtyTerminal& term) {
+    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
+    EXPECT_FALSE(term.altScreen()) << term.dump();
+    EXPECT_TRUE(term.cursor().visible) << term.dump();
+    EXPECT_FALSE(term.mouseTracking()) << term.dump();
+}
+
+// Runs vp in a prepared directory until it ends by itself; its wait status.
+std::optional<int> runToEnd(PtyTerminal& term, const test::TempDir& dir,
+                            std::vector<std::pair<std::string, std::string>> env = {}) {
+    if (!term.start({VP_BINARY, {}, dir.path(), std::move(env)})) return std::nullopt;
+    return term.waitForExit(kPatience);
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,10 +85,7 @@ TEST_P(SignalEnd, RestoresTheTerminal) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << term.dump();
     else
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.sig) << term.dump();
-    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
-    EXPECT_FALSE(term.altScreen()) << term.dump();
-    EXPECT_TRUE(term.cursor().visible) << term.dump();
-    EXPECT_FALSE(term.mouseTracking()) << term.dump();
+    expectTerminalNormal(term);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
@@ -82,46 +94,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
                                            SignalCase{SIGABRT, true}),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param.sig)); });
 
-}  // namespace
-}  // namespace vp::e2e
-
-namespace vp::e2e {
-namespace {
-
 // A problem screen ends the program with its text left in view on the normal screen.
 TEST(ProblemEndE2e, LeavesTheScreenInViewAndTheTerminalNormal) {
     test::TempDir dir;
     prepareWorkDir(dir.path(), VP_TITLE_DAT);
     dir.write("title.dat", "short");  // a banner cut off: the directory problem
     PtyTerminal term;
-    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
-    std::optional<int> status = term.waitForExit(kPatience);
-    ASSERT_TRUE(status) << term.dump();
+    std::optional<int> status = runToEnd(term, dir);
+    ASSERT_TRUE(status) << term.error() << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term.dump();
-    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
-    EXPECT_FALSE(term.altScreen()) << term.dump();
-    EXPECT_TRUE(term.cursor().visible) << term.dump();
-    EXPECT_FALSE(term.mouseTracking()) << term.dump();
+    expectTerminalNormal(term);
     bool shown = false;
     for (int row = 1; row <= PtyTerminal::rows; ++row)
         shown = shown || term.rowUtf8(row).find("PROBLEM!") != std::string::npos;
     EXPECT_TRUE(shown) << term.dump();
 }
 
-}  // namespace
-}  // namespace vp::e2e
-
-namespace vp::e2e {
-namespace {
-
 // An unknown terminal type is said plainly, with the terminal left as it was.
 TEST(UnknownTerminalE2e, SaysWhichTypeAndEnds) {
     test::TempDir dir;
     prepareWorkDir(dir.path(), VP_TITLE_DAT);
     PtyTerminal term;
-    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"TERM", "no-such-terminal"}}})) << term.error();
-    std::optional<int> status = term.waitForExit(kPatience);
-    ASSERT_TRUE(status) << term.dump();
+    std::optional<int> status = runToEnd(term, dir, {{"TERM", "no-such-terminal"}});
+    ASSERT_TRUE(status) << term.error() << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
     EXPECT_EQ(term.rowUtf8(1).find("vp: cannot use the terminal type \"no-such-terminal\""), 0u) << term.dump();
     EXPECT_FALSE(term.altScreen()) << term.dump();
