@@ -16,7 +16,7 @@ build: $(BUILD)/build.ninja
 run: build
 	@mkdir -p run
 	@[ -f run/title.dat ] || cp data/title.dat run/title.dat
-	cd run && ../tools/run_with_fakemodem.sh ../$(BUILD)
+	cd run && ../tools/run_with_fakemodem.sh $(abspath $(BUILD))
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

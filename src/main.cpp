@@ -6,6 +6,15 @@
 #include "platform/failure.h"
 #include "platform/real/real_platform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The terminal library keeps a few allocations of its own for the life of the process
+// (the description of an unknown terminal, the mouse set-up under TERM=linux): not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.so\nleak:libtinfo.so\n"; }
+// The mouse library it loads under TERM=linux has no frame pointers: without the slow
+// unwinder that stack ends before it reaches the terminal library.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 int main(int argc, char** argv) {
     // The command line arrives as one text, as the PC hands a program its command tail.
     std::string commandLine;

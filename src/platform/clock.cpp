@@ -3,6 +3,11 @@
 #include <cstdio>
 
 namespace vp {
+namespace {
+
+long secondsOf(const LocalTime& t) { return t.hour * 3600L + t.minute * 60L + t.second; }
+
+}  // namespace
 
 std::string Clock::timeOfDay() const {
     LocalTime t = now();
@@ -19,14 +24,14 @@ std::string Clock::date() const {
 }
 
 long Clock::secondsSinceMidnight() const {
-    LocalTime t = now();
-    return t.hour * 3600L + t.minute * 60L + t.second;
+    return secondsOf(now());
 }
 
 std::uint32_t Clock::ticks() const {
     LocalTime t = now();
+    // One reading only: a second read could fall in the next second and jump the count.
     // The PC timer runs at 1193182 / 65536 Hz, about 18.2065 ticks a second.
-    double seconds = secondsSinceMidnight() + t.millisecond / 1000.0;
+    double seconds = secondsOf(t) + t.millisecond / 1000.0;
     return static_cast<std::uint32_t>(seconds * 1193182.0 / 65536.0);
 }
 

@@ -43,6 +43,12 @@ struct Fd {
     int release() { return std::exchange(fd, -1); }
 };
 
+// Opened without waiting, a file is then read and written the ordinary way.
+void clearNonBlocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
+}
+
 // Only plain files are read: a FIFO would block the open and a device could feed an endless
 // line, and a hand-placed "vp.lst" of either kind must not hang the program.
 int openPlainFile(const std::string& path) {
@@ -52,8 +58,7 @@ int openPlainFile(const std::string& path) {
     if (::fstat(fd.fd, &st) != 0) fail("fstat");
     if (S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
     if (!S_ISREG(st.st_mode)) throw Failure("not a plain file", EINVAL);
-    int flags = ::fcntl(fd.fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
+    clearNonBlocking(fd.fd);
     return fd.release();
 }
 
@@ -218,6 +223,10 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     if (fd.fd < 0) fail("create temporary");
     try {
         writeAll(fd.fd, bytes, "write");
+        // The new file takes the old one's owner where we may give it (as root); a user
+        // can only keep their own, which the temporary already has.
+        if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
         if (::fchmod(fd.fd, newMode) != 0) fail("chmod");
         if (::fsync(fd.fd) != 0) fail("fsync");
         if (::close(fd.release()) != 0) fail("close");
@@ -232,8 +241,10 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
 
 void Files::append(std::string_view name, std::string_view bytes) {
     std::string p = dir_ + "/" + target(name);
-    Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
+    Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
     if (fd.fd < 0) fail("open for append");
+    clearNonBlocking(fd.fd);
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
     struct stat st {};

@@ -1,5 +1,11 @@
 // A whole call at a real terminal through build/fakemodem: dial, talk, a note, the log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "fake_modem.h"
 #include "platform/cp437.h"
@@ -75,6 +81,34 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
     EXPECT_NE(sent.find("AT S7=45 M1 X4 V1 Q0 L3\r"), std::string::npos) << sent;
     EXPECT_NE(sent.find("ATDT5550101\rATH0\r"), std::string::npos) << "hung up once the handset took the call\n"
                                                                     << sent;
+}
+
+// Ended by a signal in the middle of a call, the program gives the line back: no lock
+// file is left and the next program gets the device at once.
+TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    char device[4096];
+    ASSERT_NE(realpath((dir.path() + "/COM1").c_str(), device), nullptr);
+    std::string name = device;
+    const std::string lock = "/var/lock/LCK.." + name.substr(name.rfind('/') + 1);
+    bool locking = access("/var/lock", W_OK) == 0;
+    if (locking) {
+        EXPECT_EQ(access(lock.c_str(), F_OK), 0) << "no lock while the call is on";
+    }
+
+    term.signal(SIGTERM);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
+    EXPECT_FALSE(term.altScreen()) << term.dump();
+    if (locking) {
+        EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock file left behind";
+    }
+    int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the device is still held";
+    ::close(fd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/cp437.h"
@@ -24,12 +25,13 @@ std::string configLine(const std::string& file, int line) {
 
 class MainScreenE2e : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { launch({}); }
+    void launch(std::vector<std::pair<std::string, std::string>> env) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
                                 test::listEntry("Bob Baker", "Bakery", "555-0102") +
                                 test::listEntry("Cy Cole", "Coal", "555-0103", 12));
-        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), std::move(env)})) << term.error();
         ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
@@ -82,6 +84,54 @@ TEST_F(MainScreenE2e, DownTabF6MenuAndEsc) {
     ASSERT_TRUE(barOn(13)) << term.dump();
     EXPECT_TRUE(showsOnRow(12, 51, "Redial:        Yes    F6 ")) << term.dump();
 }
+
+// Too small a window asks to be enlarged and takes no keys, since nothing they act on is
+// in view; enlarged again, the screen comes back whole.
+TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresKeys) {
+    term.resize(20, 60);
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
+        << term.dump();
+    term.sendKey(Key::f3);
+    term.sendKey(Key::down);
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_TRUE(term.running()) << "a key acted on a screen out of view\n" << term.dump();
+    term.resize(PtyTerminal::rows, PtyTerminal::columns);
+    ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
+    EXPECT_TRUE(barOn(12)) << term.dump();
+    EXPECT_TRUE(showsOnRow(9, 2, "╔══")) << term.dump();
+}
+
+// The keys as each terminal type sends them reach the program as the same keys, whether
+// its description lists them or our own bindings catch them.
+class KeysUnderTerm : public MainScreenE2e, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { launch({{"TERM", GetParam()}}); }
+};
+
+TEST_P(KeysUnderTerm, CursorAndFunctionKeys) {
+    term.sendKey(Key::down);
+    ASSERT_TRUE(barOn(13)) << term.dump();
+    term.sendKey(Key::end);
+    ASSERT_TRUE(barOn(14)) << term.dump();
+    term.sendKey(Key::home);
+    ASSERT_TRUE(barOn(12)) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(showsOnRow(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(showsOnRow(12, 51, "Redial:")) << term.dump();
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnderTerm,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "xterm"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(MainScreenE2e, F3EndsWithTheTerminalInItsNormalMode) {
     term.sendKey(Key::f3);

@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -37,7 +39,14 @@ int dosColour(int terminalIndex) { return kCurses[terminalIndex & 7] | (terminal
 std::vector<std::string> childEnvironment(const LaunchOptions& options) {
     std::vector<std::pair<std::string, std::string>> set = {
         {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    set.insert(set.end(), options.env.begin(), options.env.end());
+    // A test's own setting replaces the default of that name: getenv takes the first one.
+    for (const auto& [name, value] : options.env) {
+        auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first == name; });
+        if (same != set.end())
+            same->second = value;
+        else
+            set.emplace_back(name, value);
+    }
     auto overridden = [&](std::string_view entry) {
         // The test's own terminal must not leak in: size, escape delay, multiplexer.
         for (std::string_view drop : {"LINES=", "COLUMNS=", "ESCDELAY=", "TMUX="})
@@ -252,6 +261,12 @@ std::string PtyTerminal::text(int row, int col, int length) const {
 
 std::string PtyTerminal::rowUtf8(int row) const { return utf8FromCp437(text(row, 1, columns)); }
 
+// On Linux the master side reports the settings of its slave.
+bool PtyTerminal::lineMode() const {
+    termios t{};
+    return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
 TerminalCursor PtyTerminal::cursor() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -332,6 +347,14 @@ std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
 
 void PtyTerminal::signal(int sig) {
     if (running()) ::kill(pid_, sig);
+}
+
+void PtyTerminal::resize(int newRows, int newColumns) {
+    vterm_set_size(vt_, newRows, newColumns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(newRows);
+    size.ws_col = static_cast<unsigned short>(newColumns);
+    if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the SIGWINCH
 }
 
 void PtyTerminal::kill() {

@@ -75,6 +75,8 @@ public:
     std::string rowUtf8(int row) const;
     TerminalCursor cursor() const;
     bool altScreen() const { return altScreen_; }
+    // The line discipline echoes and edits lines, as a shell expects it to.
+    bool lineMode() const;
     std::size_t bytesReceived() const { return bytesReceived_; }
     int bells() const { return bells_; }
 
@@ -89,6 +91,8 @@ public:
     int pid() const { return pid_; }
     std::optional<int> exitStatus() const { return status_; }
     void signal(int sig);
+    // The window changes size (the program gets SIGWINCH); cells past 80x25 never show.
+    void resize(int newRows, int newColumns);
 
     // The screen as text with row numbers, the cursor and the modes, for failure messages.
     std::string dump() const;

@@ -1,6 +1,7 @@
-// build/vp in a real pseudo-terminal: the first screen and a clean end on SIGTERM.
+// build/vp in a real pseudo-terminal: the first screen and a clean end on a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "platform/cp437.h"
@@ -12,6 +13,21 @@ namespace vp::e2e {
 namespace {
 
 constexpr auto kPatience = 15s;  // generous: sanitizer builds start slowly
+
+// The terminal as a shell expects it once the program has ended.
+void expectTerminalNormal(const PtyTerminal& term) {
+    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
+    EXPECT_FALSE(term.altScreen()) << term.dump();
+    EXPECT_TRUE(term.cursor().visible) << term.dump();
+    EXPECT_FALSE(term.mouseTracking()) << term.dump();
+}
+
+// Runs vp in a prepared directory until it ends by itself; its wait status.
+std::optional<int> runToEnd(PtyTerminal& term, const test::TempDir& dir,
+                            std::vector<std::pair<std::string, std::string>> env = {}) {
+    if (!term.start({VP_BINARY, {}, dir.path(), std::move(env)})) return std::nullopt;
+    return term.waitForExit(kPatience);
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -45,14 +61,65 @@ TEST_F(StartupTest, FirstScreenShowsBannerOverBackdrop) {
         EXPECT_EQ(term.cell(row, 1), shade()) << "row " << row << " col 1\n" << term.dump();
 }
 
-TEST_F(StartupTest, SigtermRestoresTheTerminal) {
-    term.signal(SIGTERM);
+// A termination signal ends the program with 128 + its number; a crash dies of its signal.
+// Either way the terminal is back in its normal mode.
+struct SignalCase {
+    int sig;
+    bool crash;
+};
+
+class SignalEnd : public StartupTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalEnd, RestoresTheTerminal) {
+    const SignalCase c = GetParam();
+    ASSERT_FALSE(term.lineMode()) << "the program runs with the terminal raw";
+    if (c.crash) {
+        // No core file: the crash is the test's own doing.
+        rlimit none{0, 0};
+        ASSERT_EQ(prlimit(term.pid(), RLIMIT_CORE, &none, nullptr), 0);
+    }
+    term.signal(c.sig);
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
+    if (c.crash)
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << term.dump();
+    else
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.sig) << term.dump();
+    expectTerminalNormal(term);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
+                         ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
+                                           SignalCase{SIGINT, false}, SignalCase{SIGSEGV, true},
+                                           SignalCase{SIGABRT, true}),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param.sig)); });
+
+// A problem screen ends the program with its text left in view on the normal screen.
+TEST(ProblemEndE2e, LeavesTheScreenInViewAndTheTerminalNormal) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("title.dat", "short");  // a banner cut off: the directory problem
+    PtyTerminal term;
+    std::optional<int> status = runToEnd(term, dir);
+    ASSERT_TRUE(status) << term.error() << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term.dump();
+    expectTerminalNormal(term);
+    bool shown = false;
+    for (int row = 1; row <= PtyTerminal::rows; ++row)
+        shown = shown || term.rowUtf8(row).find("PROBLEM!") != std::string::npos;
+    EXPECT_TRUE(shown) << term.dump();
+}
+
+// An unknown terminal type is said plainly, with the terminal left as it was.
+TEST(UnknownTerminalE2e, SaysWhichTypeAndEnds) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    PtyTerminal term;
+    std::optional<int> status = runToEnd(term, dir, {{"TERM", "no-such-terminal"}});
+    ASSERT_TRUE(status) << term.error() << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
+    EXPECT_EQ(term.rowUtf8(1).find("vp: cannot use the terminal type \"no-such-terminal\""), 0u) << term.dump();
     EXPECT_FALSE(term.altScreen()) << term.dump();
-    EXPECT_TRUE(term.cursor().visible) << term.dump();
-    EXPECT_FALSE(term.mouseTracking()) << term.dump();
 }
 
 }  // namespace

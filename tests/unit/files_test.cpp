@@ -85,6 +85,13 @@ TEST_F(FilesTest, OnlyPlainFilesAreRead) {
     }
 }
 
+// A FIFO in place of the log fails at once: nobody reads it, and waiting for a reader
+// would hang the program at the end of every call.
+TEST_F(FilesTest, AppendingToAFifoFailsWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/vp.log").c_str(), 0600), 0);
+    EXPECT_THROW(files.append("vp.log", "record\r\n"), Failure);
+}
+
 TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
     dir.write("a.lst", "old");
     ::chmod((dir.path() + "/a.lst").c_str(), 0640);
@@ -93,6 +100,18 @@ TEST_F(FilesTest, ReplaceKeepsAnOldFilesModeUnlessForced) {
     EXPECT_EQ(mode("a.lst"), 0640u);
     files.replace("a.lst", "newer", 0600, true);
     EXPECT_EQ(mode("a.lst"), 0600u);
+}
+
+// Run as root in someone else's directory, a rewrite must not hand their list to root.
+TEST_F(FilesTest, ReplaceKeepsAnOldFilesOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    dir.write("a.lst", "old");
+    ASSERT_EQ(::chown((dir.path() + "/a.lst").c_str(), 65534, 65534), 0);
+    files.replace("a.lst", "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "/a.lst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 
 TEST_F(FilesTest, ReplaceRefusesReadOnlyFilesAndDirectories) {

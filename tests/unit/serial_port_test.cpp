@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -112,6 +113,26 @@ TEST_F(SerialPortTest, ADeviceInUseFailsUntilItIsClosed) {
     port_.close();
     EXPECT_NO_THROW(second.open("COM1:2400"));
     second.close();
+}
+
+// Another program holds the line with its own settings and output still on the way:
+// failing to get the line must leave both alone.
+TEST_F(SerialPortTest, ADeviceInUseKeepsTheOtherProgramsSettingsAndOutput) {
+    int other = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(other, &t), 0);
+    cfmakeraw(&t);
+    t.c_cflag |= HUPCL;
+    ASSERT_EQ(tcsetattr(other, TCSANOW, &t), 0);
+    ASSERT_EQ(::write(other, "ATZ\r", 4), 4);
+
+    EXPECT_THROW(port_.open("COM1:2400"), Failure);
+    ASSERT_EQ(tcgetattr(other, &t), 0);
+    EXPECT_TRUE(t.c_cflag & HUPCL) << "the other program's hang-up on close was cleared";
+    EXPECT_EQ(modemReads(4), "ATZ\r") << "the other program's output was thrown away";
+    ::close(other);
 }
 
 std::string lockFileOf(const std::string& device) {

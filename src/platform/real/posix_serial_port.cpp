@@ -106,6 +106,7 @@ void PosixSerialPort::open(std::string_view portName) {
     if (!isatty(fd_)) fail(device + " is not a serial device", ENOTTY);
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) fail(device + " is in use", EBUSY);
     lock(device);
+    owned_ = true;
     configure(speed);
 }
 
@@ -208,7 +209,7 @@ std::string PosixSerialPort::readAll() {
 }
 
 void PosixSerialPort::close() noexcept {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && owned_) {
         // Drop unsent output so close cannot hang, and keep DTR up so a voice call stays.
         tcflush(fd_, TCOFLUSH);
         termios t{};
@@ -216,9 +217,10 @@ void PosixSerialPort::close() noexcept {
             t.c_cflag &= ~HUPCL;
             tcsetattr(fd_, TCSANOW, &t);
         }
-        ::close(fd_);  // releases the flock
-        fd_ = -1;
     }
+    if (fd_ >= 0) ::close(fd_);  // releases the flock
+    fd_ = -1;
+    owned_ = false;
     if (!lockFile_.empty()) {
         ::unlink(lockFile_.c_str());
         lockFile_.clear();

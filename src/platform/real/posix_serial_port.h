@@ -38,6 +38,7 @@ private:
     const Files& files_;
     int fd_ = -1;
     bool gone_ = false;
+    bool owned_ = false;  // both locks held: the line's settings and output are ours to touch
     std::string lockFile_;
 };
 

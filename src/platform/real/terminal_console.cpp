@@ -299,6 +299,7 @@ void TerminalConsole::queueMouse(MouseEvent event) {
 void TerminalConsole::takeMouse() {
     MEVENT ev{};
     while (getmouse(&ev) == OK) {
+        if (tooSmall_) continue;  // a click on a screen out of view
         MouseEvent e{ev.y + 1, ev.x + 1, Button::none};
         if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
             e.button = Button::press;
@@ -330,7 +331,8 @@ void TerminalConsole::takeKey(int status, unsigned code) {
     } else {
         k = term::keyFromChar(static_cast<char32_t>(code));
     }
-    if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
+    // Nothing a key would act on is in view while the window is too small.
+    if (k != 0 && !tooSmall_ && keys_.size() < kMaxQueued) keys_.push_back(k);
 }
 
 void TerminalConsole::pump() {
