@@ -146,6 +146,9 @@ Point configurationDialog(Program& p) {
     p.trap = Point::configurationDialog;  // a failure while drawing opens the dialog afresh
     drawDialog(p);
     configform::fillDefaults(settings);
+    // ESC abandons the dialog: texts a failed check left in the settings must not reach
+    // the file with the next F6-F10.
+    const Settings opened = settings;
 
     p.trap = Point::memoryProblem;
     defineFields(p.kit.input);
@@ -155,7 +158,10 @@ Point configurationDialog(Program& p) {
         p.kit.input.INITINPT(1, 1, 1, 1, 1);
         int only = 0, exitKey = 0, chosen = 0;
         p.kit.input.EDITFLDS(1, start, "", only, exitKey, values, chosen);
-        if (exitKey == 27) return Point::reloadList;
+        if (exitKey == 27) {
+            settings = opened;
+            return Point::reloadList;
+        }
         takeFieldTexts(values, settings);
         int failed = configform::firstFailedCheck(settings);
         if (failed == 0) break;

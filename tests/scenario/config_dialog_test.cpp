@@ -152,14 +152,18 @@ TEST(ConfigurationChecks, CorrectingTheRefusedFieldSaves) {
     EXPECT_EQ(sc.dir().read("vp.cnf"), joinLines(want)) << sc.screen().dump();
 }
 
-TEST(ConfigurationChecks, EscAfterARefusalKeepsTheUnsavedTextsUntilTheNextRead) {
+TEST(ConfigurationChecks, EscAfterARefusalDropsTheRefusedTexts) {
     Scenario sc;
     sc.dir().write("vp.cnf", configText());
     sc.dir().write("vp.lst", listEntry("Ann", "d", "1"));
-    FormScript(sc).menuItem(9).key(key::enter).type("1234").key(key::f(1)).key(key::esc);
+    // A refused speed, ESC, then F6 on the main screen rewrites the file.
+    FormScript(sc).menuItem(9).key(key::enter).type("1234").key(key::f(1)).key(key::esc).key(key::f(6));
     sc.run();
-    EXPECT_EQ(sc.dir().read("vp.cnf"), configText());
-    EXPECT_EQ(sc.program.config.settings.baudRate, "1234") << "reloadList does not read the file";
+    EXPECT_EQ(sc.program.config.settings.baudRate, "2400") << "ESC gives back the settings the dialog opened with";
+    std::vector<std::string> lines = configLines(sc.dir().read("vp.cnf"));
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_EQ(lines[1], "2400") << "the refused text never reaches the file";
+    EXPECT_EQ(lines[25], " 1 ");
     EXPECT_NE(sc.screen().dump().find("Total entries: 1"), std::string::npos) << sc.screen().dump();
 }
 
