@@ -1,6 +1,7 @@
 // Loading another list file and making a new one: both only change currentListName.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
@@ -18,6 +19,15 @@ std::string listNameOf(const std::string& fileName) {
     size_t dot = fileName.find('.', 1);
     std::string base = dot == std::string::npos ? fileName : fileName.substr(0, dot);
     return withoutTrailingBlanks(base.substr(0, 8));
+}
+
+// Only files a list name leads back to are offered: picking any other (a long name, a second
+// dot) would load a different list, and a long name does not fit the pick window.
+std::vector<std::string> loadableNames(const std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    for (const std::string& n : names)
+        if (listNameOf(n) + ".LST" == n) kept.push_back(n);
+    return kept;
 }
 
 enum class NameAnswer { abandon, refuse, again, take };
@@ -94,6 +104,8 @@ Point loadListFile(Program& p) {
     std::string attributes = "ASO";
     int count = 0;
     p.kit.dir.DIRLIST("*.lst", attributes, count);
+    const std::vector<std::string> names = loadableNames(p.kit.dir.names);
+    count = static_cast<int>(names.size());
     if (count == 0) {
         p.console().beep();
         return Point::restart;
@@ -105,11 +117,11 @@ Point loadListFile(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(p.kit.dir.names, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
+    int key = p.kit.pick.PICKLIST(names, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
     if (key == 27) return Point::restart;
-    p.core.currentListName = listNameOf(p.kit.dir.names[static_cast<size_t>(pos.current - 1)]);
+    p.core.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
     return Point::restart;
 }
 

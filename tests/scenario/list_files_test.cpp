@@ -56,6 +56,27 @@ TEST_F(ListFiles, EscAtTheFileListKeepsTheList) {
     EXPECT_EQ(s().text(12, 4, 10), "Ann Archer") << s().dump();
 }
 
+// Names no list name leads back to: too wide for the window, a base over 8, a second dot.
+struct UnloadableFiles : ListFiles {
+    UnloadableFiles() {
+        for (const char* name : {"averyverylongfilenamethatwontfit.lst", "longnamex.lst", "a.b.lst"})
+            sc.dir().write(name, listEntry("Other", "o", "9"));
+    }
+};
+
+TEST_F(UnloadableFiles, AreNotOfferedSoTheWindowHoldsTheOtherThree) {
+    keys.menu('l');
+    sc.run();
+    EXPECT_EQ(s().text(18, 49, 29), "╔═╡ ENTER=pick   ESC=back ╞═╗") << s().dump();
+}
+
+TEST_F(UnloadableFiles, TheLastFileOfferedIsTheLastLoadableOne) {
+    keys.menu('l').press(key::end).press(key::enter);
+    sc.run();
+    EXPECT_EQ(listName(), "VP") << s().dump();
+    EXPECT_EQ(s().text(12, 4, 10), "Ann Archer") << s().dump();
+}
+
 TEST(LoadNoFiles, BeepsAndRestarts) {
     Scenario sc;
     sc.dir().write("vp.cnf", configText());
