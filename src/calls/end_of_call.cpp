@@ -2,6 +2,7 @@
 
 #include "calls/call_log.h"
 #include "calls/notes_editor.h"
+#include "dialer/modem_services.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -90,11 +91,10 @@ void appendToLog(Program& p) {
     closeAllFiles(p);
 }
 
-Point endOfCall(Program& p) {
-    closeAllFiles(p);
-    takeNotes(p);
-    appendToLog(p);
+namespace {
 
+Point logAndSave(Program& p) {
+    appendToLog(p);
     Console& con = p.console();
     con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
     con.placeCursor(1, 1);
@@ -104,6 +104,23 @@ Point endOfCall(Program& p) {
     unmarkLastDialed(p.core);
     if (p.core.dialMarks.find(kMark) != std::string::npos) return Point::dialSelected;
     return Point::restart;
+}
+
+// The log or the list could not be written: the main screen comes back without the restart
+// that would have drawn the backdrop, so the call's windows are cleared away here.
+void clearCallScreen(Program& p) { shade(p, 9, 25); }
+
+}  // namespace
+
+Point endOfCall(Program& p) {
+    closeAllFiles(p);
+    takeNotes(p);
+    try {
+        return logAndSave(p);
+    } catch (const Failure&) {
+        if (p.trap == Point::enterMainScreen) clearCallScreen(p);
+        throw;
+    }
 }
 
 }  // namespace vp

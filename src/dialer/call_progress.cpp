@@ -18,6 +18,7 @@ bool keypadTonesOn(const Program& p) { return p.config.options.useKeypadTones !=
 bool isKeypadKey(int k) { return (k >= '0' && k <= '9') || k == '#' || k == '*'; }
 
 void drawProgressScreen(Program& p) {
+    p.call.showProgress = false;
     clearStatus(p, 1, 38);
     status(p, 1, " Call timer: OO:OO:OO  ");
     shade(p, 17, 24, 1, 47);
@@ -179,15 +180,22 @@ std::optional<Point> keyAction(Program& p, int k) {
 
 // One pass of the poll loop; the next point when the call leaves it.
 std::optional<Point> pollPass(Program& p) {
+    // A key or an outcome may cover the progress screen (the keypad field, a message, a redial);
+    // a serial failure there resumes this loop, which must then draw the screen again.
     if (int k = p.console().readKey(); k != 0) {
+        p.call.showProgress = true;
         std::optional<Point> next = keyAction(p, k);
         if (next) return next;
+        p.call.showProgress = false;
     }
     refreshClock(p);
     if (p.call.callStarted == 1) refreshCallTimer(p);
     CallOutcome outcome = decideOutcome(p.call.modemReplies, p.call.lastChunk);
     p.call.lastChunk.clear();
-    if (outcome != CallOutcome::none) return decide(p, outcome);
+    if (outcome != CallOutcome::none) {
+        p.call.showProgress = true;
+        return decide(p, outcome);
+    }
     readReplies(p);
     return std::nullopt;
 }
@@ -196,7 +204,6 @@ std::optional<Point> pollPass(Program& p) {
 
 Point callProgress(Program& p) {
     if (p.call.showProgress) {
-        p.call.showProgress = false;
         drawProgressScreen(p);
     } else {
         p.platform.idle();  // resumed after a serial failure: never spin on a dead port

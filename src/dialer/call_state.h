@@ -14,7 +14,7 @@ struct CallState {
     int callEntry = 0;  // the entry dialSelected chose, for its call count; 0 for other calls
     bool maskCard = false;     // the card option was on when the number was expanded
     std::string lastManualNumber;  // offered again by the next manual dialing of this run
-    bool showProgress = false;  // callProgress draws its screen; a resumed poll loop does not
+    bool showProgress = false;  // callProgress draws its screen; a resumed loop only when something covered it
     int callStarted = 0;
     std::string callStartTime;
     std::string callStartDate;

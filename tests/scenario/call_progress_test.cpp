@@ -301,6 +301,40 @@ TEST_F(CallTest, PortVanishingBeforeEnterStillReachesTheRestart) {
     run("", 2);
 }
 
+// A redial on a port gone away resumes the poll loop: the progress window must come back
+// with it, not "Preparing the modem..." over a window that is gone.
+TEST_F(CallTest, PortVanishingBeforeARedialGivesBackTheProgressScreen) {
+    option(cnf::redial, true);
+    outcome("5550101", Outcome::busy);
+    vanishAt = 8;  // during "Busy!"
+    press(1, key::enter);
+    at(9.5, [this] {
+        EXPECT_EQ(progressLine(s(), 19), "- Lift phone and press ENTER to talk.") << s().dump();
+        EXPECT_EQ(s().text(25, 1, 13), " Call timer: ") << s().dump();
+    });
+    press(10, key::esc);
+    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+}
+
+// Tones that cannot be sent to a port gone away resume the poll loop: the progress window must
+// come back with it, not the keypad field that no longer takes keys.
+TEST_F(CallTest, PortVanishingBeforeTonesGivesBackTheProgressScreen) {
+    option(cnf::keypadTones, true);
+    vanishAt = 8;
+    press(1, key::enter);
+    press(9, '5');
+    press(9.5, key::enter);
+    at(10.5, [this] {
+        EXPECT_EQ(progressLine(s(), 18), "- Lift phone and press ENTER to talk.") << s().dump();
+        EXPECT_EQ(s().attr(18, 4), 30) << "the call has started";
+        EXPECT_EQ(s().text(19, 6, 36).find("Press keypad keys"), std::string::npos) << s().dump();
+        EXPECT_EQ(s().text(25, 1, 13), " Call timer: ");
+    });
+    press(11, key::esc);
+    run("", 2);
+}
+
 TEST_F(CallTest, ProgressScreenAndStatusLine) {
     press(1, key::enter);
     at(kProgress, [this] {

@@ -1,4 +1,6 @@
 // Whole calls that end in the log: dialed from the list, marked in turn, answered at the phone.
+#include <sys/stat.h>
+
 #include "calls/call_log.h"
 #include "call_fixture.h"
 
@@ -26,6 +28,20 @@ TEST_F(LoggedCall, ADialedCallIsLoggedAndCounted) {
     EXPECT_EQ(log(), logHeader() + record("Ann Archer", " 2:O7:26 pm", "OO:OO:O9", "555-0101"));
     EXPECT_EQ(sc.dir().read("vp.lst"),
               listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102"));
+}
+
+// A log that cannot be appended to (here a directory by that name) loses the record and the
+// main screen comes back at once: it must come back whole, not over the call's windows.
+TEST_F(LoggedCall, ALogThatCannotBeAppendedToGivesAWholeMainScreen) {
+    ASSERT_EQ(::mkdir((sc.dir().path() + "/vp.log").c_str(), 0700), 0);
+    press(1, key::enter);
+    press(25, key::enter);
+    press(35, key::esc);
+    run();
+    EXPECT_TRUE(onMainScreen()) << s().dump();
+    for (int row = 9; row <= 24; ++row)
+        EXPECT_EQ(s().text(row, 44, 5), shadeRow(5)) << "row " << row << "\n" << s().dump();
+    EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
 }
 
 TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
