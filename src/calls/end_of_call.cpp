@@ -40,6 +40,13 @@ PhoneEntry* calledEntry(Program& p) {
     return index >= 1 && index <= p.list.entryCount ? &p.list.entry(index) : nullptr;
 }
 
+// One more call for the entry, never past 32767, with its display line to match.
+void countCall(PhoneEntry& entry) {
+    if (entry.calls >= kMaxCalls) return;
+    entry.calls = static_cast<std::int16_t>(entry.calls + 1);
+    entry.description = displayLine(entry.description.substr(0, 60), countText(entry.calls));
+}
+
 void saveList(Program& p) {
     PhoneEntry* entry = calledEntry(p);
     if (!entry) {
@@ -61,14 +68,7 @@ void unmarkLastDialed(CoreState& core) {
     if (at >= 1 && at <= static_cast<int>(core.dialMarks.size())) core.dialMarks[static_cast<size_t>(at - 1)] = ' ';
 }
 
-}  // namespace
-
-void countCall(PhoneEntry& entry) {
-    if (entry.calls >= kMaxCalls) return;
-    entry.calls = static_cast<std::int16_t>(entry.calls + 1);
-    entry.description = displayLine(entry.description.substr(0, 60), countText(entry.calls));
-}
-
+// The first call of a list creates its log with the header; later ones only append.
 void appendToLog(Program& p) {
     const std::string name = p.logFileName();
     // A log that is there but cannot be read is still the user's log: it is never made anew.
@@ -90,8 +90,6 @@ void appendToLog(Program& p) {
     p.files().append(name, logRecordText(recordOf(p)));
     closeAllFiles(p);
 }
-
-namespace {
 
 Point logAndSave(Program& p) {
     appendToLog(p);

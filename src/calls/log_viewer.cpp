@@ -82,8 +82,7 @@ void runViewer(Program& p) {
     }
 }
 
-}  // namespace
-
+// The built-in pager: every line of the open log, a prompt after every 22.
 void pageLog(Program& p, LineReader& log) {
     Teletype tty(p.console());
     int counter = 0;
@@ -103,6 +102,8 @@ void pageLog(Program& p, LineReader& log) {
     tty.write(kPrompt);
     waitAnyKey(p);
 }
+
+}  // namespace
 
 Point viewLog(Program& p) {
     p.trap = Point::restart;

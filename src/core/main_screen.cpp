@@ -5,14 +5,14 @@
 
 #include "config/call_options_panel.h"
 #include "config/config_file.h"
+#include "lists/backdrop_areas.h"
 #include "lists/list_file.h"
+#include "lists/list_window.h"
 #include "lists/narrow_search.h"
 #include "platform/cp437.h"
 
 namespace vp {
 namespace {
-
-constexpr std::uint8_t kBackdropAttr = 127;
 
 bool isSampleList(const PhoneList& list) {
     return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
@@ -64,13 +64,8 @@ Point dispatch(Program& p, int key) {
 }  // namespace
 
 Point redrawMainScreen(Program& p) {
-    ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(2);
-    w.MAKEWIND(2, "@ENTER=dial  F1=options  F3=done", 9, 2, 40, 14, 31, 112);
-    w.SETINFO(25, 1, 80, 31);
-    w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, 100);
-    p.console().putText(11, 4, cp437("╡ F5=narrow search      TAB=toggle ╞"), 0x1F);
-    p.console().hideCursor();
+    drawListWindow(p, {"@ENTER=dial  F1=options  F3=done", 31, 112, 4,
+                       cp437("╡ F5=narrow search      TAB=toggle ╞"), 0x1F});
     if (p.core.listCursor < 1 || p.core.listCursor > p.list.entryCount) p.core.listCursor = 1;
     return Point::showList;
 }
@@ -105,9 +100,7 @@ Point showList(Program& p) {
 
 Point returnToMainScreen(Program& p) {
     p.call.modemReplies.clear();
-    p.kit.wind.DROPWIND(3);
-    for (int row = 9; row <= 24; ++row)
-        for (int col = 44; col < 44 + 37; ++col) p.console().put(row, col, Cell{176, kBackdropAttr});
+    closeMenuWindow(p);  // dropping window 3 leaves its drawing: shade where it stood
     p.core.currentEntry = p.core.savedEntry;
     return Point::redrawMainScreen;
 }

@@ -1,4 +1,5 @@
 #include "core/options_menu.h"
+#include "ui/backdrop.h"
 
 #include <array>
 #include <string>
@@ -29,7 +30,7 @@ constexpr std::array<MenuItem, 11> kItems = {{
 }  // namespace
 
 Point optionsMenu(Program& p) {
-    for (int col = 1; col <= 80; ++col) p.console().put(25, col, Cell{176, 127});
+    ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
     p.kit.wind.DROPWIND(3);
     p.kit.wind.MAKEWIND(3, "@ENTER=pick     ESC=back", 9, 49, 29, 15, 31, 112);

@@ -41,6 +41,4 @@ enum class Point {
     end,  // the loop stops
 };
 
-const char* pointName(Point p);
-
 }  // namespace vp

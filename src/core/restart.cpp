@@ -5,12 +5,12 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "ui/backdrop.h"
 
 namespace vp {
 namespace {
 
 constexpr size_t kBannerBytes = 960;
-constexpr std::uint8_t kBackdropAttr = 127;  // colour 15 on background 15, shown as bright white on grey
 
 void closeAllFiles(Program& p) { p.platform.serial().close(); }
 
@@ -54,8 +54,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 void drawBackdrop(Program& p) {
     p.trap = Point::directoryProblem;
     Console& con = p.console();
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= Console::columns; ++col) con.put(row, col, Cell{176, kBackdropAttr});
+    ui::shadeArea(con, 1, 25);
     const std::string& img = p.core.bannerImage;
     for (size_t i = 0; i + 1 < img.size() && i / 2 < 6 * Console::columns; i += 2) {
         int cell = static_cast<int>(i / 2);
@@ -67,7 +66,7 @@ void drawBackdrop(Program& p) {
 Point restart(Program& p) {
     p.core.currentEntry = 1;
     p.core.cancelled = false;
-    p.console().clear(kBackdropAttr);
+    p.console().clear(ui::kBackdropCell.attr);
     placeMouseAtCentre(p);
     p.call.modemReplies.clear();
     p.call.callStarted = 0;

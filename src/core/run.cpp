@@ -1,5 +1,7 @@
 #include "core/run.h"
 
+#include <stdexcept>
+
 #include "calls/end_of_call.h"
 #include "calls/incoming_call.h"
 #include "calls/log_viewer.h"
@@ -106,23 +108,6 @@ int runProgram(Program& p, std::string_view commandLine) {
             return 2;
         }
     }
-}
-
-const char* pointName(Point p) {
-    switch (p) {
-#define VP_POINT(n) \
-    case Point::n: return #n;
-        VP_POINT(restart) VP_POINT(reloadList) VP_POINT(loadList) VP_POINT(enterMainScreen)
-        VP_POINT(redrawMainScreen) VP_POINT(showList) VP_POINT(returnToMainScreen) VP_POINT(dialSelected)
-        VP_POINT(dialNumberNow) VP_POINT(redialNow) VP_POINT(callProgress) VP_POINT(talkScreen)
-        VP_POINT(abandonCall) VP_POINT(endOfCall) VP_POINT(manualDialing) VP_POINT(viewLog)
-        VP_POINT(incomingCall) VP_POINT(optionsMenu) VP_POINT(addEntry) VP_POINT(editEntry)
-        VP_POINT(removeEntries) VP_POINT(sortList) VP_POINT(loadListFile) VP_POINT(makeListFile) VP_POINT(configurationDialog)
-        VP_POINT(macroEditor) VP_POINT(directoryProblem) VP_POINT(memoryProblem) VP_POINT(diskFullProblem)
-        VP_POINT(notAllowedProblem) VP_POINT(modemProblem) VP_POINT(exitProgram) VP_POINT(end)
-#undef VP_POINT
-    }
-    return "?";
 }
 
 }  // namespace vp

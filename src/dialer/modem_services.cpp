@@ -4,12 +4,12 @@
 
 #include "dialer/clock_line.h"
 #include "platform/keys.h"
+#include "ui/backdrop.h"
 
 namespace vp {
 namespace {
 
 constexpr double kOkPatience = 7.0;
-constexpr std::uint8_t kShadeAttr = 127;
 constexpr std::uint8_t kStatusAttr = 0x1F;
 
 }  // namespace
@@ -77,8 +77,7 @@ void sendToModem(Program& p, std::string_view bytes) { p.platform.serial().write
 void sendLine(Program& p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }
 
 void shade(Program& p, int firstRow, int lastRow, int firstColumn, int lastColumn) {
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int col = firstColumn; col <= lastColumn; ++col) p.console().put(row, col, Cell{176, kShadeAttr});
+    ui::shadeArea(p.console(), firstRow, lastRow, firstColumn, lastColumn);
 }
 
 void clearStatus(Program& p, int firstColumn, int lastColumn) {

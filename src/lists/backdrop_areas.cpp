@@ -1,23 +1,16 @@
 #include "lists/backdrop_areas.h"
+#include "ui/backdrop.h"
 
 #include <string>
 
 namespace vp {
-namespace {
-
-constexpr Cell kShade{176, 127};
-
-}  // namespace
-
 void coverRowsWithBackdrop(Program& p, int fromRow, int toRow) {
-    for (int row = fromRow; row <= toRow; ++row)
-        for (int col = 1; col <= Console::columns; ++col) p.console().put(row, col, kShade);
+    ui::shadeArea(p.console(), fromRow, toRow);
 }
 
 void closeMenuWindow(Program& p) {
     p.kit.wind.DROPWIND(3);
-    for (int row = 9; row <= 24; ++row)
-        for (int col = 44; col < 44 + 37; ++col) p.console().put(row, col, kShade);
+    ui::shadeArea(p.console(), 9, 24, 44, 80);
 }
 
 void writeMessageRow(Program& p, int column, std::string_view text) {

@@ -5,6 +5,7 @@
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
+#include "lists/list_window.h"
 #include "lists/narrow_search.h"
 #include "ui/kb.h"
 
@@ -12,13 +13,7 @@ namespace vp {
 namespace {
 
 void drawRemovalWindow(Program& p) {
-    ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(2);
-    w.MAKEWIND(2, "@F10=delete         ESC=Quit", 9, 2, 40, 14, 79, 101);
-    w.SETINFO(25, 1, 80, 31);
-    w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, 100);
-    p.console().putText(11, 13, " F5=narrow search ", 0x4F);
-    p.console().hideCursor();
+    drawListWindow(p, {"@F10=delete         ESC=Quit", 79, 101, 13, " F5=narrow search ", 0x4F});
 }
 
 Point refuseEmptyList(Program& p) {

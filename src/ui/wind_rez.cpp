@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "ui/kb.h"
 
 namespace vp::ui {
 namespace {
@@ -471,7 +472,7 @@ void WindowManager::WINDDUMP() {
     }
     KITBEEP();
     printAt("[Press any key]", 23, 35, blackOnGrey);
-    while (c.readKey() == 0) platform_.idle();
+    waitForKey(platform_);
     {
         MousePointerHidden hidden(c);
         c.clear(blackOnGrey);
@@ -509,7 +510,7 @@ void showKitError(Platform& platform, int code) {
     Console& console = platform.console();
     drawKitErrorBox(console, code);
     console.flushKeys();
-    while (console.readKey() == 0) platform.idle();
+    waitForKey(platform);
 }
 
 }  // namespace vp::ui

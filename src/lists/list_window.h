@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+
+namespace vp {
+
+// How a list's window 2 looks: the main screen's and the removal screen's differ only here.
+struct ListWindowStyle {
+    std::string_view title;
+    int colour;
+    int borderCode;
+    int helpColumn;         // screen column of the F5 help written over the divider (row 11)
+    std::string helpText;   // CP437
+    std::uint8_t helpAttr;
+};
+
+// Window 2 at row 9, column 2, 40 by 14, with the info line, the total of entries in the
+// bottom border and the F5 help; the cursor hidden.
+void drawListWindow(Program& p, const ListWindowStyle& style);
+
+}  // namespace vp

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/console.h"
+
+namespace vp::ui {
+
+// The backdrop behind every screen: character 176 in colour 15 on background 15.
+constexpr Cell kBackdropCell{176, 127};
+
+// Shades a rectangle of screen cells (rows and columns inclusive) with the backdrop, as
+// every screen does where a dropped window left its drawing behind.
+void shadeArea(Console& console, int firstRow, int lastRow, int firstColumn = 1, int lastColumn = Console::columns);
+
+}  // namespace vp::ui
