@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <stdexcept>
 
 #include "platform/failure.h"
 #include "platform/real/posix_serial_port.h"
@@ -89,6 +91,11 @@ void RealPlatform::idle() {
 }
 
 }  // namespace
+
+void enterDirectory(const std::string& dir) {
+    if (chdir(dir.c_str()) != 0)
+        throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));
+}
 
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath) {
     signals::installTermination();  // before the terminal library looks at the signals
