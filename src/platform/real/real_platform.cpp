@@ -45,7 +45,7 @@ public:
     Processes& processes() override { return processes_; }
 
     std::vector<std::string> dataDirectories() const override {
-        return {exeDir_, exeDir_ + "/../share/vantaphone"};
+        return {exeDir_, exeDir_ + "/" VP_DATA_FROM_BINDIR};
     }
 
     void idle() override;
