@@ -93,8 +93,9 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         Outcome got = runWithoutTerminal(c.args, dir.path());
         EXPECT_EQ(got.status, c.status) << shown << "\n" << got.err;
         EXPECT_EQ(got.out.substr(0, c.outStart.size()), c.outStart) << shown;
-        if (c.outStart.empty()) EXPECT_EQ(got.out, "") << shown;
-        if (c.outStart == version) EXPECT_EQ(got.out, version) << shown;
+        if (c.outStart.empty() || c.outStart == version) {
+            EXPECT_EQ(got.out, c.outStart) << shown;  // nothing more than that
+        }
         if (c.errHas.empty()) {
             EXPECT_EQ(got.err, "") << shown;
         } else {
