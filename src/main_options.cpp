@@ -36,10 +36,10 @@ bool takeValue(const std::vector<std::string>& args, size_t& i, std::string_view
     return true;
 }
 
-bool names(const std::string& word, std::string_view longName, std::string_view shortName = {}) {
-    if (word == longName || (!shortName.empty() && word == shortName)) return true;
-    return word.size() > longName.size() && word.compare(0, longName.size(), longName) == 0 &&
-           word[longName.size()] == '=';
+// "--name", "--name=VALUE", "-x" and "-xVALUE" all name the option.
+bool names(const std::string& word, std::string_view longName, std::string_view shortName) {
+    if (word == longName || word.starts_with(std::string(longName) + "=")) return true;
+    return word.starts_with(shortName);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
         } else if (word == "--version") {
             o.mode = RunMode::version;
             return o;
-        } else if (names(word, "--dir") || word.rfind("-d", 0) == 0) {
+        } else if (names(word, "--dir", "-d")) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
