@@ -1,8 +1,11 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/run.h"
+#include "main_options.h"
 #include "platform/failure.h"
 #include "platform/real/real_platform.h"
 
@@ -15,23 +18,32 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif
 
-int main(int argc, char** argv) {
-    // The command line arrives as one text, as the PC hands a program its command tail.
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
+namespace {
+
+// Help and version need no terminal and make no file.
+int answerWithoutTerminal(const vp::MainOptions& options) {
+    switch (options.mode) {
+        case vp::RunMode::help: std::fputs(vp::usageText().c_str(), stdout); return 0;
+        case vp::RunMode::version: std::printf("%s\n", vp::versionText().c_str()); return 0;
+        case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
+        case vp::RunMode::program: break;
     }
+    return -1;
+}
+
+int runDialer(const vp::MainOptions& options, const char* executablePath) {
     std::unique_ptr<vp::Platform> platform;
     try {
-        platform = vp::makeRealPlatform(argv[0]);
+        if (!options.directory.empty()) vp::enterDirectory(options.directory);
+        platform = vp::makeRealPlatform(executablePath);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vp: %s\n", e.what());
         return 3;
     }
     try {
         vp::Program program(*platform);
-        return vp::runProgram(program, commandLine);
+        // The dialer reads its command line as one text, as the PC hands a program its tail.
+        return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
         return 128 + t.signal;
@@ -41,4 +53,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vp: %s\n", e.what());
         return 3;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const vp::MainOptions options = vp::parseMainOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.mode != vp::RunMode::program) return answerWithoutTerminal(options);
+    return runDialer(options, argv[0]);
 }

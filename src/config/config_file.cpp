@@ -11,7 +11,7 @@ namespace {
 // The number form of lines 23 to 27: a blank or a minus sign, the digits, one blank.
 std::string numberLine(std::int16_t value) {
     int v = value;
-    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+    return (v < 0 ? '-' : ' ') + std::to_string(v < 0 ? -v : v) + ' ';
 }
 
 // The settings in file order, lines 1 to 22; lines 23 to 27 are the switches.

@@ -74,7 +74,7 @@ Point showList(Program& p) {
     drawCallOptions(p.kit.wind, p.config.options);
     p.kit.wind.USEWIND(2);
     p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
-    p.core.dialMarks = "M";
+    p.core.dialMarks.assign(1, 'M');
     p.console().flushKeys();
     p.console().hideCursor();
     if (p.list.entryCount < 1) {
@@ -82,7 +82,7 @@ Point showList(Program& p) {
         return Point::enterMainScreen;
     }
     if (p.core.sampleMenuPending && isSampleList(p.list)) {
-        p.core.dialMarks = "V";
+        p.core.dialMarks.assign(1, 'V');
         p.core.sampleMenuPending = false;
     }
     std::vector<std::string> names, help;

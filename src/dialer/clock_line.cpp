@@ -14,7 +14,10 @@ std::string_view from(std::string_view text, std::size_t position) {
     return position <= text.size() ? text.substr(position) : std::string_view();
 }
 
-std::string twoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(long n) {
+    std::string digits = std::to_string(n);
+    return n < 10 ? '0' + digits : digits;
+}
 
 long secondsOfDay(std::string_view t) {
     return leadingNumber(t) * 3600 + leadingNumber(from(t, 3)) * 60 + leadingNumber(from(t, 6));

@@ -38,7 +38,7 @@ Count readCount(std::string_view field) {
     std::string fraction = d.fraction.substr(0, kFractionShown);
     fraction.erase(fraction.find_last_not_of('0') + 1);  // npos + 1 is 0: all of it
     if (fraction.empty() && d.whole == 0) return {c.calls, countText(0)};
-    c.text = (d.negative ? "-" : " ") + std::to_string(d.whole);
+    c.text = (d.negative ? '-' : ' ') + std::to_string(d.whole);
     if (!fraction.empty()) c.text += "." + fraction;
     return c;
 }
@@ -54,7 +54,7 @@ std::string withoutTrailingBlanks(std::string_view text) {
     return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
-std::string countText(int calls) { return (calls < 0 ? "-" : " ") + std::to_string(calls < 0 ? -calls : calls); }
+std::string countText(int calls) { return (calls < 0 ? '-' : ' ') + std::to_string(calls < 0 ? -calls : calls); }
 
 std::string displayLine(std::string_view description, std::string_view countText) {
     static const std::string separator = cp437(" │ Calls:");

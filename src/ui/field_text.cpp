@@ -95,7 +95,7 @@ std::string normaliseNumber(std::string_view text, int type, int width, char dec
     bool negative = !t.empty() && t[0] == '-';
     if (negative) t.erase(0, 1);
     const std::string zeros = std::string(15, '0') + decimalPoint + std::string(14, '0');
-    if (zeros.find(t) != std::string::npos) t = "0";
+    if (zeros.find(t) != std::string::npos) t.assign(1, '0');
     int d = decimals(type);
     size_t point = t.find(decimalPoint);
     if (d >= 1) {
@@ -128,7 +128,7 @@ namespace {
 bool pairFound(std::string_view pair, size_t within) {
     static const std::string days =
         "*01*02*03*04*05*06*07*08*09*10*11*12*13*14*15*16*17*18*19*20*21*22*23*24*25*26*27*28*29*30*31*";
-    size_t at = days.find("*" + std::string(pair) + "*");
+    size_t at = days.find('*' + std::string(pair) + '*');
     return at != std::string::npos && at + 4 <= within;
 }
 

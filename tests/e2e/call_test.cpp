@@ -1,5 +1,6 @@
 // A whole call at a real terminal through build/fakemodem: dial, talk, a note, the log.
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -88,9 +89,9 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
 TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     term.sendKey(Key::enter);
     ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
-    char device[4096];
-    ASSERT_NE(realpath((dir.path() + "/COM1").c_str(), device), nullptr);
-    std::string name = device;
+    std::error_code failed;
+    const std::string name = std::filesystem::canonical(dir.path() + "/COM1", failed);
+    ASSERT_FALSE(failed) << failed.message();
     const std::string lock = "/var/lock/LCK.." + name.substr(name.rfind('/') + 1);
     bool locking = access("/var/lock", W_OK) == 0;
     if (locking) {
@@ -105,7 +106,7 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     if (locking) {
         EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock file left behind";
     }
-    int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the device is still held";
     ::close(fd);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp437.h"
@@ -37,7 +38,7 @@ protected:
     // Sends one input and waits for the probe to show it as its next read.
     std::string roundTrip(const std::function<void()>& send) {
         send();
-        std::string prefix = "#" + std::to_string(++reads);
+        std::string prefix = '#' + std::to_string(++reads);
         bool shown = term.waitUntil([&] { return term.text(20, 1, 80).starts_with(prefix + " "); }, kPatience);
         EXPECT_TRUE(shown) << term.dump();
         std::string row = term.text(20, 1, 80);
@@ -76,9 +77,10 @@ TEST_F(HarnessTest, ReadsCharactersAndDosAttributes) {
 }
 
 TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalEnvironment) {
-    char real[512];
-    ASSERT_TRUE(realpath(dir.path().c_str(), real));
-    EXPECT_EQ(term.rowUtf8(5).substr(0, 80).find(std::string(real) + " xterm-256color C.UTF-8 C.UTF-8 -"), 0u)
+    std::error_code failed;
+    const std::string real = std::filesystem::canonical(dir.path(), failed);
+    ASSERT_FALSE(failed) << failed.message();
+    EXPECT_EQ(term.rowUtf8(5).substr(0, 80).find(real + " xterm-256color C.UTF-8 C.UTF-8 -"), 0u)
         << term.dump();
     EXPECT_TRUE(term.altScreen());
     EXPECT_EQ(term.cursor().row, 10);

@@ -40,12 +40,12 @@ std::vector<std::string> childEnvironment(const LaunchOptions& options) {
     std::vector<std::pair<std::string, std::string>> set = {
         {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
     // A test's own setting replaces the default of that name: getenv takes the first one.
-    for (const auto& [name, value] : options.env) {
-        auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first == name; });
+    for (const auto& wanted : options.env) {
+        auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first == wanted.first; });
         if (same != set.end())
-            same->second = value;
+            same->second = wanted.second;
         else
-            set.emplace_back(name, value);
+            set.push_back(wanted);
     }
     auto overridden = [&](std::string_view entry) {
         // The test's own terminal must not leak in: size, escape delay, multiplexer.

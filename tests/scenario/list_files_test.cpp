@@ -28,7 +28,7 @@ TEST_F(ListFiles, ThreeFilesGiveAFiveRowWindowEndingOnRow22) {
 
 TEST(LoadManyFiles, ThirteenFilesGiveTwelveRowsWithScrollBars) {
     ListScenario one;
-    for (int i = 1; i <= 12; ++i) one.sc.dir().write("l" + std::to_string(100 + i) + ".lst", "");
+    for (int i = 1; i <= 12; ++i) one.sc.dir().write('l' + std::to_string(100 + i) + ".lst", "");
     one.keys.menu('l');
     one.sc.run();
     EXPECT_EQ(one.s().text(9, 49, 3), "╔═╡") << one.s().dump();

@@ -148,8 +148,8 @@ TEST(SortDefaultList, TheSampleListBecomesTheFileWithoutABackup) {
 
 TEST(SortLimits, AFullListSortsWithItsCountsAtTheLimit) {
     std::string list, sorted;
-    for (int i = 300; i >= 1; --i) list += listEntry("E" + std::to_string(i), "", "1", i == 300 ? 32767 : i);
-    for (int i = 1; i <= 300; ++i) sorted += listEntry("E" + std::to_string(i), "", "1", i == 300 ? 32767 : i);
+    for (int i = 300; i >= 1; --i) list += listEntry('E' + std::to_string(i), "", "1", i == 300 ? 32767 : i);
+    for (int i = 1; i <= 300; ++i) sorted += listEntry('E' + std::to_string(i), "", "1", i == 300 ? 32767 : i);
     ListScenario one(list);
     one.keys.menu('s').press(key::down).press(key::down).press(key::down).press(key::down).press(key::enter);
     one.sc.run();

@@ -34,7 +34,7 @@ std::string entryLines(const std::string& name, const std::string& count, const 
 
 std::string entries(int n) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += entryLines("Name " + std::to_string(i), " " + std::to_string(i), "d", "n");
+    for (int i = 1; i <= n; ++i) s += entryLines("Name " + std::to_string(i), ' ' + std::to_string(i), "d", "n");
     return s;
 }
 

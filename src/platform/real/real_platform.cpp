@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <stdexcept>
 
 #include "platform/failure.h"
 #include "platform/real/posix_serial_port.h"
@@ -43,7 +45,7 @@ public:
     Processes& processes() override { return processes_; }
 
     std::vector<std::string> dataDirectories() const override {
-        return {exeDir_, exeDir_ + "/../share/vantaphone"};
+        return {exeDir_, exeDir_ + "/" VP_DATA_FROM_BINDIR};
     }
 
     void idle() override;
@@ -89,6 +91,11 @@ void RealPlatform::idle() {
 }
 
 }  // namespace
+
+void enterDirectory(const std::string& dir) {
+    if (chdir(dir.c_str()) != 0)
+        throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));
+}
 
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath) {
     signals::installTermination();  // before the terminal library looks at the signals

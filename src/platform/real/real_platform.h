@@ -12,4 +12,8 @@ namespace vp {
 // Destroying it restores the terminal and closes the port, whatever state they are in.
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath);
 
+// Makes dir the working directory, where every file of the program is kept. Throws
+// std::runtime_error naming dir and the reason when it cannot.
+void enterDirectory(const std::string& dir);
+
 }  // namespace vp

@@ -1,0 +1,83 @@
+#include "main_options.h"
+
+#include <gtest/gtest.h>
+
+namespace vp {
+namespace {
+
+TEST(MainOptions, WordsModesAndErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        const char* directory;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{}, RunMode::program, "", "", ""},
+        {{"work"}, RunMode::program, "", "work", ""},
+        {{"work", "/h"}, RunMode::program, "", "work /h", ""},
+        {{"/H"}, RunMode::program, "", "/H", ""},
+        {{"my", "list"}, RunMode::program, "", "my list", ""},
+        {{"-"}, RunMode::program, "", "-", ""},  // a lone dash is a word, not an option
+        {{"--help"}, RunMode::help, "", "", ""},
+        {{"-h"}, RunMode::help, "", "", ""},
+        {{"work", "--help"}, RunMode::help, "", "", ""},
+        {{"--version"}, RunMode::version, "", "", ""},
+        {{"--version", "--help"}, RunMode::version, "", "", ""},  // the first one answers
+        {{"--", "--help"}, RunMode::program, "", "--help", ""},
+        {{"--", "-x"}, RunMode::program, "", "-x", ""},
+        {{"--", "-a", "--", "/h"}, RunMode::program, "", "-a -- /h", ""},
+        {{"--dir", "/tmp/lists"}, RunMode::program, "/tmp/lists", "", ""},
+        {{"-d", "/tmp/lists", "work"}, RunMode::program, "/tmp/lists", "work", ""},
+        {{"work", "-d", "lists", "/h"}, RunMode::program, "lists", "work /h", ""},
+        {{"--dir=lists"}, RunMode::program, "lists", "", ""},
+        {{"-dlists"}, RunMode::program, "lists", "", ""},
+        {{"-d", "-x"}, RunMode::program, "-x", "", ""},  // the value is taken as it is
+        {{"--dir", "a", "--dir", "b"}, RunMode::program, "b", "", ""},
+        {{"--dir"}, RunMode::usageError, "", "", "vp: option '--dir' needs a directory; try 'vp --help'"},
+        {{"-d"}, RunMode::usageError, "", "", "vp: option '-d' needs a directory; try 'vp --help'"},
+        {{"--dir="}, RunMode::usageError, "", "", "vp: option '--dir=' needs a directory; try 'vp --help'"},
+        {{"--help-me"}, RunMode::usageError, "", "", "vp: unknown option '--help-me'; try 'vp --help'"},
+        {{"--dirs", "x"}, RunMode::usageError, "", "", "vp: unknown option '--dirs'; try 'vp --help'"},
+        {{"-x"}, RunMode::usageError, "", "", "vp: unknown option '-x'; try 'vp --help'"},
+        {{"-H"}, RunMode::usageError, "", "", "vp: unknown option '-H'; try 'vp --help'"},
+        {{"work", "-v"}, RunMode::usageError, "", "", "vp: unknown option '-v'; try 'vp --help'"},
+        {{"-x", "--help"}, RunMode::usageError, "", "", "vp: unknown option '-x'; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.directory, c.directory) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+    }
+}
+
+TEST(MainOptions, UsageNamesWhatItTakes) {
+    const std::string usage = usageText();
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--",
+                             "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    // Fits an 80-column terminal.
+    size_t start = 0;
+    for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+}
+
+TEST(MainOptions, VersionLine) {
+    const std::string v = versionText();
+    ASSERT_EQ(v.rfind("vp (Vantaphone) ", 0), 0u) << v;
+    const std::string number = v.substr(16);
+    int dots = 0;
+    for (char ch : number) {
+        if (ch == '.') ++dots;
+        else EXPECT_TRUE(ch >= '0' && ch <= '9') << v;
+    }
+    EXPECT_EQ(dots, 2) << v;
+}
+
+}  // namespace
+}  // namespace vp
