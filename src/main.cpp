@@ -36,7 +36,7 @@ int usageError(const std::string& problem) {
 int contactsCommand(const std::vector<std::string>& args) {
     vp::Files files(".");
     if (args[0] == "--import") {
-        if (args.size() < 2 || args.size() > 3) return usageError("--import takes a file and a list name");
+        if (args.size() < 2 || args.size() > 3) return usageError("--import takes a file and at most one list name");
         return vp::importContacts(files, args[1], listNameOf(args.size() == 3 ? args[2] : ""), std::cout, std::cerr);
     }
     std::string list, format = "vcard";

@@ -1,6 +1,7 @@
 #include "contacts/contact_file.h"
 
 #include "contacts/csv_reader.h"
+#include "contacts/list_text.h"
 #include "contacts/vcard_reader.h"
 
 namespace vp {
@@ -18,13 +19,15 @@ bool beginsVcard(std::string_view text) {
 
 }  // namespace
 
-ContactFormat contactFormatOf(std::string_view text) {
+ContactFormat contactFormatOf(std::string_view bytes) {
+    std::string text = utf8FromUtf16(bytes);
     if (beginsVcard(text)) return ContactFormat::vcard;
-    if (readCsvContacts(text.substr(0, text.find('\n'))).has_value()) return ContactFormat::csv;
+    if (readCsvContacts(std::string_view(text).substr(0, text.find('\n'))).has_value()) return ContactFormat::csv;
     return ContactFormat::unknown;
 }
 
-std::optional<std::vector<Contact>> readContacts(std::string_view text) {
+std::optional<std::vector<Contact>> readContacts(std::string_view bytes) {
+    std::string text = utf8FromUtf16(bytes);
     switch (contactFormatOf(text)) {
         case ContactFormat::vcard: return readVcards(text);
         case ContactFormat::csv: return readCsvContacts(text);

@@ -13,7 +13,8 @@ enum class ContactFormat { vcard, csv, unknown };
 // header row naming a name or number column.
 ContactFormat contactFormatOf(std::string_view text);
 
-// The contacts of a vCard or CSV text; nullopt when it is neither.
+// The contacts of a vCard or CSV text (UTF-8, or UTF-16 with its byte order mark);
+// nullopt when it is neither.
 std::optional<std::vector<Contact>> readContacts(std::string_view text);
 
 }  // namespace vp

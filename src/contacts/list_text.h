@@ -19,6 +19,10 @@ bool validUtf8(std::string_view text);
 // Latin-1 or Windows-1252 bytes as UTF-8.
 std::string utf8FromWindows1252(std::string_view bytes);
 
+// A text that begins with a UTF-16 byte order mark (as Outlook and Windows write
+// "Unicode" files) turned into UTF-8; any other text as it is.
+std::string utf8FromUtf16(std::string_view bytes);
+
 // The text without blanks at either end.
 std::string trimmed(std::string_view text);
 

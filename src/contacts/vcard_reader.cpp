@@ -154,9 +154,11 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> rawComponents(const Property& p) { return splitOutside(decoded(p), ';', std::string::npos, false); }
+
 std::vector<std::string> components(const Property& p) {
     std::vector<std::string> parts;
-    for (const std::string& part : splitOutside(decoded(p), ';', std::string::npos, false)) parts.push_back(trimmed(unescaped(part)));
+    for (const std::string& part : rawComponents(p)) parts.push_back(trimmed(unescaped(part)));
     return parts;
 }
 
@@ -192,9 +194,16 @@ void take(Card& card, const Property& p) {
     if (p.name == "ORG" && card.org.empty()) card.org = joined(components(p), ", ");
     if (p.name == "ADR" && card.adr.empty()) card.adr = joined(components(p), ", ");
     if (p.name == "N" && card.n.empty()) {
-        std::vector<std::string> c = components(p);
-        c.resize(5);
-        card.n = joined({c[3], c[1], c[2], c[0], c[4]}, " ");
+        std::vector<std::string> raw = rawComponents(p);
+        raw.resize(5);
+        // A component may hold several names, separated by commas ("Anna,Maria").
+        auto part = [&](size_t k) {
+            std::vector<std::string> names;
+            for (const std::string& n : splitOutside(raw[k], ',', std::string::npos, false))
+                names.push_back(trimmed(unescaped(n)));
+            return joined(names, " ");
+        };
+        card.n = joined({part(3), part(1), part(2), part(0), part(4)}, " ");
     }
     if (p.name == "TEL") {
         Tel tel{p.group, text(), {}};

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Ann||+1-555-555-0100/work,+1-555-0101/mobile text"}},
         VcardCase{"name from N, put together", "BEGIN:VCARD\nN:Jones;Anna;Maria;Dr.;Jr.\nTEL:1\nEND:VCARD\n",
                   {"Dr. Anna Maria Jones Jr.||1/"}},
+        VcardCase{"N with several given names and an escaped comma", "BEGIN:VCARD\nN:Jones\\, Sr.;Anna,Maria;;;\nTEL:1\nEND:VCARD\n",
+                  {"Anna Maria Jones, Sr.||1/"}},
         VcardCase{"name from ORG, which also describes", "BEGIN:VCARD\nORG:Acme;Sales\nTEL:1\nEND:VCARD\n",
                   {"Acme, Sales|Acme, Sales|1/"}},
         VcardCase{"description: NOTE before ORG", "BEGIN:VCARD\nFN:A\nORG:Acme\nNOTE:friend\nTEL:1\nEND:VCARD\n",
@@ -159,6 +161,22 @@ TEST(ContactFormat, FoundFromTheContentOnly) {
     EXPECT_EQ(contactFormatOf("Name,Phone\n"), ContactFormat::csv);
     EXPECT_FALSE(readContacts("Colour,Size\nred,2\n").has_value());
     EXPECT_TRUE(readContacts("Name,Phone\n")->empty());
+}
+
+TEST(ContactFormat, Utf16WithItsByteOrderMark) {
+    auto utf16 = [](std::u16string_view text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t u : text) {
+            char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            out += little ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        return out;
+    };
+    for (bool little : {true, false}) {
+        auto contacts = readContacts(utf16(u"Name,Phone\r\nRené \U0001F600,1\r\n", little));
+        ASSERT_TRUE(contacts) << little;
+        EXPECT_EQ(shown(*contacts), std::vector<std::string>{"René \U0001F600||1/"}) << little;
+    }
 }
 
 struct TextCase {
