@@ -13,10 +13,12 @@ std::string descriptionOf(const PhoneEntry& e) { return withoutTrailingBlanks(st
 
 std::string text(std::string_view cp437Text) { return utf8FromCp437(withoutTrailingBlanks(cp437Text)); }
 
-std::string escaped(std::string_view value) {
+// Text escaped as vCard 3.0 asks; a number only has its backslashes escaped, since its
+// commas are dialling pauses that readers of a phone number take literally.
+std::string escaped(std::string_view value, std::string_view special = "\\,;") {
     std::string out;
     for (char c : value) {
-        if (c == '\\' || c == ',' || c == ';') out += '\\';
+        if (special.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
     return out;
@@ -54,7 +56,7 @@ std::string vcardsOf(const PhoneList& list) {
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
         out += folded("FN:" + name);
         out += folded("N:" + name + ";;;;");
-        out += folded("TEL:" + text(e.number));
+        out += folded("TEL:" + escaped(text(e.number), "\\"));
         if (std::string note = descriptionOf(e); !note.empty()) out += folded("NOTE:" + escaped(text(note)));
         out += "END:VCARD\r\n";
     }

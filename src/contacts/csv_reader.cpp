@@ -99,7 +99,7 @@ int callsOf(std::string_view text) {
     return calls > 32767 ? 32767 : calls < -32768 ? -32768 : calls;
 }
 
-// Google puts several numbers of one kind into one cell.
+// Google puts several numbers of one kind into one "Phone N - Value" cell.
 void addNumbers(Contact& c, std::string_view cell, const std::string& type) {
     for (size_t start = 0; start <= cell.size();) {
         size_t end = cell.find(":::", start);
@@ -127,12 +127,13 @@ Contact contactOf(const std::vector<Column>& columns, const std::vector<std::str
             case Role::organization: if (organization.empty()) organization = value; break;
             case Role::calls: c.calls = callsOf(value); break;
             case Role::number: {
-                std::string type = col.type;
-                if (type.starts_with("slot ")) {
-                    type.clear();
-                    for (size_t k = 0; k < columns.size(); ++k)
-                        if (columns[k].role == Role::label && columns[k].type == col.type) type = labelWord(cell(k));
+                if (!col.type.starts_with("slot ")) {
+                    c.numbers.push_back({value, col.type});
+                    break;
                 }
+                std::string type;
+                for (size_t k = 0; k < columns.size(); ++k)
+                    if (columns[k].role == Role::label && columns[k].type == col.type) type = labelWord(cell(k));
                 addNumbers(c, value, type);
                 break;
             }

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"RFC 4180 quoting: doubled quotes, separators and line breaks inside",
                 "Name,Phone,Notes\n\"Ann \"\"Nan\"\" Lee\",1,\"two\r\nlines, one note\"\n", {"Ann \"Nan\" Lee|two\r\nlines, one note|1/"}},
         CsvCase{"Full Name and Telephone", "Full Name,Telephone\nAnn,1\n", {"Ann||1/"}},
+        CsvCase{"only Google's columns hold several numbers", "Name,Phone\nAnn,1 ::: 2\n", {"Ann||1 ::: 2/"}},
         CsvCase{"First, Middle and Last Name put together", "First Name,Middle Name,Last Name,Mobile\nAnn,M.,Lee,1\nBo,,,2\n",
                 {"Ann M. Lee||1/mobile", "Bo||2/mobile"}},
         CsvCase{"Google: Phone N - Value with its label, several numbers in a cell",
@@ -316,6 +317,7 @@ PhoneList sampleList() {
     add("Müller Jürgen", "", "+49 170 1234567", 0);
     add(std::string(36, 'N'), repeated("é", 60), std::string(60, '9'), 32767);
     add("Tamrel Works", "1 Sample Street   Anytown, ST 00000-0000", "555-555-0100", -2);
+    add("Back\\slash", "a\\b", "12\\34", 1);
     return list;
 }
 
