@@ -1,12 +1,16 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contacts/contact_commands.h"
+#include "core/command_line.h"
 #include "core/run.h"
 #include "main_options.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,12 +24,29 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace {
 
-// Help and version need no terminal and make no file.
+// Import and export need no terminal; the list name follows the dialer's own rules.
+int runContactsCommand(const vp::MainOptions& options) {
+    try {
+        if (!options.directory.empty()) vp::enterDirectory(options.directory);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+    vp::Files files(".");
+    const std::string list = vp::parseCommandLine(options.commandTail).listName;
+    if (options.mode == vp::RunMode::importContacts)
+        return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+    return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
+}
+
+// Help, version, import and export need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
         case vp::RunMode::help: std::fputs(vp::usageText().c_str(), stdout); return 0;
         case vp::RunMode::version: std::printf("%s\n", vp::versionText().c_str()); return 0;
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
+        case vp::RunMode::importContacts:
+        case vp::RunMode::exportContacts: return runContactsCommand(options);
         case vp::RunMode::program: break;
     }
     return -1;

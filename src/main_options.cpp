@@ -39,8 +39,10 @@ bool takeValue(const std::vector<std::string>& args, size_t& i, std::string_view
 // "--name", "--name=VALUE", "-x" and "-xVALUE" all name the option.
 bool names(const std::string& word, std::string_view longName, std::string_view shortName) {
     if (word == longName || word.starts_with(std::string(longName) + "=")) return true;
-    return word.starts_with(shortName);
+    return !shortName.empty() && word.starts_with(shortName);
 }
+
+bool contactsMode(const std::string& word) { return names(word, "--import", "") || word == "--export"; }
 
 }  // namespace
 
@@ -48,6 +50,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     MainOptions o;
     std::vector<std::string> words;
     bool optionsEnded = false;
+    bool sawFormat = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (optionsEnded || !isOption(word)) {
@@ -64,10 +67,25 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
+        } else if (contactsMode(word) && o.mode != RunMode::program) {
+            return usageError("--import and --export are used one at a time");
+        } else if (names(word, "--import", "")) {
+            if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
+                return usageError("option '" + word + "' needs a file");
+            o.mode = RunMode::importContacts;
+        } else if (word == "--export") {
+            o.mode = RunMode::exportContacts;
+        } else if (names(word, "--format", "")) {
+            if (!takeValue(args, i, "--format", "", o.format) || (o.format != "vcard" && o.format != "csv"))
+                return usageError("option '--format' takes vcard or csv");
+            sawFormat = true;
         } else {
             return usageError("unknown option '" + word + "'");
         }
     }
+    if (sawFormat && o.mode != RunMode::exportContacts) return usageError("option '--format' goes with --export");
+    bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
+    if (contacts && words.size() > 1) return usageError("'" + words[1] + "': import and export take one list name");
     for (const std::string& w : words) {
         if (!o.commandTail.empty()) o.commandTail += ' ';
         o.commandTail += w;
@@ -83,6 +101,10 @@ std::string usageText() {
            "                 an extension dropped, at most 8 characters\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir DIR  work in DIR instead of the current directory\n"
+           "      --import FILE [LIST]\n"
+           "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
+           "      --export [LIST] [--format vcard|csv]\n"
+           "                 write LIST (vp) to standard output, vCard 3.0 or CSV\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "  --             end of the options: a LIST after it may begin with \"-\"\n"

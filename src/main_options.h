@@ -10,6 +10,8 @@ enum class RunMode {
     help,        // usage on standard output
     version,     // the version line on standard output
     usageError,  // a line on standard error, exit status kUsageExitStatus
+    importContacts,  // --import FILE [LIST]: contacts added to a list, no terminal
+    exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
 };
 
 constexpr int kUsageExitStatus = 64;  // EX_USAGE
@@ -19,7 +21,9 @@ constexpr int kUsageExitStatus = 64;  // EX_USAGE
 struct MainOptions {
     RunMode mode = RunMode::program;
     std::string directory;    // --dir: where to work; empty for the current directory
-    std::string commandTail;  // LIST and /H, as one text
+    std::string commandTail;  // LIST and /H, as one text; for import and export, LIST alone
+    std::string importFile;   // --import: the vCard or CSV file
+    std::string format = "vcard";  // --export: vcard or csv
     std::string error;        // usageError: the line for standard error, no newline
 };
 

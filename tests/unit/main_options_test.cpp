@@ -56,9 +56,48 @@ TEST(MainOptions, WordsModesAndErrors) {
     }
 }
 
+TEST(MainOptions, ImportAndExport) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        const char* file;
+        const char* format;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
+        {{"--import", "c.vcf", "work"}, RunMode::importContacts, "c.vcf", "vcard", "work", ""},
+        {{"--import=c.csv", "-d", "x"}, RunMode::importContacts, "c.csv", "vcard", "", ""},
+        {{"--export"}, RunMode::exportContacts, "", "vcard", "", ""},
+        {{"--export", "work", "--format", "csv"}, RunMode::exportContacts, "", "csv", "work", ""},
+        {{"--format=vcard", "--export"}, RunMode::exportContacts, "", "vcard", "", ""},
+        {{"--export", "--", "-old"}, RunMode::exportContacts, "", "vcard", "-old", ""},
+        {{"--import"}, RunMode::usageError, "", "", "", "vp: option '--import' needs a file; try 'vp --help'"},
+        {{"--import", "c.vcf", "a", "b"}, RunMode::usageError, "", "", "",
+         "vp: 'b': import and export take one list name; try 'vp --help'"},
+        {{"--export", "--format", "ldif"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes vcard or csv; try 'vp --help'"},
+        {{"--format", "csv"}, RunMode::usageError, "", "", "", "vp: option '--format' goes with --export; try 'vp --help'"},
+        {{"--import", "c.vcf", "--export"}, RunMode::usageError, "", "", "",
+         "vp: --import and --export are used one at a time; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+        if (c.mode == RunMode::usageError) continue;
+        EXPECT_EQ(got.importFile, c.file) << shown;
+        EXPECT_EQ(got.format, c.format) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
+    }
+}
+
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--",
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.

@@ -1,0 +1,125 @@
+#include "contacts/contact_commands.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "contacts/contact_file.h"
+#include "contacts/contact_writers.h"
+#include "contacts/list_import.h"
+#include "core/point.h"
+#include "lists/list_file.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace vp {
+namespace {
+
+constexpr size_t kLargestFile = 256u << 20;  // far beyond any address book without photos
+
+std::string reason(const Failure& f) { return f.error ? std::strerror(f.error) : f.what(); }
+
+// The file named on the command line, which may lie in any directory.
+std::optional<std::string> readSource(const std::string& path, std::ostream& err) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    try {
+        Files source(dir);
+        if (name.empty() || !source.exists(name)) throw Failure("no such file", ENOENT);
+        std::string bytes = source.readBytes(name, kLargestFile + 1);
+        if (bytes.size() > kLargestFile) throw Failure("the file is too large", EFBIG);
+        return bytes;
+    } catch (const Failure& f) {
+        err << "vp: cannot read " << path << ": " << reason(f) << "\n";
+        return std::nullopt;
+    }
+}
+
+// Reads the list as the program would; false (with the reason told) when it cannot be
+// read whole. The reader keeps 300 entries: a file holding more is refused, since writing
+// it again would lose the rest.
+bool readWholeList(Files& files, const std::string& listFile, PhoneList& list, std::ostream& err) {
+    list.entryCount = 0;
+    if (!files.exists(listFile)) return true;
+    try {
+        std::unique_ptr<LineReader> reader = files.openLines(listFile);
+        Point trap = Point::restart;
+        readList(*reader, list, trap);
+        std::string line;
+        if (list.entryCount == MAX_ENTRIES && reader->next(line)) {
+            err << "vp: " << listFile << " holds more than " << MAX_ENTRIES
+                << " entries, more than a list keeps; it is left as it is\n";
+            return false;
+        }
+        return true;
+    } catch (const Failure& f) {
+        err << "vp: cannot read " << listFile << ": " << reason(f) << "; it is left as it is\n";
+        return false;
+    }
+}
+
+std::string listFileName(Files& files, const std::string& listName) {
+    std::string name = listName + ".lst";
+    return files.find(name).value_or(name);
+}
+
+}  // namespace
+
+int importContacts(Files& files, const std::string& file, const std::string& listName, std::ostream& out,
+                   std::ostream& err) {
+    std::optional<std::string> bytes = readSource(file, err);
+    if (!bytes) return kExitNoInput;
+    std::optional<std::vector<Contact>> contacts = readContacts(*bytes);
+    if (!contacts) {
+        err << "vp: " << file << " is neither a vCard file nor a CSV file with a header row\n";
+        return kExitBadData;
+    }
+    if (contacts->empty()) {
+        err << "vp: " << file << " holds no contacts\n";
+        return kExitBadData;
+    }
+    std::string listFile = listFileName(files, listName);
+    auto list = std::make_unique<PhoneList>();
+    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+
+    ImportCounts counts = addContacts(*list, *contacts);
+    if (counts.added + counts.present + counts.overFull == 0) {
+        err << "vp: " << file << ": none of its " << contacts->size() << " contacts has a telephone number\n";
+        return kExitBadData;
+    }
+    if (counts.added > 0) {
+        try {
+            writeList(files, listFile, *list);
+        } catch (const Failure& f) {
+            err << "vp: cannot write " << listFile << ": " << reason(f) << "; it is left as it was\n";
+            return kExitCannotWrite;
+        }
+    }
+    out << importSummary(counts, file, listFile) << "\n";
+    return 0;
+}
+
+int exportContacts(Files& files, const std::string& listName, const std::string& format, std::ostream& out,
+                   std::ostream& err) {
+    if (format != "vcard" && format != "csv") {
+        err << "vp: unknown export format \"" << format << "\" (vcard or csv)\n";
+        return kExitUsage;
+    }
+    std::string listFile = listFileName(files, listName);
+    if (!files.exists(listFile)) {
+        err << "vp: there is no list " << listFile << " here\n";
+        return kExitNoInput;
+    }
+    auto list = std::make_unique<PhoneList>();
+    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+    out << (format == "csv" ? csvOf(*list) : vcardsOf(*list));
+    out.flush();
+    if (!out) {
+        err << "vp: the export could not be written out\n";
+        return kExitCannotWrite;
+    }
+    return 0;
+}
+
+}  // namespace vp

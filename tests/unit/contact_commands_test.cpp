@@ -1,0 +1,209 @@
+// vp --import and vp --export on a real directory: what reaches the list file and the
+// streams, and that a problem leaves the list as it was.
+#include "contacts/contact_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+
+#include "lists/list_file.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "test_platform.h"
+
+namespace vp {
+namespace {
+
+std::string pad(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string entryLines(const std::string& name, int calls, const std::string& description, const std::string& number) {
+    return pad(name, 36) + countText(calls) + "\r\n" + pad(description, 60) + "\r\n" + pad(number, 60) + "\r\n";
+}
+
+const std::string kCards =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna\r\nTEL;TYPE=WORK:555-1234\r\nTEL;TYPE=CELL:555-9999\r\n"
+    "NOTE:from the fair\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nobody\r\nEMAIL:n@example.org\r\nEND:VCARD\r\n";
+
+class ContactCommands : public ::testing::Test {
+protected:
+    int import(const std::string& file, const std::string& list = "vp") {
+        out.str("");
+        err.str("");
+        return importContacts(files, dir.path() + "/" + file, list, out, err);
+    }
+    int exportList(const std::string& list, const std::string& format) {
+        out.str("");
+        err.str("");
+        return exportContacts(files, list, format, out, err);
+    }
+    std::string summary() const {
+        std::string s = out.str();
+        return s.substr(s.find(": ") + 2);
+    }
+
+    test::TempDir dir;
+    Files files{dir.path()};
+    std::ostringstream out, err;
+};
+
+TEST_F(ContactCommands, ImportMakesTheListWithOneEntryPerNumber) {
+    dir.write("in.vcf", kCards);
+    EXPECT_EQ(import("in.vcf", "WORK"), 0) << err.str();
+    EXPECT_EQ(dir.read("WORK.lst"), entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234") +
+                                        entryLines("Jones, Anna (mobile)", 0, "from the fair", "555-9999"));
+    EXPECT_EQ(summary(), "2 entries added to WORK.lst, 0 already there, 1 left out (1 contact without a number)\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ContactCommands, ImportAddsToTheEndKeepingCountsAndLeavingOutWhatIsThere) {
+    std::string old = entryLines("Jones, Anna (work)", 12, "old note", "555-1234") + entryLines("Bo", -3, "", "1");
+    dir.write("VP.LST", old);  // found ignoring case, and kept under its own name
+    dir.write("in.vcf", kCards);
+    EXPECT_EQ(import("in.vcf"), 0) << err.str();
+    EXPECT_EQ(dir.read("VP.LST"), old + entryLines("Jones, Anna (mobile)", 0, "from the fair", "555-9999"));
+    EXPECT_FALSE(dir.exists("vp.lst"));
+    EXPECT_EQ(summary(), "1 entry added to VP.LST, 1 already there, 1 left out (1 contact without a number)\n");
+
+    // Again: nothing new, and the file is not written.
+    ::chmod((dir.path() + "/VP.LST").c_str(), 0444);
+    EXPECT_EQ(import("in.vcf"), 0) << err.str();
+    EXPECT_EQ(summary(), "0 entries added to VP.LST, 2 already there, 1 left out (1 contact without a number)\n");
+}
+
+TEST_F(ContactCommands, ImportIntoAFullListCountsWhatIsLeftOut) {
+    std::string full;
+    for (int i = 1; i <= 299; ++i) full += entryLines("P" + std::to_string(i), i, "", std::to_string(i));
+    dir.write("vp.lst", full);
+    dir.write("in.csv", "Name,Phone\nA,1001\nB,1002\nC,1003\n");
+    EXPECT_EQ(import("in.csv"), 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst"), full + entryLines("A", 0, "", "1001"));
+    EXPECT_EQ(summary(), "1 entry added to vp.lst, 0 already there, 2 left out (2 past the 300 a list holds)\n");
+}
+
+TEST_F(ContactCommands, ImportCountsWhatWasCut) {
+    dir.write("in.csv", "Name,Phone,Notes\n" + std::string(40, 'n') + ",1," + std::string(70, 'd') + "\nB,2,\n");
+    EXPECT_EQ(import("in.csv"), 0) << err.str();
+    EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 0 left out, 1 cut to fit (names 36, "
+                         "descriptions and numbers 60 characters)\n");
+    EXPECT_EQ(dir.read("vp.lst").substr(0, 38), std::string(36, 'n') + " 0");
+}
+
+TEST_F(ContactCommands, ImportTurnsUtf8IntoCodePage437) {
+    dir.write("in.csv", "Name,Phone\nŁukasz Dvořák Müller,1\n");
+    EXPECT_EQ(import("in.csv"), 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst").substr(0, 20), cp437("Lukasz Dvorák Müller"));
+}
+
+// Each problem: a message on stderr, a non-zero status, nothing on stdout, the list as it was.
+struct Problem {
+    const char* what;
+    std::string file;  // "" for no file at all
+    std::string list;
+    int status;
+    const char* message;
+};
+
+class ImportProblem : public ::testing::TestWithParam<Problem> {};
+
+TEST_P(ImportProblem, LeavesTheListUntouched) {
+    const Problem& p = GetParam();
+    test::TempDir dir;
+    Files files(dir.path());
+    if (!p.file.empty()) dir.write("in.txt", p.file);
+    if (!p.list.empty()) dir.write("vp.lst", p.list);
+    std::ostringstream out, err;
+    EXPECT_EQ(importContacts(files, dir.path() + "/in.txt", "vp", out, err), p.status) << p.what;
+    EXPECT_EQ(out.str(), "") << p.what;
+    EXPECT_NE(err.str().find(p.message), std::string::npos) << p.what << ": " << err.str();
+    if (p.list.empty()) {
+        EXPECT_FALSE(dir.exists("vp.lst")) << p.what;
+    } else {
+        EXPECT_EQ(dir.read("vp.lst"), p.list) << p.what;
+    }
+}
+
+std::string entries(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += entryLines("Name " + std::to_string(i), i, "d", std::to_string(i));
+    return s;
+}
+
+const std::string kOne = "Name,Phone\nNew,999\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportProblem,
+    ::testing::Values(
+        Problem{"no such file", "", "", kExitNoInput, "cannot read"},
+        Problem{"no such file, a list there", "", entries(2), kExitNoInput, "cannot read"},
+        Problem{"neither format", "just some words\n", entries(1), kExitBadData, "neither a vCard file nor a CSV file"},
+        Problem{"a CSV header and no rows", "Name,Phone\n", entries(1), kExitBadData, "holds no contacts"},
+        Problem{"cards, none with a number", "BEGIN:VCARD\nFN:A\nEND:VCARD\n", entries(1), kExitBadData,
+                "none of its 1 contacts has a telephone number"},
+        Problem{"a list of more than 300 entries", kOne, entries(301), kExitBadData, "more than 300 entries"},
+        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}));
+
+TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
+    test::TempDir dir;
+    Files files(dir.path());
+    dir.write("in.vcf", "");
+    std::ostringstream out, err;
+    EXPECT_EQ(importContacts(files, dir.path() + "/in.vcf", "vp", out, err), kExitBadData);
+    EXPECT_NE(err.str().find("neither"), std::string::npos) << err.str();
+}
+
+TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
+    std::string old = entries(3);
+    dir.write("vp.lst", old);
+    dir.write("in.csv", kOne);
+    files.limitWrites(10);
+    EXPECT_EQ(import("in.csv"), kExitCannotWrite);
+    EXPECT_NE(err.str().find("cannot write vp.lst"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(dir.read("vp.lst"), old);
+}
+
+TEST_F(ContactCommands, ExportWritesTheListInEitherFormat) {
+    dir.write("work.lst", entryLines("Jones, Anna", 4, cp437("Café; corner"), "555-1"));
+    EXPECT_EQ(exportList("WORK", "vcard"), 0) << err.str();
+    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna\r\nN:Jones\\, Anna;;;;\r\nTEL:555-1\r\n"
+                         "NOTE:Café\\; corner\r\nEND:VCARD\r\n");
+    EXPECT_EQ(exportList("WORK", "csv"), 0) << err.str();
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n\"Jones, Anna\",Café; corner,555-1,4\r\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ContactCommands, ExportProblems) {
+    EXPECT_EQ(exportList("vp", "vcard"), kExitNoInput);
+    EXPECT_NE(err.str().find("no list vp.lst"), std::string::npos) << err.str();
+    dir.write("vp.lst", entries(1));
+    EXPECT_EQ(exportList("vp", "xml"), kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    dir.write("vp.lst", entries(301));
+    EXPECT_EQ(exportList("vp", "csv"), kExitBadData);
+    EXPECT_EQ(out.str(), "") << "no part of a list is given as the whole";
+    dir.write("vp.lst", "");
+    EXPECT_EQ(exportList("vp", "csv"), 0);
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n");
+}
+
+TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {
+    std::string list = entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234,,9") +
+                       entryLines(cp437("Müller, Jürgen"), 0, cp437("Straße 1; Köln"), "+49 221 1") +
+                       entryLines(std::string(36, 'x'), 0, std::string(60, 'y'), std::string(60, '7'));
+    dir.write("a.lst", list);
+    for (std::string format : {"vcard", "csv"}) {
+        ASSERT_EQ(exportList("A", format), 0) << err.str();
+        dir.write("export.txt", out.str());
+        if (files.exists("b.lst")) files.remove("b.lst");
+        ASSERT_EQ(import("export.txt", "B"), 0) << err.str();
+        EXPECT_EQ(dir.read("B.lst"), list) << format;
+    }
+}
+
+}  // namespace
+}  // namespace vp
