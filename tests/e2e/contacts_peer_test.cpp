@@ -100,7 +100,7 @@ TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
 
     Outcome usage = run({VP_BINARY, "--import"}, dir);
     EXPECT_EQ(usage.status, 64);
-    EXPECT_NE(usage.err.find("usage: vp --import FILE [LIST]"), std::string::npos) << usage.err;
+    EXPECT_EQ(usage.err, "vp: option '--import' needs a file; try 'vp --help'\n");
 }
 
 TEST_F(ContactsEndToEnd, ExportImportedIntoAnEmptyListGivesTheSameEntries) {
