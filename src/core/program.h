@@ -28,6 +28,7 @@ struct CoreState {
     int sharedOffset = 1;  // horizontal offset shared by every pick list
     std::string searchText;  // the narrow search's text, kept for the whole run
     std::string bannerImage;  // 960 bytes of title.dat
+    std::string longFileNoticed;  // the list file and size last said to be longer than the list
 };
 
 // The program-wide state records, shared by every activity. The loop that runs the

@@ -50,6 +50,7 @@ void deleteEntry(Program& p, int which) {
     PhoneList rest;
     for (int i = 1; i <= p.list.entryCount; ++i)
         if (i != which) rest.entry(++rest.entryCount) = p.list.entry(i);
+    rest.keptLines = p.list.keptLines;
     writeList(p.files(), p.listFileName(), rest);
     auto file = p.files().openLines(p.listFileName());
     Point readTrap = p.trap;  // the reader's own traps do not apply here

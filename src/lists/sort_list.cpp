@@ -55,6 +55,8 @@ bool writeSortedScratch(Program& p, SortOrder order) {
         p.console().present();  // the countdown shows while the passes run
         p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
     }
+    // The entries the list does not hold follow, unsorted and unchanged.
+    if (!p.list.keptLines.empty()) p.files().append(kScratchFile, keptFileLines(p.list));
     return true;
 }
 
