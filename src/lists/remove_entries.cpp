@@ -75,8 +75,10 @@ Point removeEntries(Program& p) {
             p.core.savedEntry = p.core.currentEntry;
             if (key != 5) break;
             narrowSearch(p);
+            // A search that finds nothing leaves the highlight on the entry the user sees,
+            // so F10 deletes that one and not the main screen's.
+            if (!p.core.cancelled) p.core.currentEntry = p.core.listCursor;
             p.core.cancelled = false;
-            p.core.currentEntry = p.core.listCursor;  // the pick list keeps it inside the list
         }
         if (key == 27) return Point::returnToMainScreen;
         deleteEntry(p, p.core.currentEntry);
