@@ -94,24 +94,47 @@ bool LineReader::fill() {
     }
 }
 
+namespace {
+constexpr char kEndOfFile = 26;  // Ctrl-Z: DOS editors ended a text file with it
+bool endsOrMarks(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+}  // namespace
+
+// Offsets are counted from pos_, which fill() moves to the front of the buffer.
+bool LineReader::byteAt(size_t offset, char& c) {
+    while (pos_ + offset >= buf_.size())
+        if (!fill()) return false;
+    c = buf_[pos_ + offset];
+    return true;
+}
+
+// A Ctrl-Z ends the file when only Ctrl-Z and line ends follow it; elsewhere it is text.
+bool LineReader::endMarkAt(size_t offset) {
+    char c = 0;
+    for (size_t at = offset; byteAt(at, c); ++at)
+        if (!endsOrMarks(c)) return false;
+    return true;
+}
+
 bool LineReader::next(std::string& line) {
-    size_t from = pos_;
-    for (;;) {
-        size_t lf = buf_.find('\n', from);
-        if (lf != std::string::npos) {
-            size_t end = lf > pos_ && buf_[lf - 1] == '\r' ? lf - 1 : lf;
-            line.assign(buf_, pos_, end - pos_);
-            pos_ = lf + 1;
-            return true;
+    if (ended_) return false;
+    char c = 0;
+    size_t at = 0;
+    for (; byteAt(at, c); ++at) {
+        if (c == kEndOfFile && endMarkAt(at)) {
+            ended_ = true;
+            if (at == 0) return false;  // the mark is no line of its own
+            break;
         }
-        size_t scanned = buf_.size() - pos_;
-        if (!fill()) break;
-        from = scanned;  // fill() moved the unread part to the front
+        if (c == '\n' || c == '\r') break;
     }
-    if (pos_ >= buf_.size()) return false;
-    line.assign(buf_, pos_, std::string::npos);  // a last line without its ending
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos_ = buf_.size();
+    if (at == 0 && pos_ >= buf_.size()) return false;
+    line.assign(buf_, pos_, at);
+    pos_ += at;
+    if (ended_ || pos_ >= buf_.size()) return true;  // a last line without its ending
+    // A line ends at CR LF, at CR alone or at LF alone.
+    char following = 0;
+    bool crLf = c == '\r' && byteAt(1, following) && following == '\n';
+    pos_ += crLf ? 2 : 1;
     return true;
 }
 
@@ -239,6 +262,23 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
 }
 
+namespace {
+
+// Where a DOS end-of-file mark at the end of the file begins (the first Ctrl-Z of the
+// Ctrl-Z and line ends that close it), or the size when there is none.
+off_t endMarkStart(int fd, off_t size) {
+    char tail[4096];
+    off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
+    ssize_t n = ::pread(fd, tail, static_cast<size_t>(size - from), from);
+    if (n != size - from) return size;
+    off_t mark = size;
+    for (ssize_t i = n - 1; i >= 0 && (tail[i] == '\r' || tail[i] == '\n' || tail[i] == kEndOfFile); --i)
+        if (tail[i] == kEndOfFile) mark = from + i;
+    return mark;
+}
+
+}  // namespace
+
 void Files::append(std::string_view name, std::string_view bytes) {
     std::string p = dir_ + "/" + target(name);
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
@@ -249,11 +289,26 @@ void Files::append(std::string_view name, std::string_view bytes) {
     // the file never ends in half a record.
     struct stat st {};
     bool sized = ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A file a DOS editor closed with Ctrl-Z goes on where its text ends: the mark would
+    // otherwise stand between the old lines and the new as a line of its own.
+    off_t textEnd = sized ? st.st_size : 0;
+    std::string mark;
+    Fd reader(sized ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);  // a write-only log keeps its mark
+    if (reader.fd >= 0) textEnd = endMarkStart(reader.fd, st.st_size);
+    if (textEnd < st.st_size) {
+        mark.resize(static_cast<size_t>(st.st_size - textEnd));
+        if (::pread(reader.fd, mark.data(), mark.size(), textEnd) != static_cast<ssize_t>(mark.size()) ||
+            ::ftruncate(fd.fd, textEnd) != 0)
+            fail("append");
+    }
     try {
         writeAll(fd.fd, bytes, "append");
     } catch (const Failure&) {
         // Best effort: the write's own error is the one to report.
-        if (sized) [[maybe_unused]] int undone = ::ftruncate(fd.fd, st.st_size);
+        if (sized) {
+            [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
+            [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
+        }
         throw;
     }
     if (::close(fd.release()) != 0) fail("close");

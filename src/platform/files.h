@@ -18,7 +18,8 @@ struct DirEntry {
     LocalTime modified;
 };
 
-// Reads a text file line by line without holding it whole; accepts CR LF and LF endings.
+// Reads a text file line by line without holding it whole. A line ends at CR LF, CR or LF;
+// a Ctrl-Z after which only Ctrl-Z and line ends follow is the end of the file.
 class LineReader {
 public:
     explicit LineReader(int fd) : fd_(fd) {}
@@ -30,10 +31,13 @@ public:
 
 private:
     bool fill();
+    bool byteAt(size_t offset, char& c);
+    bool endMarkAt(size_t offset);
     int fd_;
     std::string buf_;
     size_t pos_ = 0;
     bool eof_ = false;
+    bool ended_ = false;  // the end-of-file mark was reached
 };
 
 // Every file of the program lives in one directory (the current one, or a test's
