@@ -46,6 +46,9 @@ struct Program {
     // Where a Failure leads: each activity installs the trap it needs before it works.
     Point trap = Point::end;
     int exitStatus = 0;
+    // What the last failure was refused on, for the not-allowed screen's command.
+    std::string refusedFile;
+    bool refusedRead = false;
 
     Console& console() { return platform.console(); }
     Files& files() { return platform.files(); }

@@ -8,6 +8,7 @@
 #include "lists/list_file.h"
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 
 namespace vp {
 namespace {
@@ -68,6 +69,15 @@ void swapInSortedList(Program& p) {
     p.files().remove(kScratchFile);
 }
 
+// A sort that failed leaves no scratch file behind; the list file is as it was.
+void dropScratch(Program& p) {
+    try {
+        if (p.files().exists(kScratchFile)) p.files().remove(kScratchFile);
+    } catch (const Failure&) {
+        // The failure being reported is the one that matters.
+    }
+}
+
 }  // namespace
 
 Point sortList(Program& p) {
@@ -81,13 +91,17 @@ Point sortList(Program& p) {
     p.trap = Point::diskFullProblem;
     p.core.mainBarRow = 1;
     p.core.listCursor = 1;
-    if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
-
-    p.kit.wind.COLRWIND(127);
-    p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
-    p.console().placeCursor(1, 1);
-    p.console().hideCursor();
-    swapInSortedList(p);
+    try {
+        if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
+        p.kit.wind.COLRWIND(127);
+        p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
+        p.console().placeCursor(1, 1);
+        p.console().hideCursor();
+        swapInSortedList(p);
+    } catch (const Failure&) {
+        dropScratch(p);
+        throw;
+    }
     p.trap = Point::directoryProblem;
     return Point::restart;
 }

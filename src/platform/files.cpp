@@ -33,6 +33,27 @@ bool validName(std::string_view name) {
 
 [[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
 
+// A failure that names what was refused: a write refused by a read-only file system is the
+// directory's matter, whatever file it was for.
+[[noreturn]] void failOn(const std::string& what, const std::string& file, bool reading = false) {
+    int error = errno;
+    throw Failure(what, error, error == EROFS && !reading ? "." : file, reading);
+}
+
+// Runs `body`; a failure in it that names nothing is named for `file`.
+template <typename Body>
+auto naming(const std::string& file, bool reading, Body body) {
+    try {
+        return body();
+    } catch (Failure& f) {
+        if (f.file.empty()) {
+            f.file = f.error == EROFS && !reading ? "." : file;
+            f.reading = reading;
+        }
+        throw;
+    }
+}
+
 // Closes the descriptor on every path out.
 struct Fd {
     int fd;
@@ -186,20 +207,20 @@ std::string Files::path(std::string_view name) const { return dir_ + "/" + targe
 std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(openPlainFile(dir_ + "/" + *found));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
     return std::make_unique<LineReader>(fd.release());
 }
 
 std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(openPlainFile(dir_ + "/" + *found));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
     std::string out;
     char chunk[4096];
     while (out.size() < maxBytes) {
         ssize_t n = ::read(fd.fd, chunk, std::min(sizeof chunk, maxBytes - out.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("read");
+        if (n < 0) failOn("read", *found, true);
         if (n == 0) break;
         out.append(chunk, static_cast<size_t>(n));
     }
@@ -228,11 +249,14 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
-    std::string finalPath = resolvedTarget(dir_ + "/" + target(name));
+    const std::string onDisk = target(name);
+    std::string finalPath = resolvedTarget(dir_ + "/" + onDisk);
     std::string tempDir = directoryOf(finalPath);
+    // Creating the temporary and renaming it are the directory's to allow.
+    const std::string refusedDir = tempDir == directoryOf(dir_ + "/" + onDisk) ? "." : tempDir;
     struct stat st {};
     bool existed = ::stat(finalPath.c_str(), &st) == 0;
-    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES);
+    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
     if (existed && S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
     mode_t newMode = existed && !forceMode ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
     if (!existed && !forceMode) {
@@ -243,17 +267,17 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
 
     std::string temp = tempDir + "/.vp-XXXXXX";
     Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
-    if (fd.fd < 0) fail("create temporary");
+    if (fd.fd < 0) failOn("create temporary", refusedDir);
     try {
-        writeAll(fd.fd, bytes, "write");
+        naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
         // can only keep their own, which the temporary already has.
         if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
-        if (::fchmod(fd.fd, newMode) != 0) fail("chmod");
-        if (::fsync(fd.fd) != 0) fail("fsync");
-        if (::close(fd.release()) != 0) fail("close");
-        if (::rename(temp.c_str(), finalPath.c_str()) != 0) fail("rename");
+        if (::fchmod(fd.fd, newMode) != 0) failOn("chmod", onDisk);
+        if (::fsync(fd.fd) != 0) failOn("fsync", onDisk);
+        if (::close(fd.release()) != 0) failOn("close", onDisk);
+        if (::rename(temp.c_str(), finalPath.c_str()) != 0) failOn("rename", refusedDir);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
@@ -280,10 +304,11 @@ off_t endMarkStart(int fd, off_t size) {
 }  // namespace
 
 void Files::append(std::string_view name, std::string_view bytes) {
-    std::string p = dir_ + "/" + target(name);
+    const std::string onDisk = target(name);
+    std::string p = dir_ + "/" + onDisk;
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
     Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.fd < 0) fail("open for append");
+    if (fd.fd < 0) failOn("open for append", ::access(p.c_str(), F_OK) == 0 ? onDisk : ".");
     clearNonBlocking(fd.fd);
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
@@ -299,10 +324,10 @@ void Files::append(std::string_view name, std::string_view bytes) {
         mark.resize(static_cast<size_t>(st.st_size - textEnd));
         if (::pread(reader.fd, mark.data(), mark.size(), textEnd) != static_cast<ssize_t>(mark.size()) ||
             ::ftruncate(fd.fd, textEnd) != 0)
-            fail("append");
+            failOn("append", onDisk);
     }
     try {
-        writeAll(fd.fd, bytes, "append");
+        naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "append"); });
     } catch (const Failure&) {
         // Best effort: the write's own error is the one to report.
         if (sized) {
@@ -311,7 +336,7 @@ void Files::append(std::string_view name, std::string_view bytes) {
         }
         throw;
     }
-    if (::close(fd.release()) != 0) fail("close");
+    if (::close(fd.release()) != 0) failOn("close", onDisk);
 }
 
 void Files::copy(std::string_view from, std::string_view to) {
@@ -324,7 +349,7 @@ void Files::copy(std::string_view from, std::string_view to) {
 void Files::remove(std::string_view name) {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    if (::unlink((dir_ + "/" + *found).c_str()) != 0) fail("unlink");
+    if (::unlink((dir_ + "/" + *found).c_str()) != 0) failOn("unlink", ".");
 }
 
 std::vector<DirEntry> Files::list() const {

@@ -117,14 +117,14 @@ TEST_F(RemoveEntries, WriteFailuresEndTheProgramAndLeaveTheListWhole) {
         const char* screen;
     };
     const Case cases[] = {{true, "PROBLEM!  Vantaphone was not allowed to"},
-                          {false, "PROBLEM!  You are either in the wrong"}};
+                          {false, "PROBLEM!  Your disk is full.  This"}};
     for (const Case& c : cases) {
         ListScenario one;
         if (c.readOnly)
             one.makeReadOnly();
         else
             one.sc.platform.files().limitWrites(200);
-        one.keys.menu('r').press(key::f10);
+        one.keys.menu('r').press(key::f10).press('x');  // the disk-full screen waits for a key
         one.sc.run();
         EXPECT_TRUE(one.showsText(c.screen)) << one.s().dump();
         EXPECT_EQ(one.sc.status, 1);
