@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -241,6 +242,32 @@ std::string resolvedTarget(const std::string& path) {
     return out;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six letters and digits
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The path still names the open file: nobody removed it between its opening and its lock.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
+// A temporary that is locked for as long as it is written, so that a starting program
+// removes only those that no running one holds. One that a cleaner took between its
+// creation and its lock is gone: another name is tried.
+int lockedTemporary(const std::string& dir, const std::string& refusedDir, std::string& temp) {
+    for (int attempt = 0;; ++attempt) {
+        temp = dir + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+        Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
+        if (fd.fd < 0) failOn("create temporary", refusedDir);
+        // Where the file system has no locks a cleaner cannot take one either: nothing to fear.
+        bool locked = ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK) return fd.release();
+        if (locked && stillNamed(fd.fd, temp)) return fd.release();
+        if (attempt == 8) failOn("lock temporary", refusedDir);
+    }
+}
+
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -265,10 +292,11 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
         newMode &= ~mask;
     }
 
-    std::string temp = tempDir + "/.vp-XXXXXX";
-    Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
-    if (fd.fd < 0) failOn("create temporary", refusedDir);
+    std::string temp;
+    Fd fd(lockedTemporary(tempDir, refusedDir, temp));
+    Fd lock(::dup(fd.fd));  // holds the lock past the checked close, until the rename is done
     try {
+        if (lock.fd < 0) failOn("dup", onDisk);
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
         // can only keep their own, which the temporary already has.
@@ -350,6 +378,36 @@ void Files::remove(std::string_view name) {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
     if (::unlink((dir_ + "/" + *found).c_str()) != 0) failOn("unlink", ".");
+}
+
+namespace {
+
+bool temporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+    for (char c : name.substr(kTemporaryPrefix.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temporary when it is a plain file that nobody holds locked.
+void removeIfStale(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return;  // a running program is writing it
+    if (stillNamed(fd.fd, path)) ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void Files::removeStaleTemporaries() const {
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d))
+        if (temporaryName(e->d_name)) stale.push_back(e->d_name);
+    ::closedir(d);
+    for (const std::string& name : stale) removeIfStale(dir_ + "/" + name);
 }
 
 std::vector<DirEntry> Files::list() const {

@@ -56,7 +56,8 @@ public:
     std::unique_ptr<LineReader> openLines(std::string_view name) const;
     std::string readBytes(std::string_view name, size_t maxBytes) const;
 
-    // Replaces the file whole: a temporary in the same directory, flushed, renamed over.
+    // Replaces the file whole: a temporary in the same directory, locked while it is
+    // written, flushed, renamed over.
     // A new file gets `mode`; an existing one keeps its own unless forceMode is set.
     // An existing file without its owner's write bit is refused (EACCES), as a read-only
     // file is on the PC.
@@ -64,6 +65,10 @@ public:
     void append(std::string_view name, std::string_view bytes);
     void copy(std::string_view from, std::string_view to);
     void remove(std::string_view name);
+
+    // Removes what saves cut short left behind: the program's own temporaries (".vp-" and
+    // six letters or digits, plain files) that no running program holds locked. Never fails.
+    void removeStaleTemporaries() const;
 
     std::vector<DirEntry> list() const;
     std::uint64_t freeBytes() const;

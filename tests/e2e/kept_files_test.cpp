@@ -1,5 +1,8 @@
-// What the real program keeps on disk: a list longer than it holds, and its own leftovers.
+// What the real program keeps on disk: a list longer than it holds; and its own leftovers go.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "fake_modem.h"
 #include "platform/cp437.h"
@@ -65,6 +68,23 @@ TEST_F(KeptFiles, ALoggedCallKeepsAllOfA305EntryList) {
 
     EXPECT_NE(dir.read("vp.log").find("\r\nEntry 001"), std::string::npos) << dir.read("vp.log");
     EXPECT_EQ(dir.read("vp.lst"), numbered(1, 305, 1));
+}
+
+// A save cut short by a crash left a copy of the settings; another program that is still
+// writing holds its own temporary locked. The start removes the first and keeps the second.
+TEST_F(KeptFiles, AStartRemovesAStaleTemporaryAndKeepsALockedOne) {
+    dir.write(".vp-Stale1", "copy of vp.cnf with the card number\r\n");
+    dir.write(".vp-Held01", "being written\r\n");
+    dir.write("vp.lst", numbered(1, 3));
+    int held = ::open((dir.path() + "/.vp-Held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    ASSERT_TRUE(waitFor("Total entries: 3")) << term.dump();
+    EXPECT_FALSE(dir.exists(".vp-Stale1"));
+    EXPECT_TRUE(dir.exists(".vp-Held01"));
+    EXPECT_TRUE(dir.exists("vp.lst"));
+    ::close(held);
 }
 
 }  // namespace
