@@ -100,6 +100,7 @@ bool LineReader::fill() {
     if (eof_) return false;
     if (pos_ > 0) {
         buf_.erase(0, pos_);
+        erased_ += pos_;
         pos_ = 0;
     }
     char chunk[65536];
@@ -130,10 +131,15 @@ bool LineReader::byteAt(size_t offset, char& c) {
 }
 
 // A Ctrl-Z ends the file when only Ctrl-Z and line ends follow it; elsewhere it is text.
+// Every Ctrl-Z before the text found after one is text too, so no byte is looked at twice.
 bool LineReader::endMarkAt(size_t offset) {
+    if (erased_ + pos_ + offset < textAfterMark_) return false;
     char c = 0;
     for (size_t at = offset; byteAt(at, c); ++at)
-        if (!endsOrMarks(c)) return false;
+        if (!endsOrMarks(c)) {
+            textAfterMark_ = erased_ + pos_ + at;
+            return false;
+        }
     return true;
 }
 

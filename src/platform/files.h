@@ -38,6 +38,8 @@ private:
     size_t pos_ = 0;
     bool eof_ = false;
     bool ended_ = false;  // the end-of-file mark was reached
+    size_t erased_ = 0;   // bytes of the file dropped from the front of buf_
+    size_t textAfterMark_ = 0;  // file offset of the last text byte found after a Ctrl-Z
 };
 
 // Every file of the program lives in one directory (the current one, or a test's

@@ -70,6 +70,16 @@ TEST_F(FilesTest, LinesEndWithCrLfCrOrLfAndCtrlZEndsTheFile) {
     for (const Case& c : cases) EXPECT_EQ(lines(c.bytes), c.want) << c.what;
 }
 
+// Each Ctrl-Z line has text after it far away: the reader looks at that run once, not per line.
+TEST_F(FilesTest, ManyCtrlZLinesBeforeTextAreText) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += "\x1A\r\n";
+    Lines got = lines(bytes + "x\r\n\x1A");
+    ASSERT_EQ(got.size(), 300001u);
+    EXPECT_EQ(got.front(), "\x1A");
+    EXPECT_EQ(got.back(), "x");
+}
+
 TEST_F(FilesTest, ALineOfMegabytesIsReadWhole) {
     const std::string big(9 << 20, 'x');
     EXPECT_EQ(lines("a\r\n" + big + "\r\nb"), (Lines{"a", big, "b"}));
