@@ -18,6 +18,18 @@ bool isSampleList(const PhoneList& list) {
     return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
 }
 
+// A file with more entries than the list holds is said once on the info line, until the
+// file or its size changes.
+void noticeLongFile(Program& p) {
+    if (p.list.keptLines.empty()) return;
+    std::string total = std::to_string(p.list.fileEntries());
+    std::string said = p.listFileName() + " " + total;
+    if (p.core.longFileNoticed == said) return;
+    p.core.longFileNoticed = said;
+    p.kit.wind.noticeOnInfo(" This list file holds " + total + " entries; the first " +
+                            std::to_string(MAX_ENTRIES) + " are shown.");
+}
+
 Point afterSearch(Program& p) {
     narrowSearch(p);
     p.core.cancelled = false;
@@ -90,6 +102,7 @@ Point showList(Program& p) {
         names.push_back(p.list.entry(i).name);
         help.push_back(p.core.showNumbers ? p.list.entry(i).number : p.list.entry(i).description);
     }
+    noticeLongFile(p);
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
     int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, 14, 1, 0);
     p.core.listCursor = pos.current;

@@ -52,17 +52,28 @@ Point diskFullProblem(Program& p) {
                        true);
 }
 
-// Shown for a write the system refused for lack of permission: the Linux command that
-// gives the owner back the right to write the list's files and the settings, with the
-// names as they stand on disk.
-Point notAllowedProblem(Program& p) {
+namespace {
+
+// The Linux command that gives the owner back the access the system refused: to the
+// directory, to the one file, or, when the failure did not say, to the list's files and
+// the settings, with the names as they stand on disk.
+std::string allowingCommand(Program& p) {
+    constexpr size_t kLineRoom = 47;  // inside the window's frame; a directory elsewhere may be longer
+    if (!p.refusedFile.empty())
+        return (std::string(p.refusedRead ? "chmod u+r " : "chmod u+w ") + p.refusedFile).substr(0, kLineRoom);
     auto onDisk = [&](const std::string& name) { return p.files().find(name).value_or(name); };
     std::string list = onDisk(p.listFileName());
     std::string base = list.substr(0, list.rfind('.'));
+    return "chmod u+w " + base + ".* " + onDisk("vp.cnf");
+}
+
+}  // namespace
+
+// Shown for an access the system refused (a read-only file, directory or disk).
+Point notAllowedProblem(Program& p) {
     return showProblem(p, 9,
                        {"PROBLEM!  Vantaphone was not allowed to", "access one of its files.  Please unlock",
-                        "all of its files and try again.", "The command to do this is:",
-                        "chmod u+w " + base + ".* " + onDisk("vp.cnf")},
+                        "all of its files and try again.", "The command to do this is:", allowingCommand(p)},
                        false);
 }
 

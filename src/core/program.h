@@ -28,6 +28,7 @@ struct CoreState {
     int sharedOffset = 1;  // horizontal offset shared by every pick list
     std::string searchText;  // the narrow search's text, kept for the whole run
     std::string bannerImage;  // 960 bytes of title.dat
+    std::string longFileNoticed;  // the list file and size last said to be longer than the list
 };
 
 // The program-wide state records, shared by every activity. The loop that runs the
@@ -45,6 +46,9 @@ struct Program {
     // Where a Failure leads: each activity installs the trap it needs before it works.
     Point trap = Point::end;
     int exitStatus = 0;
+    // What the last failure was refused on, for the not-allowed screen's command.
+    std::string refusedFile;
+    bool refusedRead = false;
 
     Console& console() { return platform.console(); }
     Files& files() { return platform.files(); }

@@ -44,6 +44,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 
     p.trap = Point::directoryProblem;
     closeAllFiles(p);
+    p.files().removeStaleTemporaries();  // copies of the list or settings from a save cut short
     std::string banner = readBanner(p);
     if (banner.size() < kBannerBytes) throw Failure("title.dat is short");
     p.core.bannerImage = banner;

@@ -66,11 +66,20 @@ Activity activityFor(Point point) {
     throw std::logic_error("no activity runs at the end point");
 }
 
-// Where a failure leads: the trap in force. A refused write that would end on the
-// directory screen shows the screen that says how to allow it instead.
-Point trapFor(const Program& p, const Failure& failure) {
-    if (p.trap == Point::directoryProblem && failure.notAllowed()) return Point::notAllowedProblem;
-    return p.trap;
+bool endsOnAProblemScreen(Point trap) {
+    return trap == Point::directoryProblem || trap == Point::memoryProblem || trap == Point::diskFullProblem;
+}
+
+// Where a failure leads: the trap in force. A trap that ends the program shows the screen
+// of the failure's cause where it is known: a full disk, or an access the system refused,
+// with the command that allows it. Traps that recover do what they do for any failure.
+Point trapFor(Program& p, const Failure& failure) {
+    if (!endsOnAProblemScreen(p.trap)) return p.trap;
+    if (failure.diskFull()) return Point::diskFullProblem;
+    if (!failure.notAllowed()) return p.trap;
+    p.refusedFile = failure.file;
+    p.refusedRead = failure.reading;
+    return Point::notAllowedProblem;
 }
 
 // Misuse of the kit: its numbered box stays on the screen after a key.

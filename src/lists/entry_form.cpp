@@ -76,7 +76,7 @@ Point refuseFullList(Program& p) {
 }  // namespace
 
 Point addEntry(Program& p) {
-    if (p.list.entryCount >= MAX_ENTRIES) return refuseFullList(p);
+    if (p.list.full()) return refuseFullList(p);
     prepareForm(p, "@ Add to Vantaphone's list ", true);
     std::vector<std::string> values(3);
     if (!runForm(p, values)) {

@@ -47,6 +47,14 @@ void needLine(LineReader& file, std::string& line) {
     if (!file.next(line)) throw Failure("list file ends inside an entry");
 }
 
+// The lines after the 300th entry, as they are; a failure here ends on the memory screen
+// rather than leave a list that the next save would cut short.
+void keepTheRest(LineReader& file, PhoneList& list, Point& trap) {
+    trap = Point::memoryProblem;
+    std::string line;
+    while (file.next(line)) list.keptLines.push_back(line);
+}
+
 }  // namespace
 
 std::string withoutTrailingBlanks(std::string_view text) {
@@ -64,6 +72,7 @@ std::string displayLine(std::string_view description, std::string_view countText
 void readList(LineReader& file, PhoneList& list, Point& trap) {
     trap = Point::directoryProblem;
     list.entryCount = 0;
+    list.keptLines.clear();
     std::string first, description, number;
     while (list.entryCount < MAX_ENTRIES) {
         if (!file.next(first)) {
@@ -81,7 +90,7 @@ void readList(LineReader& file, PhoneList& list, Point& trap) {
         e.calls = count.calls;
         if (++list.entryCount == 1) trap = Point::memoryProblem;
     }
-    // A full list stops here without looking for the end of the file.
+    keepTheRest(file, list, trap);
     trap = Point::enterMainScreen;
 }
 
@@ -90,9 +99,16 @@ std::string entryFileLines(const PhoneEntry& e) {
            fitted(e.number, kTextWidth) + "\r\n";
 }
 
+std::string keptFileLines(const PhoneList& list) {
+    std::string out;
+    for (const std::string& line : list.keptLines) out += line + "\r\n";
+    return out;
+}
+
 void writeList(Files& files, std::string_view fileName, const PhoneList& list) {
     std::string bytes;
     for (int i = 1; i <= list.entryCount; ++i) bytes += entryFileLines(list.entry(i));
+    bytes += keptFileLines(list);
     // Written whole to a temporary and renamed over: a failure leaves the old list intact.
     files.replace(fileName, bytes);
 }
@@ -105,6 +121,7 @@ void makeDefaultList(PhoneList& list, std::string& dialMarks, Point& trap) {
     e.number = "555-555-0100";
     e.calls = 0;
     list.entryCount = 1;
+    list.keptLines.clear();
     trap = Point::directoryProblem;
 }
 

@@ -20,13 +20,16 @@ std::string countText(int calls);
 // Reads the open list file. Sets `trap` as it goes: the directory problem screen while the
 // first entry is read, the memory problem screen from the second on, enterMainScreen at
 // the end of the file; a failure (a short last entry) throws with that trap in force.
-// A full list of 300 stops without looking further (enterMainScreen too).
+// A full list of 300 keeps the file's remaining lines as they are, under the memory trap.
 void readList(LineReader& file, PhoneList& list, Point& trap);
 
 // The three lines of one entry as the list file holds them, each ended by CR LF.
 std::string entryFileLines(const PhoneEntry& entry);
 
-// Replaces the list file whole and atomically.
+// The lines kept after the held entries, each ended by CR LF.
+std::string keptFileLines(const PhoneList& list);
+
+// Replaces the list file whole and atomically: the held entries, then the kept lines.
 void writeList(Files& files, std::string_view fileName, const PhoneList& list);
 
 // The one-entry sample list; empties the dial marks and installs the directory trap.

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vp {
 
@@ -19,6 +20,14 @@ struct PhoneEntry {
 struct PhoneList {
     int entryCount = 0;
     std::array<PhoneEntry, MAX_ENTRIES> entries;  // 0-based here; the screens count from 1
+    // The file's lines after the entries the list holds, kept as read so that every save
+    // writes them back: a file longer than the list loses nothing.
+    std::vector<std::string> keptLines;
+
+    // Entries in the file: those held and those kept (a short last one counts).
+    int fileEntries() const { return entryCount + static_cast<int>((keptLines.size() + 2) / 3); }
+    // No room to add: the list is full, or the file holds more than it.
+    bool full() const { return entryCount >= MAX_ENTRIES || !keptLines.empty(); }
 
     PhoneEntry& entry(int oneBased) { return entries[static_cast<size_t>(oneBased - 1)]; }
     const PhoneEntry& entry(int oneBased) const { return entries[static_cast<size_t>(oneBased - 1)]; }

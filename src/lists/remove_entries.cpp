@@ -50,6 +50,7 @@ void deleteEntry(Program& p, int which) {
     PhoneList rest;
     for (int i = 1; i <= p.list.entryCount; ++i)
         if (i != which) rest.entry(++rest.entryCount) = p.list.entry(i);
+    rest.keptLines = p.list.keptLines;
     writeList(p.files(), p.listFileName(), rest);
     auto file = p.files().openLines(p.listFileName());
     Point readTrap = p.trap;  // the reader's own traps do not apply here
@@ -74,8 +75,10 @@ Point removeEntries(Program& p) {
             p.core.savedEntry = p.core.currentEntry;
             if (key != 5) break;
             narrowSearch(p);
+            // A search that finds nothing leaves the highlight on the entry the user sees,
+            // so F10 deletes that one and not the main screen's.
+            if (!p.core.cancelled) p.core.currentEntry = p.core.listCursor;
             p.core.cancelled = false;
-            p.core.currentEntry = p.core.listCursor;  // the pick list keeps it inside the list
         }
         if (key == 27) return Point::returnToMainScreen;
         deleteEntry(p, p.core.currentEntry);

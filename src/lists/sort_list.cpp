@@ -8,6 +8,7 @@
 #include "lists/list_file.h"
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 
 namespace vp {
 namespace {
@@ -55,6 +56,8 @@ bool writeSortedScratch(Program& p, SortOrder order) {
         p.console().present();  // the countdown shows while the passes run
         p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
     }
+    // The entries the list does not hold follow, unsorted and unchanged.
+    if (!p.list.keptLines.empty()) p.files().append(kScratchFile, keptFileLines(p.list));
     return true;
 }
 
@@ -64,6 +67,15 @@ void swapInSortedList(Program& p) {
     if (p.files().exists(p.listFileName())) p.files().copy(p.listFileName(), p.core.currentListName + ".old");
     p.files().copy(kScratchFile, p.listFileName());
     p.files().remove(kScratchFile);
+}
+
+// A sort that failed leaves no scratch file behind; the list file is as it was.
+void dropScratch(Program& p) {
+    try {
+        if (p.files().exists(kScratchFile)) p.files().remove(kScratchFile);
+    } catch (const Failure&) {
+        // The failure being reported is the one that matters.
+    }
 }
 
 }  // namespace
@@ -79,13 +91,17 @@ Point sortList(Program& p) {
     p.trap = Point::diskFullProblem;
     p.core.mainBarRow = 1;
     p.core.listCursor = 1;
-    if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
-
-    p.kit.wind.COLRWIND(127);
-    p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
-    p.console().placeCursor(1, 1);
-    p.console().hideCursor();
-    swapInSortedList(p);
+    try {
+        if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
+        p.kit.wind.COLRWIND(127);
+        p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
+        p.console().placeCursor(1, 1);
+        p.console().hideCursor();
+        swapInSortedList(p);
+    } catch (const Failure&) {
+        dropScratch(p);
+        throw;
+    }
     p.trap = Point::directoryProblem;
     return Point::restart;
 }

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vp {
 
@@ -9,9 +10,16 @@ namespace vp {
 // force; traps never look inside, but the "not allowed" and disk-full screens read `error`.
 struct Failure : std::runtime_error {
     int error = 0;  // errno of the failed call, 0 when there is none (short file, bad data)
-    explicit Failure(const std::string& what, int err = 0) : std::runtime_error(what), error(err) {}
+    // What was refused, for the command that allows it: the file's name in the program's
+    // directory, "." for that directory, or a path elsewhere; empty when unknown.
+    std::string file;
+    bool reading = false;  // the refused access was a read
+    explicit Failure(const std::string& what, int err = 0, std::string refused = {}, bool read = false)
+        : std::runtime_error(what), error(err), file(std::move(refused)), reading(read) {}
     // The system refused the access itself (a read-only file or file system).
     bool notAllowed() const { return error == EACCES || error == EPERM || error == EROFS; }
+    // No room: the disk, the user's quota or the largest file allowed.
+    bool diskFull() const { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 };
 
 // Raised when SIGTERM, SIGHUP or SIGINT arrived: unwinds to main, which restores the terminal.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,6 +33,27 @@ bool validName(std::string_view name) {
 }
 
 [[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
+
+// A failure that names what was refused: a write refused by a read-only file system is the
+// directory's matter, whatever file it was for.
+[[noreturn]] void failOn(const std::string& what, const std::string& file, bool reading = false) {
+    int error = errno;
+    throw Failure(what, error, error == EROFS && !reading ? "." : file, reading);
+}
+
+// Runs `body`; a failure in it that names nothing is named for `file`.
+template <typename Body>
+auto naming(const std::string& file, bool reading, Body body) {
+    try {
+        return body();
+    } catch (Failure& f) {
+        if (f.file.empty()) {
+            f.file = f.error == EROFS && !reading ? "." : file;
+            f.reading = reading;
+        }
+        throw;
+    }
+}
 
 // Closes the descriptor on every path out.
 struct Fd {
@@ -78,6 +100,7 @@ bool LineReader::fill() {
     if (eof_) return false;
     if (pos_ > 0) {
         buf_.erase(0, pos_);
+        erased_ += pos_;
         pos_ = 0;
     }
     char chunk[65536];
@@ -94,24 +117,52 @@ bool LineReader::fill() {
     }
 }
 
-bool LineReader::next(std::string& line) {
-    size_t from = pos_;
-    for (;;) {
-        size_t lf = buf_.find('\n', from);
-        if (lf != std::string::npos) {
-            size_t end = lf > pos_ && buf_[lf - 1] == '\r' ? lf - 1 : lf;
-            line.assign(buf_, pos_, end - pos_);
-            pos_ = lf + 1;
-            return true;
+namespace {
+constexpr char kEndOfFile = 26;  // Ctrl-Z: DOS editors ended a text file with it
+bool endsOrMarks(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+}  // namespace
+
+// Offsets are counted from pos_, which fill() moves to the front of the buffer.
+bool LineReader::byteAt(size_t offset, char& c) {
+    while (pos_ + offset >= buf_.size())
+        if (!fill()) return false;
+    c = buf_[pos_ + offset];
+    return true;
+}
+
+// A Ctrl-Z ends the file when only Ctrl-Z and line ends follow it; elsewhere it is text.
+// Every Ctrl-Z before the text found after one is text too, so no byte is looked at twice.
+bool LineReader::endMarkAt(size_t offset) {
+    if (erased_ + pos_ + offset < textAfterMark_) return false;
+    char c = 0;
+    for (size_t at = offset; byteAt(at, c); ++at)
+        if (!endsOrMarks(c)) {
+            textAfterMark_ = erased_ + pos_ + at;
+            return false;
         }
-        size_t scanned = buf_.size() - pos_;
-        if (!fill()) break;
-        from = scanned;  // fill() moved the unread part to the front
+    return true;
+}
+
+bool LineReader::next(std::string& line) {
+    if (ended_) return false;
+    char c = 0;
+    size_t at = 0;
+    for (; byteAt(at, c); ++at) {
+        if (c == kEndOfFile && endMarkAt(at)) {
+            ended_ = true;
+            if (at == 0) return false;  // the mark is no line of its own
+            break;
+        }
+        if (c == '\n' || c == '\r') break;
     }
-    if (pos_ >= buf_.size()) return false;
-    line.assign(buf_, pos_, std::string::npos);  // a last line without its ending
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos_ = buf_.size();
+    if (at == 0 && pos_ >= buf_.size()) return false;
+    line.assign(buf_, pos_, at);
+    pos_ += at;
+    if (ended_ || pos_ >= buf_.size()) return true;  // a last line without its ending
+    // A line ends at CR LF, at CR alone or at LF alone.
+    char following = 0;
+    bool crLf = c == '\r' && byteAt(1, following) && following == '\n';
+    pos_ += crLf ? 2 : 1;
     return true;
 }
 
@@ -163,20 +214,20 @@ std::string Files::path(std::string_view name) const { return dir_ + "/" + targe
 std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(openPlainFile(dir_ + "/" + *found));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
     return std::make_unique<LineReader>(fd.release());
 }
 
 std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(openPlainFile(dir_ + "/" + *found));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
     std::string out;
     char chunk[4096];
     while (out.size() < maxBytes) {
         ssize_t n = ::read(fd.fd, chunk, std::min(sizeof chunk, maxBytes - out.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("read");
+        if (n < 0) failOn("read", *found, true);
         if (n == 0) break;
         out.append(chunk, static_cast<size_t>(n));
     }
@@ -197,6 +248,32 @@ std::string resolvedTarget(const std::string& path) {
     return out;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six letters and digits
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The path still names the open file: nobody removed it between its opening and its lock.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
+// A temporary that is locked for as long as it is written, so that a starting program
+// removes only those that no running one holds. One that a cleaner took between its
+// creation and its lock is gone: another name is tried.
+int lockedTemporary(const std::string& dir, const std::string& refusedDir, std::string& temp) {
+    for (int attempt = 0;; ++attempt) {
+        temp = dir + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+        Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
+        if (fd.fd < 0) failOn("create temporary", refusedDir);
+        // Where the file system has no locks a cleaner cannot take one either: nothing to fear.
+        bool locked = ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK) return fd.release();
+        if (locked && stillNamed(fd.fd, temp)) return fd.release();
+        if (attempt == 8) failOn("lock temporary", refusedDir);
+    }
+}
+
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -205,11 +282,14 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
-    std::string finalPath = resolvedTarget(dir_ + "/" + target(name));
+    const std::string onDisk = target(name);
+    std::string finalPath = resolvedTarget(dir_ + "/" + onDisk);
     std::string tempDir = directoryOf(finalPath);
+    // Creating the temporary and renaming it are the directory's to allow.
+    const std::string refusedDir = tempDir == directoryOf(dir_ + "/" + onDisk) ? "." : tempDir;
     struct stat st {};
     bool existed = ::stat(finalPath.c_str(), &st) == 0;
-    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES);
+    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
     if (existed && S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
     mode_t newMode = existed && !forceMode ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
     if (!existed && !forceMode) {
@@ -218,19 +298,20 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
         newMode &= ~mask;
     }
 
-    std::string temp = tempDir + "/.vp-XXXXXX";
-    Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
-    if (fd.fd < 0) fail("create temporary");
+    std::string temp;
+    Fd fd(lockedTemporary(tempDir, refusedDir, temp));
+    Fd lock(::dup(fd.fd));  // holds the lock past the checked close, until the rename is done
     try {
-        writeAll(fd.fd, bytes, "write");
+        if (lock.fd < 0) failOn("dup", onDisk);
+        naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
         // can only keep their own, which the temporary already has.
         if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
-        if (::fchmod(fd.fd, newMode) != 0) fail("chmod");
-        if (::fsync(fd.fd) != 0) fail("fsync");
-        if (::close(fd.release()) != 0) fail("close");
-        if (::rename(temp.c_str(), finalPath.c_str()) != 0) fail("rename");
+        if (::fchmod(fd.fd, newMode) != 0) failOn("chmod", onDisk);
+        if (::fsync(fd.fd) != 0) failOn("fsync", onDisk);
+        if (::close(fd.release()) != 0) failOn("close", onDisk);
+        if (::rename(temp.c_str(), finalPath.c_str()) != 0) failOn("rename", refusedDir);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
@@ -239,24 +320,57 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
 }
 
+namespace {
+
+// Where a DOS end-of-file mark at the end of the file begins (the first Ctrl-Z of the
+// Ctrl-Z and line ends that close it), or the size when there is none.
+off_t endMarkStart(int fd, off_t size) {
+    char tail[4096];
+    off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
+    ssize_t n = ::pread(fd, tail, static_cast<size_t>(size - from), from);
+    if (n != size - from) return size;
+    off_t mark = size;
+    for (ssize_t i = n - 1; i >= 0 && (tail[i] == '\r' || tail[i] == '\n' || tail[i] == kEndOfFile); --i)
+        if (tail[i] == kEndOfFile) mark = from + i;
+    return mark;
+}
+
+}  // namespace
+
 void Files::append(std::string_view name, std::string_view bytes) {
-    std::string p = dir_ + "/" + target(name);
+    const std::string onDisk = target(name);
+    std::string p = dir_ + "/" + onDisk;
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
     Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.fd < 0) fail("open for append");
+    if (fd.fd < 0) failOn("open for append", ::access(p.c_str(), F_OK) == 0 ? onDisk : ".");
     clearNonBlocking(fd.fd);
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
     struct stat st {};
     bool sized = ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A file a DOS editor closed with Ctrl-Z goes on where its text ends: the mark would
+    // otherwise stand between the old lines and the new as a line of its own.
+    off_t textEnd = sized ? st.st_size : 0;
+    std::string mark;
+    Fd reader(sized ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);  // a write-only log keeps its mark
+    if (reader.fd >= 0) textEnd = endMarkStart(reader.fd, st.st_size);
+    if (textEnd < st.st_size) {
+        mark.resize(static_cast<size_t>(st.st_size - textEnd));
+        if (::pread(reader.fd, mark.data(), mark.size(), textEnd) != static_cast<ssize_t>(mark.size()) ||
+            ::ftruncate(fd.fd, textEnd) != 0)
+            failOn("append", onDisk);
+    }
     try {
-        writeAll(fd.fd, bytes, "append");
+        naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "append"); });
     } catch (const Failure&) {
         // Best effort: the write's own error is the one to report.
-        if (sized) [[maybe_unused]] int undone = ::ftruncate(fd.fd, st.st_size);
+        if (sized) {
+            [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
+            [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
+        }
         throw;
     }
-    if (::close(fd.release()) != 0) fail("close");
+    if (::close(fd.release()) != 0) failOn("close", onDisk);
 }
 
 void Files::copy(std::string_view from, std::string_view to) {
@@ -269,7 +383,37 @@ void Files::copy(std::string_view from, std::string_view to) {
 void Files::remove(std::string_view name) {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    if (::unlink((dir_ + "/" + *found).c_str()) != 0) fail("unlink");
+    if (::unlink((dir_ + "/" + *found).c_str()) != 0) failOn("unlink", ".");
+}
+
+namespace {
+
+bool temporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+    for (char c : name.substr(kTemporaryPrefix.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temporary when it is a plain file that nobody holds locked.
+void removeIfStale(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return;  // a running program is writing it
+    if (stillNamed(fd.fd, path)) ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void Files::removeStaleTemporaries() const {
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d))
+        if (temporaryName(e->d_name)) stale.push_back(e->d_name);
+    ::closedir(d);
+    for (const std::string& name : stale) removeIfStale(dir_ + "/" + name);
 }
 
 std::vector<DirEntry> Files::list() const {

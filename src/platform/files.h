@@ -18,7 +18,8 @@ struct DirEntry {
     LocalTime modified;
 };
 
-// Reads a text file line by line without holding it whole; accepts CR LF and LF endings.
+// Reads a text file line by line without holding it whole. A line ends at CR LF, CR or LF;
+// a Ctrl-Z after which only Ctrl-Z and line ends follow is the end of the file.
 class LineReader {
 public:
     explicit LineReader(int fd) : fd_(fd) {}
@@ -30,10 +31,15 @@ public:
 
 private:
     bool fill();
+    bool byteAt(size_t offset, char& c);
+    bool endMarkAt(size_t offset);
     int fd_;
     std::string buf_;
     size_t pos_ = 0;
     bool eof_ = false;
+    bool ended_ = false;  // the end-of-file mark was reached
+    size_t erased_ = 0;   // bytes of the file dropped from the front of buf_
+    size_t textAfterMark_ = 0;  // file offset of the last text byte found after a Ctrl-Z
 };
 
 // Every file of the program lives in one directory (the current one, or a test's
@@ -52,7 +58,8 @@ public:
     std::unique_ptr<LineReader> openLines(std::string_view name) const;
     std::string readBytes(std::string_view name, size_t maxBytes) const;
 
-    // Replaces the file whole: a temporary in the same directory, flushed, renamed over.
+    // Replaces the file whole: a temporary in the same directory, locked while it is
+    // written, flushed, renamed over.
     // A new file gets `mode`; an existing one keeps its own unless forceMode is set.
     // An existing file without its owner's write bit is refused (EACCES), as a read-only
     // file is on the PC.
@@ -60,6 +67,10 @@ public:
     void append(std::string_view name, std::string_view bytes);
     void copy(std::string_view from, std::string_view to);
     void remove(std::string_view name);
+
+    // Removes what saves cut short left behind: the program's own temporaries (".vp-" and
+    // six letters or digits, plain files) that no running program holds locked. Never fails.
+    void removeStaleTemporaries() const;
 
     std::vector<DirEntry> list() const;
     std::uint64_t freeBytes() const;

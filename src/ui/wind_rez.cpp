@@ -387,8 +387,10 @@ void WindowManager::SETINFO(int row, int column, int width, int colour) {
 }
 
 void WindowManager::SHOWINFO(std::string_view text) {
+    std::string notice = std::exchange(infoNotice_, {});  // meant for this pick only
     if (infoRow_ == 0) return;
     if (infoRow_ > console().rows()) KITERROR(12);
+    if (!notice.empty()) text = notice;
     std::string field(text.substr(0, static_cast<size_t>(infoWidth_)));
     field.resize(static_cast<size_t>(infoWidth_), ' ');
     printAt(field, infoRow_, infoColumn_, infoColour_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -77,6 +78,8 @@ public:
     bool mousePresent() const { return mousePresent_; }
     int errorCode() const { return errorCode_; }  // the code KITERROR last raised
     int infoRow() const { return infoRow_; }      // 0: no info line
+    // The next SHOWINFO shows this text in place of the one it is given, once.
+    void noticeOnInfo(std::string text) { infoNotice_ = std::move(text); }
 
     Platform& platform() { return platform_; }
     Console& console() { return platform_.console(); }
@@ -105,6 +108,7 @@ private:
     bool monochrome_ = false, directWrite_ = true;
     bool mousePresent_ = false;
     int infoRow_ = 0, infoColumn_ = 0, infoWidth_ = 0, infoColour_ = 0;
+    std::string infoNotice_;
     int menuRow_ = 0, menuColumn_ = 0, menuWidth_ = 0;
     int mouseRowOffset_ = 0, mouseColumnOffset_ = 0;
     int errorCode_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
+#include "child_process.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -195,27 +196,6 @@ TEST_F(EndOfCall, NotesOffWritesNoNoteLinesWhateverWasTyped) {
     p.call.notesCount = 21;
     finish();
     EXPECT_EQ(log(), logHeader() + "\r\n" + callLine("Ann Archer") + "\r\n  Telephone number: 555-0101\r\n");
-}
-
-// Runs the body in a child process; true when the body returned true. Without a file-size
-// limit the child gives up root, so that file permissions hold even when the tests run as root.
-template <class Body>
-bool inChild(const std::string& dir, unsigned dirMode, Body body, rlim_t fileSizeLimit = RLIM_INFINITY) {
-    ::chmod(dir.c_str(), dirMode);
-    pid_t child = ::fork();
-    if (child == 0) {
-        bool dropRoot = fileSizeLimit == RLIM_INFINITY && ::geteuid() == 0;
-        if (dropRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
-        struct rlimit limit {};
-        limit.rlim_cur = limit.rlim_max = fileSizeLimit;
-        if (fileSizeLimit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = -1;
-    bool done = child > 0 && ::waitpid(child, &status, 0) == child;
-    ::chmod(dir.c_str(), 0700);
-    return done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(EndOfCall, AReadOnlyLogGoesBackToTheMainScreenAndChangesNothing) {

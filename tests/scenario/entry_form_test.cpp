@@ -145,11 +145,11 @@ TEST_F(EntryForm, AReadOnlyListEndsOnTheNotAllowedScreenAndStaysWhole) {
     EXPECT_EQ(file(), threeEntries());
 }
 
-TEST_F(EntryForm, AFullDiskEndsOnTheDirectoryScreenAndTheListStaysWhole) {
+TEST_F(EntryForm, AFullDiskEndsOnTheDiskFullScreenAndTheListStaysWhole) {
     sc.platform.files().limitWrites(100);
     add("Dan Dial", "Dentist", "555-0104");
     sc.run();
-    EXPECT_TRUE(showsText("PROBLEM!  You are either in the wrong")) << s().dump();
+    EXPECT_TRUE(showsText("PROBLEM!  Your disk is full.  This")) << s().dump();
     EXPECT_EQ(file(), threeEntries());
 }
 

@@ -293,7 +293,7 @@ TEST(ProblemScreens, ARefusedConfigurationWriteShowsHowToAllowIt) {
     EXPECT_EQ(s.text(9, 16, 3), "╔══") << s.dump();
     EXPECT_NE(s.text(9, 16, 49).find("═ Vantaphone ═"), std::string::npos);
     EXPECT_NE(s.text(11, 17, 47).find("PROBLEM!  Vantaphone was not allowed to"), std::string::npos) << s.dump();
-    EXPECT_NE(s.text(15, 17, 47).find("chmod u+w work.* vp.cnf"), std::string::npos) << s.dump();
+    EXPECT_NE(s.text(15, 17, 47).find("chmod u+w vp.cnf"), std::string::npos) << s.dump();
     EXPECT_EQ(s.attr(11, 17), 79);
     EXPECT_TRUE(s.keptScreen);
     EXPECT_EQ(sc.dir().read("vp.cnf"), configText()) << "the refused file is untouched";

@@ -38,11 +38,36 @@ TEST_F(RemoveEntries, F5FindsTheEntryToDelete) {
     EXPECT_EQ(file(), ann + bob) << s().dump();
 }
 
-TEST_F(RemoveEntries, F5ThatFindsNothingBeepsAndKeepsTheHighlight) {
-    keys.press(key::down).menu('r').press(key::f(5)).type("zz").press(key::enter).press(key::f10);
-    sc.run();
-    EXPECT_EQ(s().beeps, 1);
-    EXPECT_EQ(file(), ann + cy) << "the main screen's highlight, Bob, was deleted\n" << s().dump();
+// A search that finds nothing leaves the highlight where the user put it on this screen, and
+// F10 deletes that entry, whatever the main screen had highlighted.
+TEST(RemoveSearch, F5ThatFindsNothingKeepsTheHighlightF10DeletesIt) {
+    struct Case {
+        const char* what;
+        int mainDowns, removalDowns;
+        const char* letters;
+        int beeps;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"main screen on Bob, removal on Ann", 1, 0, "zz", 1, bob + cy},
+        {"removal moved to Cy", 0, 2, "zz", 1, ann + bob},
+        {"removal moved to Bob, main screen on Cy", 2, 1, "zz", 1, ann + cy},
+        {"nothing typed", 2, 1, "", 0, ann + cy},
+        {"found", 0, 2, "bo", 0, ann + cy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListScenario one;
+        for (int i = 0; i < c.mainDowns; ++i) one.keys.press(key::down);
+        one.keys.menu('r');
+        for (int i = 0; i < c.removalDowns; ++i) one.keys.press(key::down);
+        one.keys.press(key::f(5));
+        if (*c.letters) one.keys.type(c.letters);
+        one.keys.press(key::enter).press(key::f10);
+        one.sc.run();
+        EXPECT_EQ(one.s().beeps, c.beeps);
+        EXPECT_EQ(one.file(), c.expected) << one.s().dump();
+    }
 }
 
 TEST_F(RemoveEntries, F5ThatFindsNothingAfterDeletionsStaysInsideTheShorterList) {
@@ -92,14 +117,14 @@ TEST_F(RemoveEntries, WriteFailuresEndTheProgramAndLeaveTheListWhole) {
         const char* screen;
     };
     const Case cases[] = {{true, "PROBLEM!  Vantaphone was not allowed to"},
-                          {false, "PROBLEM!  You are either in the wrong"}};
+                          {false, "PROBLEM!  Your disk is full.  This"}};
     for (const Case& c : cases) {
         ListScenario one;
         if (c.readOnly)
             one.makeReadOnly();
         else
             one.sc.platform.files().limitWrites(200);
-        one.keys.menu('r').press(key::f10);
+        one.keys.menu('r').press(key::f10).press('x');  // the disk-full screen waits for a key
         one.sc.run();
         EXPECT_TRUE(one.showsText(c.screen)) << one.s().dump();
         EXPECT_EQ(one.sc.status, 1);

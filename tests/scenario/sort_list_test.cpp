@@ -198,12 +198,14 @@ TEST_F(SortList, TheDiskFullScreenWaitsForAKey) {
     EXPECT_EQ(keyed.file(), unsorted);
 }
 
-TEST_F(SortList, AReadOnlyListEndsOnTheDiskFullScreenUnchanged) {
+TEST_F(SortList, AReadOnlyListEndsOnTheNotAllowedScreenUnchanged) {
     makeReadOnly();
     sortBy(1);
     sc.run();
-    EXPECT_TRUE(showsText("PROBLEM!  Your disk is full.  This")) << s().dump();
+    EXPECT_TRUE(showsText("PROBLEM!  Vantaphone was not allowed to")) << s().dump();
+    EXPECT_TRUE(showsText("chmod u+w vp.lst"));
     EXPECT_EQ(file(), unsorted);
+    EXPECT_FALSE(sc.dir().exists("vpsort.tmp")) << "the scratch file is left behind";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(FilesTest, LinesEndWithCrLfOrLfAlone) {
+TEST_F(FilesTest, LinesEndWithCrLfCrOrLfAndCtrlZEndsTheFile) {
     const std::string chunkFill(65535, 'a');  // puts a line end across the 64 KiB read
     struct Case {
         const char* what;
@@ -51,13 +51,33 @@ TEST_F(FilesTest, LinesEndWithCrLfOrLfAlone) {
         {"no final end", "a\r\nb", {"a", "b"}},
         {"final CR without LF", "a\r\nb\r", {"a", "b"}},
         {"empty lines", "\r\n\n\r\n", {"", "", ""}},
-        {"lone CR stays", "a\rb\r\n", {"a\rb"}},
-        {"only one CR goes", "a\r\r\n", {"a\r"}},
+        {"CR alone", "a\rb\r", {"a", "b"}},
+        {"CR alone inside CR LF lines", "a\rb\r\n", {"a", "b"}},
+        {"CR then CR LF", "a\r\r\n", {"a", ""}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"CR LF across a read, CR first", std::string(65535, 'c') + "\r\nz", {std::string(65535, 'c'), "z"}},
+        {"Ctrl-Z at the end", "a\r\nb\r\n\x1A", {"a", "b"}},
+        {"Ctrl-Z after the last line's text", "a\r\nb\x1A", {"a", "b"}},
+        {"Ctrl-Z padding and line ends", "a\r\n\x1A\x1A\r\n\x1A", {"a"}},
+        {"only Ctrl-Z", "\x1A", {}},
+        {"Ctrl-Z inside a line is text", "a\x1A" "b\r\n", {"a\x1A" "b"}},
+        {"Ctrl-Z with text after it is text", "a\r\n\x1A\r\nb\r\n", {"a", "\x1A", "b"}},
+        {"Ctrl-Z after a 64 KiB read", chunkFill + "\r\n\x1A", {chunkFill}},
         {"NUL bytes", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
         {"CR LF across a read", chunkFill + "\r\nz\r\n", {chunkFill, "z"}},
         {"LF first in a read", chunkFill + "b\nz", {chunkFill + "b", "z"}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.bytes), c.want) << c.what;
+}
+
+// Each Ctrl-Z line has text after it far away: the reader looks at that run once, not per line.
+TEST_F(FilesTest, ManyCtrlZLinesBeforeTextAreText) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += "\x1A\r\n";
+    Lines got = lines(bytes + "x\r\n\x1A");
+    ASSERT_EQ(got.size(), 300001u);
+    EXPECT_EQ(got.front(), "\x1A");
+    EXPECT_EQ(got.back(), "x");
 }
 
 TEST_F(FilesTest, ALineOfMegabytesIsReadWhole) {

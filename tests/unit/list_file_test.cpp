@@ -230,6 +230,39 @@ TEST_F(ListFile, ShortAndDamagedFilesLeadToTheirTraps) {
     ASSERT_EQ(readBytes(entries(301)).list->entry(300).name, "Name 300");
 }
 
+// Past the 300th entry the lines are kept as read and written back after the held entries.
+TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
+    struct Case {
+        const char* what;
+        std::string tail;
+        size_t keptLines;
+        int fileEntries;
+    };
+    const Case cases[] = {
+        {"no more", "", 0, 300},
+        {"five entries", entries(305).substr(entries(300).size()), 15, 305},
+        {"a short last entry", "X 1\r\nd\r\n", 2, 301},
+        {"an empty line", "\r\n", 1, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadResult r = readBytes(entries(300) + c.tail);
+        ASSERT_FALSE(r.failed);
+        EXPECT_EQ(r.trap, Point::enterMainScreen);
+        EXPECT_EQ(r.list->keptLines.size(), c.keptLines);
+        EXPECT_EQ(r.list->fileEntries(), c.fileEntries);
+        EXPECT_EQ(r.list->full(), true);
+        writeList(files, "again.lst", *r.list);
+        PhoneList again;
+        Point trap = Point::end;
+        readList(*files.openLines("again.lst"), again, trap);
+        EXPECT_EQ(again.keptLines, r.list->keptLines);
+        EXPECT_EQ(dir.read("again.lst").substr(dir.read("again.lst").size() - c.tail.size()), c.tail);
+    }
+    ReadResult fewer = readBytes(entries(299));
+    EXPECT_FALSE(fewer.list->full());
+}
+
 TEST_F(ListFile, ReadingNeverWrites) {
     const std::string bytes = entries(2) + "C\r\n";
     readBytes(bytes);
