@@ -36,22 +36,16 @@ std::optional<std::string> readSource(const std::string& path, std::ostream& err
     }
 }
 
-// Reads the list as the program would; false (with the reason told) when it cannot be
-// read whole. The reader keeps 300 entries: a file holding more is refused, since writing
-// it again would lose the rest.
+// Reads the list as the program would, entries past the 300th kept as they are; false
+// (with the reason told) when it cannot be read whole.
 bool readWholeList(Files& files, const std::string& listFile, PhoneList& list, std::ostream& err) {
     list.entryCount = 0;
+    list.keptLines.clear();
     if (!files.exists(listFile)) return true;
     try {
         std::unique_ptr<LineReader> reader = files.openLines(listFile);
         Point trap = Point::restart;
         readList(*reader, list, trap);
-        std::string line;
-        if (list.entryCount == MAX_ENTRIES && reader->next(line)) {
-            err << "vp: " << listFile << " holds more than " << MAX_ENTRIES
-                << " entries, more than a list keeps; it is left as it is\n";
-            return false;
-        }
         return true;
     } catch (const Failure& f) {
         err << "vp: cannot read " << listFile << ": " << reason(f) << "; it is left as it is\n";

@@ -46,12 +46,19 @@ std::string csvField(const std::string& value) {
     return out + "\"";
 }
 
+// Every entry of the file: those the list holds, then those kept past them.
+std::vector<PhoneEntry> allEntries(const PhoneList& list) {
+    std::vector<PhoneEntry> entries(list.entries.begin(), list.entries.begin() + list.entryCount);
+    std::vector<PhoneEntry> kept = keptEntries(list);
+    entries.insert(entries.end(), kept.begin(), kept.end());
+    return entries;
+}
+
 }  // namespace
 
 std::string vcardsOf(const PhoneList& list) {
     std::string out;
-    for (int i = 1; i <= list.entryCount; ++i) {
-        const PhoneEntry& e = list.entry(i);
+    for (const PhoneEntry& e : allEntries(list)) {
         std::string name = escaped(text(e.name));
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
         out += folded("FN:" + name);
@@ -65,8 +72,7 @@ std::string vcardsOf(const PhoneList& list) {
 
 std::string csvOf(const PhoneList& list) {
     std::string out = "Name,Description,Number,Calls\r\n";
-    for (int i = 1; i <= list.entryCount; ++i) {
-        const PhoneEntry& e = list.entry(i);
+    for (const PhoneEntry& e : allEntries(list)) {
         out += csvField(text(e.name)) + "," + csvField(text(descriptionOf(e))) + "," + csvField(text(e.number)) + "," +
                std::to_string(e.calls) + "\r\n";
     }

@@ -10,9 +10,13 @@ constexpr size_t kNameWidth = 36;
 constexpr size_t kTextWidth = 60;
 constexpr size_t kTypeWidth = 16;  // the name keeps at least 36 - 3 - 16 characters
 
-bool inList(const PhoneList& list, const PhoneEntry& e) {
+bool sameContact(const PhoneEntry& a, const PhoneEntry& b) { return a.name == b.name && a.number == b.number; }
+
+bool inList(const PhoneList& list, const std::vector<PhoneEntry>& kept, const PhoneEntry& e) {
     for (int i = 1; i <= list.entryCount; ++i)
-        if (list.entry(i).name == e.name && list.entry(i).number == e.number) return true;
+        if (sameContact(list.entry(i), e)) return true;
+    for (const PhoneEntry& k : kept)
+        if (sameContact(k, e)) return true;
     return false;
 }
 
@@ -50,13 +54,14 @@ std::vector<ImportedEntry> entriesOf(const Contact& contact) {
 
 ImportCounts addContacts(PhoneList& list, const std::vector<Contact>& contacts) {
     ImportCounts counts;
+    const std::vector<PhoneEntry> kept = keptEntries(list);
     for (const Contact& contact : contacts) {
         std::vector<ImportedEntry> entries = entriesOf(contact);
         if (entries.empty()) ++counts.withoutNumber;
         for (const auto& [e, cut] : entries) {
-            if (inList(list, e)) {
+            if (inList(list, kept, e)) {
                 ++counts.present;
-            } else if (list.entryCount == MAX_ENTRIES) {
+            } else if (list.full()) {
                 ++counts.overFull;
             } else {
                 list.entry(++list.entryCount) = e;

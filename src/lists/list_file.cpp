@@ -69,6 +69,23 @@ std::string displayLine(std::string_view description, std::string_view countText
     return fitted(description, kTextWidth) + separator + std::string(countText);
 }
 
+PhoneEntry entryFromLines(std::string_view first, std::string_view description, std::string_view number) {
+    Count count = readCount(first.size() > kNameWidth ? first.substr(kNameWidth) : std::string_view());
+    PhoneEntry e;
+    e.name = withoutTrailingBlanks(first.substr(0, kNameWidth));
+    e.description = displayLine(description, count.text);
+    e.number = withoutTrailingBlanks(number);
+    e.calls = count.calls;
+    return e;
+}
+
+std::vector<PhoneEntry> keptEntries(const PhoneList& list) {
+    std::vector<PhoneEntry> entries;
+    const std::vector<std::string>& lines = list.keptLines;
+    for (size_t i = 0; i + 2 < lines.size(); i += 3) entries.push_back(entryFromLines(lines[i], lines[i + 1], lines[i + 2]));
+    return entries;
+}
+
 void readList(LineReader& file, PhoneList& list, Point& trap) {
     trap = Point::directoryProblem;
     list.entryCount = 0;
@@ -81,13 +98,7 @@ void readList(LineReader& file, PhoneList& list, Point& trap) {
         }
         needLine(file, description);
         needLine(file, number);
-        std::string_view line1 = first;
-        Count count = readCount(line1.size() > kNameWidth ? line1.substr(kNameWidth) : std::string_view());
-        PhoneEntry& e = list.entry(list.entryCount + 1);
-        e.name = withoutTrailingBlanks(line1.substr(0, kNameWidth));
-        e.description = displayLine(description, count.text);
-        e.number = withoutTrailingBlanks(number);
-        e.calls = count.calls;
+        list.entry(list.entryCount + 1) = entryFromLines(first, description, number);
         if (++list.entryCount == 1) trap = Point::memoryProblem;
     }
     keepTheRest(file, list, trap);

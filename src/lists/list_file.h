@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/point.h"
 #include "lists/phone_list.h"
@@ -22,6 +23,12 @@ std::string countText(int calls);
 // the end of the file; a failure (a short last entry) throws with that trap in force.
 // A full list of 300 keeps the file's remaining lines as they are, under the memory trap.
 void readList(LineReader& file, PhoneList& list, Point& trap);
+
+// One entry from its three lines in the file (name and count, description, number).
+PhoneEntry entryFromLines(std::string_view first, std::string_view description, std::string_view number);
+
+// The whole entries among the kept lines, read as the held ones are (a short last one is left).
+std::vector<PhoneEntry> keptEntries(const PhoneList& list);
 
 // The three lines of one entry as the list file holds them, each ended by CR LF.
 std::string entryFileLines(const PhoneEntry& entry);

@@ -144,7 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"a CSV header and no rows", "Name,Phone\n", entries(1), kExitBadData, "holds no contacts"},
         Problem{"cards, none with a number", "BEGIN:VCARD\nFN:A\nEND:VCARD\n", entries(1), kExitBadData,
                 "none of its 1 contacts has a telephone number"},
-        Problem{"a list of more than 300 entries", kOne, entries(301), kExitBadData, "more than 300 entries"},
         Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}));
 
 TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
@@ -154,6 +153,22 @@ TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
     std::ostringstream out, err;
     EXPECT_EQ(importContacts(files, dir.path() + "/in.vcf", "vp", out, err), kExitBadData);
     EXPECT_NE(err.str().find("neither"), std::string::npos) << err.str();
+}
+
+// A file longer than the 300 the list holds: nothing is added, nothing lost, and the
+// entries past the 300th count as there and go out with the export.
+TEST_F(ContactCommands, AListFileLongerThanTheListKeepsEveryEntry) {
+    const std::string old = entries(302);
+    dir.write("vp.lst", old);
+    dir.write("in.csv", "Name,Phone\nNew,999\nName 302,302\n");
+    EXPECT_EQ(import("in.csv"), 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst"), old);
+    EXPECT_EQ(summary(), "0 entries added to vp.lst, 1 already there, 1 left out (1 past the 300 a list holds)\n");
+
+    EXPECT_EQ(exportList("vp", "csv"), 0) << err.str();
+    const std::string csv = out.str();
+    EXPECT_NE(csv.find("\r\nName 300,d,300,300\r\nName 301,d,301,301\r\nName 302,d,302,302\r\n"), std::string::npos);
+    EXPECT_TRUE(csv.ends_with("Name 302,d,302,302\r\n"));
 }
 
 TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
@@ -183,9 +198,6 @@ TEST_F(ContactCommands, ExportProblems) {
     dir.write("vp.lst", entries(1));
     EXPECT_EQ(exportList("vp", "xml"), kExitUsage);
     EXPECT_EQ(out.str(), "");
-    dir.write("vp.lst", entries(301));
-    EXPECT_EQ(exportList("vp", "csv"), kExitBadData);
-    EXPECT_EQ(out.str(), "") << "no part of a list is given as the whole";
     dir.write("vp.lst", "");
     EXPECT_EQ(exportList("vp", "csv"), 0);
     EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n");
