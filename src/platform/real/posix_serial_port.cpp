@@ -214,6 +214,7 @@ void PosixSerialPort::write(std::string_view bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) lost("the device went away", errno);
         if (n < 0 && errno != EAGAIN) lost("writing failed (" + std::string(std::strerror(errno)) + ")", errno);
         pollfd p{fd_, POLLOUT, 0};
         int r = poll(&p, 1, kWriteStallMs);
