@@ -41,14 +41,17 @@ int iaxPort() {
 IaxModem::IaxModem(const std::string& workDir) : dir_(workDir) {
     if (access(kBinary, X_OK) != 0) {
         unavailable_ = "iaxmodem is not installed (apt-get install iaxmodem)";
+        cannotRunHere_ = true;
         return;
     }
     if (geteuid() != 0) {
         unavailable_ = "iaxmodem refuses to run without root";
+        cannotRunHere_ = true;
         return;
     }
     if (access(kConfigDir, F_OK) != 0) {
         unavailable_ = std::string(kConfigDir) + " is missing: iaxmodem takes its configuration names from there";
+        cannotRunHere_ = true;
         return;
     }
     {

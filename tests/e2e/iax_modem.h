@@ -19,6 +19,8 @@ public:
 
     // Empty when the modem is up; otherwise why it could not be started here.
     const std::string& unavailable() const { return unavailable_; }
+    // The reason is the machine's (not installed, no root), not a fault of the modem's start.
+    bool cannotRunHere() const { return cannotRunHere_; }
 
     // Sends a command line straight to the modem (before the program runs) and returns
     // what came back within `ms` milliseconds.
@@ -38,6 +40,7 @@ private:
 
     std::string dir_;
     std::string unavailable_;
+    bool cannotRunHere_ = false;
     int pid_ = -1;
     int modemFd_ = -1;
     int master_ = -1;

@@ -36,7 +36,8 @@ std::string configWith(const std::string& init, bool keypadTones) {
 class IaxModemE2e : public ::testing::Test {
 protected:
     void start(const std::string& preset, const std::string& init, bool keypadTones = false) {
-        if (!modem.unavailable().empty()) GTEST_SKIP() << modem.unavailable();
+        if (modem.cannotRunHere()) GTEST_SKIP() << modem.unavailable();
+        ASSERT_EQ(modem.unavailable(), "");
         if (!preset.empty()) {
             ASSERT_NE(modem.command(preset), "") << "the modem took no preset";
         }
@@ -97,7 +98,8 @@ TEST_P(Exchange, PreparesDialsAndHangsUp) {
     EXPECT_TRUE(term.waitUntil(
         [&] {
             std::string after = modem.exchange().substr(hangup);
-            return after.find("OK") != std::string::npos || after.find("<0\r") != std::string::npos;
+            return after.find("OK") != std::string::npos || after.find("<0\r") != std::string::npos ||
+                   after.find("\r0\r") != std::string::npos;
         },
         kPatience))
         << "the modem left the dial and answered the hang-up\n"

@@ -195,7 +195,7 @@ TEST_F(SerialPortTest, ABinaryLockOfALiveProcessIsRespected) {
     std::fwrite(&pid, sizeof pid, 1, f);
     std::fclose(f);
     EXPECT_THROW(port_.open("COM1:2400"), Failure);
-    EXPECT_EQ(port_.problem(), dir_.path() + "/com1: in use (locked by process 1)");
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": in use (locked by process 1)");
     EXPECT_EQ(access(lock.c_str(), F_OK), 0) << "another program's lock was removed";
     ::unlink(lock.c_str());
 }
@@ -210,7 +210,7 @@ TEST_F(SerialPortTest, AFailedOpenSaysWhichDeviceAndWhy) {
     };
     const Case cases[] = {
         {"COM2:2400", dir_.path() + "/COM2: not a serial device"},
-        {"COM3:2400", dir_.path() + "/COM3: not found"},
+        {"COM3:2400", dir_.path() + "/COM3 -> /nonexistent/ttyX: not found"},
         {"COM99:2400", "/dev/ttyS98: not found"},
     };
     for (const Case& c : cases) {
@@ -220,13 +220,13 @@ TEST_F(SerialPortTest, AFailedOpenSaysWhichDeviceAndWhy) {
     PosixSerialPort first{files_};
     first.open("COM1:2400");
     EXPECT_THROW(port_.open("COM1:2400"), Failure);
-    EXPECT_EQ(port_.problem(), dir_.path() + "/com1: in use (held by another program)");
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": in use (held by another program)");
     first.close();
     EXPECT_NO_THROW(port_.open("COM1:2400"));
     EXPECT_EQ(port_.problem(), "");
     closeMaster();
     EXPECT_THROW(port_.write("AT\r"), Failure);
-    EXPECT_EQ(port_.problem(), dir_.path() + "/com1: the device went away");
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": the device went away");
 }
 
 TEST_F(SerialPortTest, OpenFailsForBadNamesAndDevices) {

@@ -90,6 +90,14 @@ long lockOwner(const std::string& file) {
     return std::strtol(buf, nullptr, 10);
 }
 
+// The device as the user should see it: a COMn link with where it leads.
+std::string shownName(const std::string& device) {
+    char target[4096];
+    ssize_t n = readlink(device.c_str(), target, sizeof target - 1);
+    if (n <= 0) return device;
+    return device + " -> " + std::string(target, static_cast<size_t>(n));
+}
+
 // What the user can do about a device that cannot be opened.
 std::string openReason(int err) {
     switch (err) {
@@ -97,6 +105,7 @@ std::string openReason(int err) {
         case ENXIO:
         case ENODEV:
         case ENOTDIR: return "not found";
+        case EIO: return "not found (no serial port behind the device)";
         case EACCES:
         case EPERM: return "permission refused: add yourself to group dialout, log in again";
         case EBUSY: return "in use (held by another program)";
@@ -139,7 +148,7 @@ void PosixSerialPort::open(std::string_view portName) {
         throw Failure("bad serial port " + std::string(portName), EINVAL);
     }
     std::string device = devicePath(port);
-    device_ = device;
+    device_ = shownName(device);
     problem_.clear();
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) refuse(openReason(errno), errno);
