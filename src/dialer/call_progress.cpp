@@ -11,7 +11,6 @@
 namespace vp {
 namespace {
 
-
 bool keypadTonesOn(const Program& p) { return p.config.options.useKeypadTones != 0; }
 
 bool isKeypadKey(int k) { return (k >= '0' && k <= '9') || k == '#' || k == '*'; }
@@ -129,7 +128,7 @@ Point refusedWait(Program& p, const char* message) {
     status(p, 2, message);
     p.call.waitSeconds = 2;
     timedWait(p);
-    if (p.call.callStarted == 1) return cancel(p);
+    if (p.core.cancelled || p.call.callStarted == 1) return cancel(p);
     hangUp(p);
     return backToTheList(p);
 }
@@ -219,11 +218,14 @@ void readReplies(Program& p) {
     readModem(p);
 }
 
-// The first reply line that decides the call; the lines after it are left for no one.
+// The first reply line that decides the call; what came after it belongs to this
+// attempt too and is dropped with it.
 CallOutcome nextOutcome(Program& p) {
     while (std::optional<std::string> line = p.call.modemLines.next()) {
         CallOutcome outcome = outcomeOf(readReply(*line));
-        if (outcome != CallOutcome::none) return outcome;
+        if (outcome == CallOutcome::none) continue;
+        p.call.modemLines.dropPending();
+        return outcome;
     }
     return CallOutcome::none;
 }
