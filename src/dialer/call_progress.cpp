@@ -11,8 +11,6 @@
 namespace vp {
 namespace {
 
-constexpr std::size_t kRepliesKept = 100;
-
 bool keypadTonesOn(const Program& p) { return p.config.options.useKeypadTones != 0; }
 
 bool isKeypadKey(int k) { return (k >= '0' && k <= '9') || k == '#' || k == '*'; }
@@ -30,6 +28,7 @@ void drawProgressScreen(Program& p) {
     if (started) w.COLRWIND(30);
     w.PRNTWIND("- Lift phone and press ENTER to talk.", 1, 2);
     w.PRNTWIND("- Press + or ESC to cancel.", 2, 2);
+    noteSilence(p);
     if (!keypadTonesOn(p)) return;
     if (!started && p.config.options.useRedial == 1) w.PRNTWIND("- Press R to redial, ESC to cancel.", 2, 2);
     w.PRNTWIND("- You may send touch-tone sounds", 3, 2);
@@ -60,17 +59,20 @@ Point cancel(Program& p) {
     return Point::restart;
 }
 
-// Redialing follows the 2-second result message at once; redialPause is kept but not waited.
-Point redialDecision(Program& p) {
-    if (!p.core.cancelled && p.config.options.useRedial != 0) {
-        ++p.call.tryNumber;
-        return Point::redialNow;
-    }
+Point backToTheList(Program& p) {
     shade(p, 24, 24);
     p.kit.wind.DROPWIND(3);
     shade(p, 9, 25);
     callOverAtMainScreen(p);
     return Point::redrawMainScreen;
+}
+
+Point redialDecision(Program& p) {
+    if (!p.core.cancelled && p.config.options.useRedial != 0) {
+        ++p.call.tryNumber;
+        return Point::redialNow;
+    }
+    return backToTheList(p);
 }
 
 // After the result message or the redial pause: the next marked entry, or the same number.
@@ -83,13 +85,61 @@ Point afterPause(Program& p) {
     return redialDecision(p);
 }
 
+std::string countdownText(long seconds) {
+    std::string text = "Next try in " + std::to_string(seconds) + (seconds == 1 ? " second..." : " seconds...");
+    text.resize(35, ' ');  // over the longest message before it, short of the date
+    return text;
+}
+
+// The configured pause before the next try, counted from the outcome: whatever the
+// result message has not already waited, with the seconds left on row 25.
+void redialPause(Program& p, double since) {
+    const double pause = static_cast<double>(leadingNumber(p.config.settings.redialPause));
+    Clock& clock = p.platform.clock();
+    long shown = -1;
+    for (double left = pause - (clock.monotonicSeconds() - since); left > 0;
+         left = pause - (clock.monotonicSeconds() - since)) {
+        long seconds = static_cast<long>(left + 0.999);
+        if (seconds != shown) status(p, 2, countdownText(shown = seconds));
+        refreshClock(p);
+        pollKey(p);
+        if (p.core.cancelled) return;
+        p.platform.idle();
+    }
+}
+
 Point outcomeWait(Program& p, const char* message) {
+    const double since = p.platform.clock().monotonicSeconds();
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     p.call.waitSeconds = 2;
     timedWait(p);
+    bool dialsAgain = p.core.lastMarkDialed != 0 || p.config.options.useRedial != 0;
+    if (!p.core.cancelled && dialsAgain) redialPause(p, since);
     return afterPause(p);
+}
+
+// The modem refused to dial (ERROR to the dial or the tones, a number it holds back): a
+// message, the line given back, and no redial. A call already timed is logged.
+Point refusedWait(Program& p, const char* message) {
+    p.call.modemReplies.clear();
+    clearStatus(p);
+    status(p, 2, message);
+    p.call.waitSeconds = 2;
+    timedWait(p);
+    if (p.core.cancelled || p.call.callStarted == 1) return cancel(p);
+    hangUp(p);
+    return backToTheList(p);
+}
+
+// A data connection would hold the line: the modem is called back to command mode and
+// hung up before the call is dropped, whatever fails meanwhile.
+Point dropDataLine(Program& p) {
+    p.trap = Point::abandonCall;
+    sendEscape(p);
+    hangUp(p);
+    return Point::abandonCall;
 }
 
 Point manualRedial(Program& p) {
@@ -111,7 +161,8 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     w.DROPWIND(3);
     w.MAKEWIND(3, "", 18, 5, 38, 4, 31, 12);
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
-    if (p.call.callStarted == 0) startCallNow(p);
+    const bool timed = p.call.callStarted == 1;
+    if (!timed) startCallNow(p);
 
     ui::InputKit& in = p.kit.input;
     in.INITINPT(1, 1, 0, 0, 1);
@@ -122,6 +173,12 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;
     if (exitKey == key::esc) {
+        if (timed) {  // tones went out before: the call is on and is logged
+            refreshCallTimer(p);
+            p.trap = Point::endOfCall;
+            hangUp(p);
+            return Point::endOfCall;
+        }
         p.trap = Point::restart;
         hangUp(p);
         return Point::restart;
@@ -134,8 +191,9 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     return std::nullopt;
 }
 
+// The handset has the call: a port that fails now loses the hang-up, never the call.
 Point talk(Program& p) {
-    p.trap = Point::restart;
+    p.trap = Point::talkScreen;
     if (!p.core.noHangup) hangUp(p);
     return Point::talkScreen;
 }
@@ -145,23 +203,31 @@ Point decide(Program& p, CallOutcome outcome) {
         case CallOutcome::busy: return outcomeWait(p, "Busy!");
         case CallOutcome::noAnswer: return outcomeWait(p, "No answer.");
         case CallOutcome::noDialTone: return outcomeWait(p, "No dial tone.");
-        case CallOutcome::dataConnection: return Point::abandonCall;
+        case CallOutcome::dataConnection: return dropDataLine(p);
+        case CallOutcome::refused: return refusedWait(p, "Modem said ERROR: command refused.");
+        case CallOutcome::blacklisted: return refusedWait(p, "Modem said BLACKLISTED: not dialed.");
+        case CallOutcome::delayed: return refusedWait(p, "Modem said DELAYED: try later.");
         case CallOutcome::none: break;
     }
     return Point::end;  // not reached
 }
 
 void readReplies(Program& p) {
-    SerialPort& port = p.platform.serial();
-    if (port.waiting() == 0) return;
+    if (p.platform.serial().waiting() == 0) return;
     p.trap = Point::callProgress;  // from the first reply on, a serial failure resumes this loop
-    CallState& call = p.call;
-    while (port.waiting() > 0) {
-        call.lastChunk = port.readAll();
-        call.modemReplies += call.lastChunk;
+    readModem(p);
+}
+
+// The first reply line that decides the call; what came after it belongs to this
+// attempt too and is dropped with it.
+CallOutcome nextOutcome(Program& p) {
+    while (std::optional<std::string> line = p.call.modemLines.next()) {
+        CallOutcome outcome = outcomeOf(readReply(*line));
+        if (outcome == CallOutcome::none) continue;
+        p.call.modemLines.dropPending();
+        return outcome;
     }
-    if (call.modemReplies.size() > kRepliesKept)
-        call.modemReplies.erase(0, call.modemReplies.size() - kRepliesKept);
+    return CallOutcome::none;
 }
 
 // What a key does on the progress screen; nothing for keys that do nothing here.
@@ -190,7 +256,7 @@ std::optional<Point> pollPass(Program& p) {
     }
     refreshClock(p);
     if (p.call.callStarted == 1) refreshCallTimer(p);
-    CallOutcome outcome = decideOutcome(p.call.modemReplies, p.call.lastChunk);
+    CallOutcome outcome = nextOutcome(p);
     p.call.lastChunk.clear();
     if (outcome != CallOutcome::none) {
         p.call.showProgress = true;

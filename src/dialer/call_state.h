@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "dialer/modem_lines.h"
+
 namespace vp {
 
 // Lives from dialSelected to the end of the call; restart clears part of it.
@@ -21,6 +23,8 @@ struct CallState {
     std::string callLength;
     std::string modemReplies;  // the last 100 characters received
     std::string lastChunk;
+    ModemLines modemLines;      // the replies as lines, shared by the waits for OK and the progress loop
+    double lastSentAt = -1e9;   // monotonic time of the last byte sent, for the escape's guard time
     int waitSeconds = 0;
     bool enterPressed = false;
     std::array<std::string, 21> notesLines;

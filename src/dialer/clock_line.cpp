@@ -9,6 +9,7 @@ namespace vp {
 namespace {
 
 constexpr std::uint8_t kStatusAttr = 0x1F;  // colour 15 on 1
+constexpr std::size_t kLongestDate = 18;      // " December 21, 2026"
 
 std::string_view from(std::string_view text, std::size_t position) {
     return position <= text.size() ? text.substr(position) : std::string_view();
@@ -68,7 +69,12 @@ long elapsedSeconds(std::string_view startTime, std::string_view nowTime) {
 void refreshDate(Program& p) {
     std::string text = dateLineText(p.platform.clock().date());
     int column = 56 - static_cast<int>(text.size());
-    p.console().putText(25, column, cp437("│  ") + displayZeros(text), kStatusAttr);
+    // A date shorter than the longest ("January 1" after "December 31") starts further right:
+    // blanks before its bar cover what the longer one left standing.
+    std::string before(text.size() < kLongestDate ? kLongestDate - text.size() : 0, ' ');
+    column -= static_cast<int>(before.size());
+    std::string line = before + cp437("│  ") + displayZeros(text);
+    p.console().putText(25, column, line, kStatusAttr);
     p.console().hideCursor();
 }
 

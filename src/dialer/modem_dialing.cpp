@@ -88,6 +88,7 @@ void cardPause(Program& p) {
 
 // "ATD" and the dial mode, the number's dial characters, the end of the command; the dial wait.
 int sendDialCommand(Program& p) {
+    p.call.modemLines.dropPending();  // the replies to the preparing lines decide nothing about the call
     sendToModem(p, "ATD" + p.config.settings.dialMode);
     p.call.dialNumber = stripIgnoredDigits(p.call.dialNumber, p.config.settings);
     DialPlan plan = dialCharacters(p.call.dialNumber, p.config.settings);
@@ -156,6 +157,7 @@ Point dialNumberNow(Program& p) {
     p.trap = Point::modemProblem;
     const Settings& s = p.config.settings;
     p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
+    p.call.modemLines.reset();
     return Point::redialNow;
 }
 
@@ -164,7 +166,7 @@ Point redialNow(Program& p) {
     status(p, 2, "Preparing the modem...");
     if (!p.core.noHangup) {
         hangUp(p);
-        awaitOk(p);
+        if (!p.core.cancelled) awaitOk(p);  // ESC in the hang-up's pauses cancels too: nothing is dialed
         if (p.core.cancelled) return Point::restart;
     }
     sendLine(p, registersLine(p));
@@ -180,9 +182,19 @@ Point redialNow(Program& p) {
     return Point::callProgress;
 }
 
+// Row 24 says which device failed and why; meanwhile the port and its lock are given back,
+// so another program can use the modem until ENTER.
 Point modemProblem(Program& p) {
+    SerialPort& port = p.platform.serial();
+    std::string why = port.problem();
+    port.close();
     p.console().beep();
     shade(p, 24, 24);
+    if (!why.empty()) {
+        std::string line = " " + why + " ";
+        if (line.size() > 80) line = line.substr(0, 80);
+        p.console().putText(24, 1, line, 0x1F);
+    }
     clearStatus(p);
     status(p, 1, " Modem doesn't respond to any commands. Fix and press ENTER to restart program.");
     while (p.console().readKey() != key::enter) p.platform.idle();

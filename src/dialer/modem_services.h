@@ -11,6 +11,13 @@ void timedWait(Program& p);  // waitSeconds (at least 1), ended early by ESC or 
 void awaitOk(Program& p);    // the modem's OK, at most 7 seconds; ESC ends it
 void hangUp(Program& p);     // the hang-up command, line by line, a second after each
 
+// One read of what waits at the port, into lastChunk, modemReplies and the line reader.
+void readModem(Program& p);
+// "+++" framed by the modem's guard time: a quiet second before and after it.
+void sendEscape(Program& p);
+// Row 24 says so when the modem on the port has sent nothing at all since it was opened.
+void noteSilence(Program& p);
+
 // Writes to the modem; a port that has gone away throws to the trap in force.
 void sendToModem(Program& p, std::string_view bytes);
 void sendLine(Program& p, std::string_view line);  // with the CR every command line ends with

@@ -4,15 +4,22 @@
 
 namespace vp {
 
-enum class CallOutcome { none, busy, noAnswer, noDialTone, dataConnection };
+enum class CallOutcome { none, busy, noAnswer, noDialTone, dataConnection, refused, blacklisted, delayed };
+
+// What one line from the modem says, as a result word or its numeric code.
+enum class ModemReply { other, ok, connect, ring, noCarrier, error, noDialTone, busy, noAnswer, blacklisted, delayed };
 
 // The number a text begins with (a modem reply, a clock text, the speed setting): blanks,
 // tabs and line feeds skipped; 0 when it begins with anything else, a carriage return
 // included (word replies do). A run of digits too long for a long stays at the largest.
 long leadingNumber(std::string_view text);
 
-// The modem's verdict on the call, from the words received and the codes of the last read.
-CallOutcome decideOutcome(std::string_view modemReplies, std::string_view lastChunk);
+// One reply line, echo already dropped: a word (upper case, extended forms such as
+// "CONNECT 2400/ARQ" or "NO DIAL TONE" read as their base word) or a bare numeric code.
+ModemReply readReply(std::string_view line);
+
+// What a reply means for a call being dialed; none for replies that decide nothing.
+CallOutcome outcomeOf(ModemReply reply);
 
 // The keypad tones command: the modem sends the tones and stays in command mode.
 std::string keypadTonesCommand(std::string_view digits);

@@ -16,6 +16,12 @@ public:
     virtual int waiting() = 0;            // received bytes not yet read
     virtual std::string readAll() = 0;    // every waiting byte, "" when none
     virtual void close() = 0;             // never throws; closing a closed port is fine
+
+    // The device the last open went to (or tried), for the user.
+    virtual std::string deviceName() const = 0;
+    // Why the port failed last, as the device path and a reason for the user ("" when it
+    // has not failed since it was last opened); closing keeps it.
+    virtual std::string problem() const = 0;
 };
 
 }  // namespace vp

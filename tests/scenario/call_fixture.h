@@ -21,7 +21,7 @@ namespace vp::test {
 // Lines of vp.cnf, 1-based.
 namespace cnf {
 constexpr int comPort = 1, baudRate = 2, dialMode = 4, pauseSeconds = 5, modemInit = 6, hangup = 7,
-              ignoreDigits = 8, macroA = 9, creditCardNumber = 20, creditCardPrefix = 21, dialPrefix = 22,
+              ignoreDigits = 8, macroA = 9, redialPause = 19, creditCardNumber = 20, creditCardPrefix = 21, dialPrefix = 22,
               keypadTones = 23, creditCard = 24, prefix = 25, redial = 26, notes = 27;
 }
 

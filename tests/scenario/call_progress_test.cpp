@@ -14,6 +14,7 @@ std::string progressLine(TestConsole& s, int row) { return s.text(row, 4, 37); }
 
 TEST_F(CallTest, BusyWithRedialShowsTheMessageForTwoSecondsThenTryTwo) {
     option(cnf::redial, true);
+    set(cnf::redialPause, "2");  // no longer than the message
     outcome("5550101", Outcome::busy);
     press(1, key::enter);
     at(7.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
@@ -60,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Call, OutcomeMessage,
 
 TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
     option(cnf::redial, true);
+    set(cnf::redialPause, "0");
     outcome("5550101", Outcome::busy);
     outcome("5550102", Outcome::busy);
     press(0.5, '+');
@@ -86,14 +88,15 @@ class CallEndingAtTheList : public CallTest, public ::testing::WithParamInterfac
 // Ann busy moves on to Bob as try 2; Bob's call ends back at the list without a restart.
 TEST_P(CallEndingAtTheList, LeavesTheNextCallAtTryOne) {
     outcome("5550101", Outcome::busy);
+    set(cnf::redialPause, "2");
     GetParam().bob(*this);
     press(0.5, '+');
     press(0.6, '+');
     press(1, key::enter);
-    at(15.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
-    press(16, key::enter);
-    at(16.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #1 ") << s().dump(); });
-    run("", 17);
+    at(17.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    press(18, key::enter);
+    at(18.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #1 ") << s().dump(); });
+    run("", 19);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,17 +119,23 @@ TEST_F(CallTest, NumericSevenCountsAsBusy) {
     run("", 10);
 }
 
-TEST_F(CallTest, ConnectDropsTheCallWithoutHangingUp) {
+// CONNECT at 7: the escape at once (the line has been quiet since the dial command), a
+// guard second, the hang-up command and its second, then the call is dropped.
+TEST_F(CallTest, ConnectHangsUpTheDataLineThenDropsTheCall) {
     outcome("5550101", Outcome::connect);
     press(1, key::enter);
-    at(7.3, [this] {
+    at(9.0, [this] { EXPECT_FALSE(onMainScreen()) << s().dump(); });
+    at(9.3, [this] {
         EXPECT_TRUE(onMainScreen()) << s().dump();
         EXPECT_FALSE(port().isOpen());
         // No corner of the progress window is left in the list window's shadow.
         for (int row = 18; row <= 21; ++row) EXPECT_EQ(s().text(row, 42, 2), "░░") << row << "\n" << s().dump();
     });
     run("", 10);
-    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101"));
+    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "+++ATH0\r");
+    EXPECT_NEAR(writtenAt("+++"), 7.0, 0.05);
+    EXPECT_NEAR(writtenAt("ATH0\r") , 1.0, 0.05);
+    EXPECT_NEAR(writes.back().first, 8.05, 0.06) << "ATH0 a guard second after the escape";
 }
 
 struct EscCase {
@@ -161,12 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EscCase{"busyMessage", 7.5, true, Outcome::busy, preparedAndDialed("5550101") + "ATH0\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CallTest, EscDuringTheHangupPauseOnlyCutsItShort) {
+// ESC at any moment of preparing cancels: nothing more is sent, the dial least of all.
+TEST_F(CallTest, EscDuringTheHangupPauseCancels) {
     press(1, key::enter);
     press(1.5, key::esc);
+    at(2.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 10);
-    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101"));
-    EXPECT_NEAR(writtenAt("AT S8"), 1.5, 0.05);
+    EXPECT_EQ(received(), "ATH0\r");
+    EXPECT_FALSE(port().isOpen());
 }
 
 TEST_F(CallTest, PlusCancelsAndSaysSo) {
@@ -293,18 +304,25 @@ TEST_F(CallTest, PortVanishingAfterARepliesKeepsTheCallUntilCancelled) {
     EXPECT_FALSE(port().isOpen());
 }
 
-TEST_F(CallTest, PortVanishingBeforeEnterStillReachesTheRestart) {
+// The handset has the call: a port gone away loses the hang-up command, not the call.
+TEST_F(CallTest, PortVanishingBeforeEnterStillTimesAndLogsTheCall) {
     vanishAt = 8;
     press(1, key::enter);
     press(10, key::enter);
-    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    at(10.5, [this] { EXPECT_EQ(s().text(25, 1, 24), " Call timer: OO:OO:OO   ") << s().dump(); });
+    press(13, 'q');
+    at(13.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 2);
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:10");
+    std::string log = sc.dir().read("vp.log");
+    EXPECT_NE(log.find("   OO:OO:O3\r\n  Telephone number: 555-0101"), std::string::npos) << log;
 }
 
 // A redial on a port gone away resumes the poll loop: the progress window must come back
 // with it, not "Preparing the modem..." over a window that is gone.
 TEST_F(CallTest, PortVanishingBeforeARedialGivesBackTheProgressScreen) {
     option(cnf::redial, true);
+    set(cnf::redialPause, "2");
     outcome("5550101", Outcome::busy);
     vanishAt = 8;  // during "Busy!"
     press(1, key::enter);

@@ -62,6 +62,7 @@ TEST_F(ManualDialing, EmptyEnterOrEscDialsNothing) {
 // Marks left by a cancelled series still steer a busy manual call to the next marked entry.
 TEST_F(CallTest, BusyManualCallGoesOnWithTheMarksOfACancelledSeries) {
     outcome("5550199", hayes::Outcome::busy);
+    set(cnf::redialPause, "2");
     press(0.5, '+');
     press(0.6, '+');
     press(1, key::enter);

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ATH0\rAT S8=2 S11=70\r^MATZ\rATDT5550101\r"},
         BytesCase{"emptyInitSendsLoneCR", {{cnf::modemInit, ""}}, "", "ATH0\rAT S8=2 S11=70\r\rATDT5550101\r"},
         BytesCase{"hangupInTwoLines", {{cnf::hangup, "+++^MATH0"}}, "",
-                  "+++\rATH0\r" + preparedAndDialed("5550101")},
+                  "+++ATH0\r" + preparedAndDialed("5550101")},
         BytesCase{"hangupTildeOnlyInLastLine", {{cnf::hangup, "AT~^MATH0~^M"}}, "",
                   "AT~\rATH0,\r" + preparedAndDialed("5550101")},
         BytesCase{"pulseAndPauseRegister",
@@ -97,7 +97,8 @@ TEST_F(CallTest, MissingPortShowsTheModemProblemAndEnterRestarts) {
         EXPECT_EQ(status(),
                   " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ")
             << s().dump();
-        EXPECT_EQ(s().text(24), shadeRow());
+        EXPECT_EQ(s().text(24), " /dev/ttyS0: not found " + shadeRow(57)) << "the device and why";
+        EXPECT_EQ(s().attr(24, 2), 0x1F);
         EXPECT_EQ(s().beeps, 1);
         port().failOpen = false;
     });

@@ -84,7 +84,11 @@ LocalTime VirtualClock::now() const {
 }
 
 void TestSerialPort::open(std::string_view portName) {
-    if (failOpen || vanished) throw Failure("cannot open serial device", ENOENT);
+    problem_.clear();
+    if (failOpen || vanished) {
+        problem_ = device + ": " + openProblem;
+        throw Failure("cannot open serial device", ENOENT);
+    }
     open_ = true;
     openedAs = std::string(portName);
     ++opens;
@@ -92,21 +96,26 @@ void TestSerialPort::open(std::string_view portName) {
 
 void TestSerialPort::write(std::string_view bytes) {
     if (!open_) throw Failure("port not open", EBADF);
-    if (vanished) throw Failure("device gone", EIO);
+    if (vanished) gone();
     received += bytes;
     if (responder) responder(bytes, *this);
 }
 
 int TestSerialPort::waiting() {
     if (!open_) throw Failure("port not open", EBADF);
-    if (vanished) throw Failure("device gone", EIO);
+    if (vanished) gone();
     return static_cast<int>(pending_.size());
 }
 
 std::string TestSerialPort::readAll() {
     if (!open_) throw Failure("port not open", EBADF);
-    if (vanished) throw Failure("device gone", EIO);
+    if (vanished) gone();
     return std::exchange(pending_, std::string());
+}
+
+void TestSerialPort::gone() {
+    problem_ = device + ": the device went away";
+    throw Failure("device gone", EIO);
 }
 
 void TestSerialPort::deliverDue(double now) {

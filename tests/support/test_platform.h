@@ -97,6 +97,8 @@ public:
     int waiting() override;
     std::string readAll() override;
     void close() override { open_ = false; }
+    std::string deviceName() const override { return device; }
+    std::string problem() const override { return problem_; }
 
     void replyAt(double time, std::string bytes) { scripted_.push_back({time, std::move(bytes)}); }
     void deliverDue(double now);
@@ -104,6 +106,8 @@ public:
     bool failOpen = false;     // a missing or busy device
     bool vanished = false;     // the device went away: every operation fails
     std::string openedAs;      // the "COMn:speed" text of the last open
+    std::string device = "/dev/ttyS0";             // what the port names as its device
+    std::string openProblem = "not found";         // the reason a failing open gives
     std::string received;      // every byte the program sent
     int opens = 0;
     // Called with each write; may queue replies (the Hayes simulator hooks in here).
@@ -113,7 +117,9 @@ public:
     void queueReply(std::string bytes) { pending_ += bytes; }
 
 private:
+    [[noreturn]] void gone();
     bool open_ = false;
+    std::string problem_;
     std::string pending_;
     std::deque<std::pair<double, std::string>> scripted_;
 };

@@ -19,24 +19,36 @@ TEST(ResultCodes, NumberATextBeginsWith) {
         EXPECT_EQ(leadingNumber(c.chunk), c.value) << c.chunk;
 }
 
-TEST(ResultCodes, FirstMatchingOutcomeDecides) {
+// One line each, echo and line ends already gone.
+TEST(ResultCodes, ReplyLines) {
+    using R = ModemReply;
     using O = CallOutcome;
     struct Case {
-        const char* replies;
-        const char* chunk;
+        const char* line;
+        R reply;
         O outcome;
     };
-    for (Case c : {Case{"ATDT555\r\r\nBUSY\r\n", "", O::busy}, Case{"", "7\r", O::busy},
-                   Case{"\r\nNO CARRIER\r\n", "", O::noAnswer}, Case{"", "3\r", O::noAnswer},
-                   Case{"NO DIALTONE", "", O::noDialTone}, Case{"", "6\r", O::noDialTone},
-                   Case{"\r\nCONNECT 2400\r\n", "", O::dataConnection}, Case{"", "1\r", O::dataConnection},
-                   Case{"", "5\r", O::dataConnection}, Case{"", "12\r", O::dataConnection},
-                   Case{"NO CARRIER BUSY", "", O::busy},  // busy is tested first
-                   Case{"CONNECT", "3\r", O::noAnswer},   // the code decides before a later word
-                   Case{"\r\nOK\r\n", "0\r", O::none}, Case{"ERROR RING", "4\r", O::none},
-                   Case{"busy", "", O::none},  // words are compared in upper case only
-                   Case{"", "2\r", O::none}})
-        EXPECT_EQ(decideOutcome(c.replies, c.chunk), c.outcome) << c.replies << "|" << c.chunk;
+    for (Case c : {Case{"OK", R::ok, O::none}, Case{"0", R::ok, O::none}, Case{"BUSY", R::busy, O::busy},
+                   Case{"7", R::busy, O::busy}, Case{"NO CARRIER", R::noCarrier, O::noAnswer},
+                   Case{"3", R::noCarrier, O::noAnswer}, Case{"NO ANSWER", R::noAnswer, O::noAnswer},
+                   Case{"8", R::noAnswer, O::noAnswer}, Case{"NO DIALTONE", R::noDialTone, O::noDialTone},
+                   Case{"NO DIAL TONE", R::noDialTone, O::noDialTone}, Case{"6", R::noDialTone, O::noDialTone},
+                   Case{"CONNECT", R::connect, O::dataConnection},
+                   Case{"CONNECT 2400/ARQ", R::connect, O::dataConnection},
+                   Case{"CONNECT 2400", R::connect, O::dataConnection}, Case{"1", R::connect, O::dataConnection},
+                   Case{"5", R::connect, O::dataConnection}, Case{"12", R::connect, O::dataConnection},
+                   Case{"ERROR", R::error, O::refused}, Case{"4", R::error, O::refused},
+                   Case{"BLACKLISTED", R::blacklisted, O::blacklisted},
+                   Case{"DELAYED", R::delayed, O::delayed}, Case{"RING", R::ring, O::none},
+                   Case{"2", R::ring, O::none}, Case{"RINGING", R::other, O::none},
+                   Case{" BUSY ", R::busy, O::busy},  // blanks around a word
+                   Case{"busy", R::other, O::none},     // words are compared in upper case only
+                   Case{"ATDT5550101", R::other, O::none}, Case{"045", R::connect, O::dataConnection},
+                   Case{"9", R::other, O::none}, Case{"1234", R::other, O::none},  // no code has four digits
+                   Case{"OKAY", R::other, O::none}}) {
+        EXPECT_EQ(readReply(c.line), c.reply) << c.line;
+        EXPECT_EQ(outcomeOf(readReply(c.line)), c.outcome) << c.line;
+    }
 }
 
 TEST(ResultCodes, KeypadTonesCommand) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/failure.h"
@@ -182,6 +183,50 @@ TEST_F(SerialPortTest, ALiveLockFailsAndAStaleOneIsTakenOver) {
     EXPECT_NO_THROW(port_.open("COM1:2400"));
     port_.close();
     ::unlink(lock.c_str());
+}
+
+// The old binary lock form: the PID as four bytes. A live owner holds the port as in text.
+TEST_F(SerialPortTest, ABinaryLockOfALiveProcessIsRespected) {
+    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
+    const std::string lock = lockFileOf(slave_);
+    std::int32_t pid = 1;  // init is always alive
+    FILE* f = std::fopen(lock.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(&pid, sizeof pid, 1, f);
+    std::fclose(f);
+    EXPECT_THROW(port_.open("COM1:2400"), Failure);
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": in use (locked by process 1)");
+    EXPECT_EQ(access(lock.c_str(), F_OK), 0) << "another program's lock was removed";
+    ::unlink(lock.c_str());
+}
+
+// What the modem problem screen shows: the device and why it cannot be used.
+TEST_F(SerialPortTest, AFailedOpenSaysWhichDeviceAndWhy) {
+    dir_.write("COM2", "not a device");
+    ASSERT_EQ(symlink("/nonexistent/ttyX", (dir_.path() + "/COM3").c_str()), 0);
+    struct Case {
+        const char* portName;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"COM2:2400", dir_.path() + "/COM2: not a serial device"},
+        {"COM3:2400", dir_.path() + "/COM3 -> /nonexistent/ttyX: not found"},
+        {"COM99:2400", "/dev/ttyS98: not found"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(port_.open(c.portName), Failure) << c.portName;
+        EXPECT_EQ(port_.problem(), c.problem) << c.portName;
+    }
+    PosixSerialPort first{files_};
+    first.open("COM1:2400");
+    EXPECT_THROW(port_.open("COM1:2400"), Failure);
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": in use (held by another program)");
+    first.close();
+    EXPECT_NO_THROW(port_.open("COM1:2400"));
+    EXPECT_EQ(port_.problem(), "");
+    closeMaster();
+    EXPECT_THROW(port_.write("AT\r"), Failure);
+    EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": the device went away");
 }
 
 TEST_F(SerialPortTest, OpenFailsForBadNamesAndDevices) {

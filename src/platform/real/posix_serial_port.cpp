@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +71,8 @@ std::string lockName(const std::string& device) {
     return std::string(kLockDir) + "/LCK.." + path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-// The PID in a UUCP lock file, 0 when it cannot be read.
+// The PID in a UUCP lock file, 0 when it cannot be read: ten digits and a newline, or
+// the old binary form, the PID as 4 bytes in the machine's order.
 long lockOwner(const std::string& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
@@ -78,7 +80,37 @@ long lockOwner(const std::string& file) {
     ssize_t n = ::read(fd, buf, sizeof buf - 1);
     ::close(fd);
     if (n <= 0) return 0;
+    bool text = true;
+    for (ssize_t i = 0; i < n; ++i) text = text && (buf[i] == ' ' || buf[i] == '\n' || (buf[i] >= '0' && buf[i] <= '9'));
+    if (!text && n == 4) {
+        std::int32_t pid = 0;
+        std::memcpy(&pid, buf, sizeof pid);
+        return pid;
+    }
     return std::strtol(buf, nullptr, 10);
+}
+
+// The device as the user should see it: a COMn link with where it leads.
+std::string shownName(const std::string& device) {
+    char target[4096];
+    ssize_t n = readlink(device.c_str(), target, sizeof target - 1);
+    if (n <= 0) return device;
+    return device + " -> " + std::string(target, static_cast<size_t>(n));
+}
+
+// What the user can do about a device that cannot be opened.
+std::string openReason(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+        case ENOTDIR: return "not found";
+        case EIO: return "not found (no serial port behind the device)";
+        case EACCES:
+        case EPERM: return "permission refused: add yourself to group dialout, log in again";
+        case EBUSY: return "in use (held by another program)";
+        default: return std::strerror(err);
+    }
 }
 
 bool isStale(long pid) { return pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH); }
@@ -93,18 +125,35 @@ std::string PosixSerialPort::devicePath(int port) const {
 
 void PosixSerialPort::fail(const std::string& what, int err) {
     close();
+    if (problem_.empty()) problem_ = device_ + ": " + what;
+    throw Failure(what, err);
+}
+
+void PosixSerialPort::refuse(const std::string& reason, int err) {
+    problem_ = device_ + ": " + reason;
+    fail(reason, err);
+}
+
+void PosixSerialPort::lost(const std::string& what, int err) {
+    problem_ = device_ + ": " + what;
     throw Failure(what, err);
 }
 
 void PosixSerialPort::open(std::string_view portName) {
     close();
     int port = 0, speed = 0;
-    if (!parsePortName(portName, port, speed)) throw Failure("bad serial port " + std::string(portName), EINVAL);
+    if (!parsePortName(portName, port, speed)) {
+        device_ = std::string(portName);
+        problem_ = device_ + ": not a serial port name";
+        throw Failure("bad serial port " + std::string(portName), EINVAL);
+    }
     std::string device = devicePath(port);
+    device_ = shownName(device);
+    problem_.clear();
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw Failure("cannot open " + device, errno);
-    if (!isatty(fd_)) fail(device + " is not a serial device", ENOTTY);
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) fail(device + " is in use", EBUSY);
+    if (fd_ < 0) refuse(openReason(errno), errno);
+    if (!isatty(fd_)) refuse("not a serial device", ENOTTY);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) refuse(openReason(EBUSY), EBUSY);
     lock(device);
     owned_ = true;
     configure(speed);
@@ -130,10 +179,11 @@ void PosixSerialPort::lock(const std::string& device) {
             return;
         }
         if (errno != EEXIST) return;
-        if (!isStale(lockOwner(file))) fail(device + " is in use", EBUSY);
+        long owner = lockOwner(file);
+        if (!isStale(owner)) refuse("in use (locked by process " + std::to_string(owner) + ")", EBUSY);
         ::unlink(file.c_str());
     }
-    fail(device + " is in use", EBUSY);
+    refuse(openReason(EBUSY), EBUSY);
 }
 
 void PosixSerialPort::configure(int speed) {
@@ -173,22 +223,23 @@ void PosixSerialPort::write(std::string_view bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) throw Failure("serial write failed", errno);
+        if (n < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) lost("the device went away", errno);
+        if (n < 0 && errno != EAGAIN) lost("writing failed (" + std::string(std::strerror(errno)) + ")", errno);
         pollfd p{fd_, POLLOUT, 0};
         int r = poll(&p, 1, kWriteStallMs);
         if (r < 0 && errno == EINTR) continue;
-        if (r == 0) throw Failure("serial line stuck", ETIMEDOUT);
-        if (r < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) throw Failure("serial device gone", EIO);
+        if (r == 0) lost("the line is stuck (no flow for 5 seconds)", ETIMEDOUT);
+        if (r < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) lost("the device went away", EIO);
     }
 }
 
 int PosixSerialPort::waiting() {
     if (fd_ < 0) throw Failure("port not open", EBADF);
     int n = 0;
-    if (ioctl(fd_, FIONREAD, &n) != 0) throw Failure("serial device gone", errno);
+    if (ioctl(fd_, FIONREAD, &n) != 0) lost("the device went away", errno);
     if (n > 0) return n;
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) throw Failure("serial device gone", EIO);
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) lost("the device went away", EIO);
     return 0;
 }
 
@@ -204,7 +255,7 @@ std::string PosixSerialPort::readAll() {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return out;
-        throw Failure("serial device gone", n == 0 ? EIO : errno);
+        lost("the device went away", n == 0 ? EIO : errno);
     }
 }
 

@@ -22,6 +22,8 @@ public:
     int waiting() override;
     std::string readAll() override;
     void close() noexcept override;
+    std::string deviceName() const override { return device_; }
+    std::string problem() const override { return problem_; }
 
     // For idle(): the descriptor to poll, -1 when closed or known to be gone.
     int pollFd() const { return gone_ ? -1 : fd_; }
@@ -34,12 +36,16 @@ private:
     void configure(int speed);
     void lock(const std::string& device);
     [[noreturn]] void fail(const std::string& what, int err);
+    [[noreturn]] void refuse(const std::string& reason, int err);  // open refused: nothing held
+    [[noreturn]] void lost(const std::string& what, int err);      // the open port failed
 
     const Files& files_;
     int fd_ = -1;
     bool gone_ = false;
     bool owned_ = false;  // both locks held: the line's settings and output are ours to touch
     std::string lockFile_;
+    std::string device_;
+    std::string problem_;
 };
 
 }  // namespace vp

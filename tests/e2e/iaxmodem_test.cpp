@@ -1,0 +1,138 @@
+// build/vp against a real AT command interpreter, Debian's iaxmodem: the hang-up and
+// initialisation exchange with word and numeric codes, echo on and off, and ERROR for a
+// command it refuses. Without an IAX2 server behind it the modem stays silent after ATDT.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "iax_modem.h"
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+#include "scenario.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace vp::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = 20s;
+
+bool screenHas(const PtyTerminal& term, const std::string& utf8) {
+    std::string want = cp437(utf8);
+    for (int row = 1; row <= PtyTerminal::rows; ++row)
+        if (term.text(row, 1, PtyTerminal::columns).find(want) != std::string::npos) return true;
+    return false;
+}
+
+// vp.cnf with the given initialisation string and switches (keypad tones, notes off).
+std::string configWith(const std::string& init, bool keypadTones) {
+    std::string text = test::configText(std::string(keypadTones ? " 1 " : " 0 ") + "\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    const std::string standard = "AT S7=45 M1 X4 V1 Q0 L3";
+    text.replace(text.find(standard), standard.size(), init);
+    return text;
+}
+
+class IaxModemE2e : public ::testing::Test {
+protected:
+    void start(const std::string& preset, const std::string& init, bool keypadTones = false) {
+        if (modem.cannotRunHere()) GTEST_SKIP() << modem.unavailable();
+        ASSERT_EQ(modem.unavailable(), "");
+        if (!preset.empty()) {
+            ASSERT_NE(modem.command(preset), "") << "the modem took no preset";
+        }
+        ASSERT_TRUE(modem.linkAsCom1());
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        dir.write("vp.cnf", configWith(init, keypadTones));
+        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
+        term.waitQuiet(200ms, kPatience);
+    }
+    bool waitFor(const std::string& utf8) {
+        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
+    }
+    // ENTER on the list; the seconds until the dial command reached the modem.
+    double dial() {
+        auto from = Clock::now();
+        term.sendKey(Key::enter);
+        bool dialed = term.waitUntil([&] { return modem.sent().find("ATDT5550101") != std::string::npos; }, kPatience);
+        EXPECT_TRUE(dialed) << modem.exchange() << term.dump();
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    }
+
+    test::TempDir dir;
+    IaxModem modem{dir.path()};
+    PtyTerminal term;
+};
+
+struct ExchangeCase {
+    const char* name;
+    std::string preset;   // the modem's state when the program starts
+    std::string init;     // the initialisation string
+    std::string hangupOk; // what the modem answers to the first ATH0
+};
+
+class Exchange : public IaxModemE2e, public ::testing::WithParamInterface<ExchangeCase> {};
+
+// Every OK (word or code, behind an echo or not) is read at once: the dial goes out after
+// the hang-up's second and the initialisation's two, never after 7-second time-outs; ESC
+// then hangs the modem up, and it answers.
+TEST_P(Exchange, PreparesDialsAndHangsUp) {
+    const ExchangeCase& c = GetParam();
+    start(c.preset, c.init);
+    if (IsSkipped() || HasFatalFailure()) return;
+    double seconds = dial();
+    EXPECT_LT(seconds, 5.5) << modem.exchange();
+    EXPECT_GT(seconds, 2.9) << modem.exchange();
+    EXPECT_EQ(modem.sent(), "ATH0\rAT S8=2 S11=70\r" + c.init + "\rATDT5550101\r");
+    EXPECT_EQ(modem.received().substr(0, c.hangupOk.size()), c.hangupOk) << modem.exchange();
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(waitFor("Returning to the menu...")) << term.dump();
+    ASSERT_TRUE(waitFor("ENTER=dial")) << term.dump();
+    std::string exchange = modem.exchange();
+    size_t hangup = exchange.rfind(">ATH0\r");
+    ASSERT_NE(hangup, std::string::npos) << exchange;
+    EXPECT_TRUE(term.waitUntil(
+        [&] {
+            std::string after = modem.exchange().substr(hangup);
+            return after.find("OK") != std::string::npos || after.find("<0\r") != std::string::npos ||
+                   after.find("\r0\r") != std::string::npos;
+        },
+        kPatience))
+        << "the modem left the dial and answered the hang-up\n"
+        << modem.exchange();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IaxModem, Exchange,
+    ::testing::Values(ExchangeCase{"wordsEchoOn", "ATE1V1\r", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0\r\r\nOK\r\n"},
+                      ExchangeCase{"wordsEchoOff", "ATE0V1\r", "ATE0 V1 S7=45 M1 X4 Q0 L3", "\r\nOK\r\n"},
+                      ExchangeCase{"numericEchoOn", "ATE1V0\r", "ATE1 V0 S7=45 M1 X4 Q0 L3", "ATH0\r0\r"},
+                      ExchangeCase{"numericEchoOff", "ATE0V0\r", "ATE0 V0 S7=45 M1 X4 Q0 L3", "0\r"},
+                      // A command it refuses answers ERROR, an answer too: no time-out.
+                      ExchangeCase{"refusedInit", "ATE1V1\r", "ATQ7", "ATH0\r\r\nOK\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With keypad tones the dial ends in ";" and the modem, still dialing, refuses the tones
+// command with ERROR: the screen says so, and the call, timed from the tones, is logged.
+TEST_F(IaxModemE2e, ErrorForTheTonesIsShownAndTheCallLogged) {
+    start("ATE1V1\r", "AT S7=45 M1 X4 V1 Q0 L3", true);
+    if (IsSkipped() || HasFatalFailure()) return;
+    dial();
+    ASSERT_TRUE(waitFor("You may send touch-tone sounds")) << term.dump();
+    term.sendText("5");
+    ASSERT_TRUE(waitFor("Press keypad keys. Then hit ENTER.")) << term.dump();
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Modem said ERROR: command refused.")) << modem.exchange() << term.dump();
+    EXPECT_NE(modem.exchange().find(">ATDT5;\r"), std::string::npos) << modem.exchange();
+    EXPECT_NE(modem.exchange().find("ERROR"), std::string::npos) << modem.exchange();
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "ENTER=dial"); }, kPatience))
+        << term.dump();
+    EXPECT_NE(dir.read("vp.log").find("  Telephone number: 555-0101\r\n"), std::string::npos) << dir.read("vp.log");
+}
+
+}  // namespace
+}  // namespace vp::e2e
