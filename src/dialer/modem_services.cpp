@@ -28,6 +28,7 @@ void timedWait(Program& p) {
         pollKey(p);
         if (p.core.cancelled || p.call.enterPressed) break;
         if (p.platform.clock().monotonicSeconds() - start >= seconds) break;
+        p.platform.wakeBy(start + seconds);
         p.platform.idle();
     }
     p.call.waitSeconds = 0;
@@ -45,6 +46,7 @@ void awaitOk(Program& p) {
         const std::string& chunk = p.call.lastChunk;
         if (chunk.find("OK") != std::string::npos || chunk.find("\r0\r") != std::string::npos) return;
         if (p.platform.clock().monotonicSeconds() - start >= kOkPatience) return;  // as if OK had come
+        p.platform.wakeBy(start + kOkPatience);
         p.platform.idle();
     }
 }

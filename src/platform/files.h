@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ public:
     // Full path of a file, for handing to another program.
     std::string path(std::string_view name) const;
 
+    // Runs before every write to disk (replace, append, copy): the platform brings the
+    // terminal up to date there, so what a screen drew shows while the disk works.
+    void beforeWriting(std::function<void()> hook) { beforeWriting_ = std::move(hook); }
+
     // Test hook for a full disk: after `bytes` more bytes are written (by replace, append
     // or copy) every write fails with ENOSPC. nullopt lifts the limit.
     void limitWrites(std::optional<std::uint64_t> bytes) { writeBudget_ = bytes; }
@@ -75,6 +80,7 @@ private:
     void writeAll(int fd, std::string_view bytes, const std::string& what);
     std::string dir_;
     std::optional<std::uint64_t> writeBudget_;
+    std::function<void()> beforeWriting_;
 };
 
 }  // namespace vp

@@ -87,12 +87,12 @@ TEST_F(MainScreenE2e, DownTabF6MenuAndEsc) {
 
 // Too small a window asks to be enlarged and takes no keys, since nothing they act on is
 // in view; enlarged again, the screen comes back whole.
-TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresKeys) {
+TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresOtherKeys) {
     term.resize(20, 60);
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
-    term.sendKey(Key::f3);
     term.sendKey(Key::down);
+    term.sendText("x");
     term.waitQuiet(300ms, kPatience);
     EXPECT_TRUE(term.running()) << "a key acted on a screen out of view\n" << term.dump();
     term.resize(PtyTerminal::rows, PtyTerminal::columns);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ public:
     int pollFd() const { return gone_ ? -1 : fd_; }
     void markGone() { gone_ = true; }
 
+    // Runs before opening the line and before each write, which can wait on the device.
+    void beforeBlocking(std::function<void()> hook) { beforeBlocking_ = std::move(hook); }
+
     // Device path for a "COMn" number: the named file in the directory, else /dev/ttyS(n-1).
     std::string devicePath(int port) const;
 
@@ -40,6 +44,7 @@ private:
     bool gone_ = false;
     bool owned_ = false;  // both locks held: the line's settings and output are ours to touch
     std::string lockFile_;
+    std::function<void()> beforeBlocking_;
 };
 
 }  // namespace vp

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/failure.h"
 #include "platform/real/posix_serial_port.h"
@@ -15,8 +17,6 @@
 
 namespace vp {
 namespace {
-
-constexpr int kTickMs = 20;
 
 std::string directoryOf(const std::string& executablePath) {
     char buf[4096];
@@ -30,7 +30,19 @@ std::string directoryOf(const std::string& executablePath) {
 class RealPlatform : public Platform {
 public:
     explicit RealPlatform(const std::string& executablePath)
-        : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {}
+        : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {
+        // Whatever a screen drew is on the terminal before the program waits on a disk or
+        // a device: one rule here, so no screen has to remember it.
+        files_.beforeWriting([this] { console_.present(); });
+        serial_.beforeBlocking([this] { console_.present(); });
+        // A resize is let in only while idle() sleeps, so it can never slip in between the
+        // last look at the keyboard and the sleep.
+        sigset_t winch;
+        sigemptyset(&winch);
+        sigaddset(&winch, SIGWINCH);
+        sigprocmask(SIG_BLOCK, &winch, &sleepMask_);
+        sigdelset(&sleepMask_, SIGWINCH);
+    }
     ~RealPlatform() override {
         serial_.close();
         console_.close(false);
@@ -50,6 +62,8 @@ public:
 
 private:
     void throwIfSignalled();
+    [[noreturn]] void endAtUsersRequest();
+    timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
     bool portIsEmpty() {
         try {
@@ -66,25 +80,48 @@ private:
     Files files_;
     PosixSerialPort serial_;
     SpawnProcesses processes_;
+    sigset_t sleepMask_{};
 };
 
 void RealPlatform::throwIfSignalled() {
     if (int sig = signals::takePending()) throw Terminated{sig};
 }
 
+// The terminal was too small and the user pressed a key that leaves: a normal end.
+void RealPlatform::endAtUsersRequest() {
+    serial_.close();
+    console_.close(false);
+    std::exit(0);
+}
+
+// Until the earliest moment asked for; for ever (nullptr) when nothing was asked.
+timespec* RealPlatform::sleepFor(timespec& span) {
+    double deadline = takeWakeDeadline();
+    if (console_.inputWaiting()) deadline = 0;
+    if (std::isinf(deadline)) return nullptr;
+    double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
+    long ms = static_cast<long>(std::ceil(seconds * 1000));
+    span.tv_sec = ms / 1000;
+    span.tv_nsec = ms % 1000 * 1000000L;
+    return &span;
+}
+
 void RealPlatform::idle() {
     throwIfSignalled();
+    if (console_.quitRequested()) endAtUsersRequest();
     console_.present();
     pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
     // Bytes already waiting are the program's to read: polling for them again would spin.
     int port = serial_.pollFd();
     if (port >= 0 && portIsEmpty()) fds[2].fd = port;
-    int ready = poll(fds, 3, kTickMs);
+    timespec span{};
+    int ready = ppoll(fds, 3, sleepFor(span), &sleepMask_);
     if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL))) serial_.markGone();
     // The terminal itself went away: end as if it had sent SIGHUP.
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw Terminated{SIGHUP};
     throwIfSignalled();
     console_.pump();
+    if (console_.quitRequested()) endAtUsersRequest();
     console_.nextMouseEvent();
 }
 

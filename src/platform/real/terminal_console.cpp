@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/real/signals.h"
 
 namespace vp {
@@ -21,7 +22,7 @@ namespace {
 constexpr int kScreenRows = 25;
 constexpr size_t kMaxQueued = 256;
 constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION;
-constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 25 rows.";
+constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 24 rows.";
 
 // A key code the terminal description does not use, for keys we bind ourselves.
 int unusedKeyCode(int after) {
@@ -197,7 +198,7 @@ void TerminalConsole::mouseReports(bool on) {
 
 void TerminalConsole::resetCursorShape() {
     std::string reset = capability("Se");
-    if (!reset.empty() && cursorVisibility_ != 0) putp(reset.c_str());
+    if (!reset.empty() && cursorVisibility_ != 0) writeAll(reset);
     cursorVisibility_ = -1;
 }
 
@@ -207,18 +208,32 @@ std::string TerminalConsole::restoreString() const {
 }
 
 void TerminalConsole::fitToTerminal() {
-    tooSmall_ = LINES < kScreenRows || COLS < columns;
+    tooSmall_ = LINES < kScreenRows - 1 || COLS < columns;
     erase();
     clearok(curscr, TRUE);
     drawnValid_ = false;
     if (tooSmall_) {
+        view_ = term::View{};
+        view_.tooSmall = true;
         mvaddnstr(0, 0, kEnlarge, COLS);
         curs_set(0);
         cursorVisibility_ = 0;
         refresh();
     } else {
+        markChanged();
         present();
     }
+}
+
+// The part of the screen the terminal can show; a change of it redraws everything.
+void TerminalConsole::showView() {
+    CursorRecord cur = saveCursor();
+    int cursorRow = cursorVisible() ? cur.row : 0;
+    term::View v = term::viewFor(LINES, COLS, focusTop(), focusBottom(), cursorRow);
+    if (drawnValid_ && v == view_) return;
+    view_ = v;
+    erase();
+    drawnValid_ = false;
 }
 
 void TerminalConsole::drawRow(int row, int first, int last) {
@@ -241,15 +256,16 @@ void TerminalConsole::drawRow(int row, int first, int last) {
         }
         setcchar(&line[col - first], text, attrs, static_cast<short>(style.pair), nullptr);
     }
-    mvadd_wchnstr(row, first, line, last - first + 1);
+    mvadd_wchnstr(row - view_.firstRow + 1 + view_.top, first + view_.left, line, last - first + 1);
 }
 
 void TerminalConsole::placeTerminalCursor() {
     CursorRecord cur = saveCursor();
     bool visible = cursorVisible() && cur.col >= 1 && cur.col <= columns;
+    if (visible && (cur.row < view_.firstRow || cur.row > view_.lastRow)) visible = false;
     int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
     if (want != cursorVisibility_) showCursor(want);
-    if (visible) move(cur.row - 1, cur.col - 1);
+    if (visible) move(cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
 }
 
 // 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
@@ -260,7 +276,8 @@ void TerminalConsole::showCursor(int want) {
         curs_set(0);
     } else if (!shape.empty()) {
         curs_set(1);
-        putp(tiparm(shape.c_str(), want == 2 ? 2 : 4));
+        // putp would leave it in the C library's buffer until the program ends.
+        afterUpdate_ += tiparm(shape.c_str(), want == 2 ? 2 : 4);
     } else {
         // Some descriptions make "very visible" a change on the normal cursor only.
         if (cursorVisibility_ != 1) curs_set(1);
@@ -271,8 +288,10 @@ void TerminalConsole::showCursor(int want) {
 
 void TerminalConsole::present() {
     if (!open_ || suspended_ || tooSmall_) return;
+    if (drawnValid_ && !changed()) return;  // nothing drawn: nothing compared, nothing sent
+    showView();
     const std::vector<Cell>& c = cells();
-    for (int row = 0; row < kScreenRows; ++row) {
+    for (int row = view_.firstRow - 1; row < view_.lastRow; ++row) {
         int first = -1, last = -1;
         for (int col = 0; col < columns; ++col) {
             size_t i = static_cast<size_t>(row) * columns + col;
@@ -284,8 +303,13 @@ void TerminalConsole::present() {
     }
     drawn_ = c;
     drawnValid_ = true;
+    markPresented();
     placeTerminalCursor();
     refresh();
+    if (!afterUpdate_.empty()) {
+        writeAll(afterUpdate_);
+        afterUpdate_.clear();
+    }
 }
 
 void TerminalConsole::queueMouse(MouseEvent event) {
@@ -299,8 +323,9 @@ void TerminalConsole::queueMouse(MouseEvent event) {
 void TerminalConsole::takeMouse() {
     MEVENT ev{};
     while (getmouse(&ev) == OK) {
-        if (tooSmall_) continue;  // a click on a screen out of view
-        MouseEvent e{ev.y + 1, ev.x + 1, Button::none};
+        MouseEvent e{0, 0, Button::none};
+        // A click off the screen (beside a centred one, or while it is too small) is no click.
+        if (!term::screenCellAt(view_, ev.y, ev.x, e.row, e.col)) continue;
         if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
             e.button = Button::press;
             queueMouse(e);
@@ -331,8 +356,13 @@ void TerminalConsole::takeKey(int status, unsigned code) {
     } else {
         k = term::keyFromChar(static_cast<char32_t>(code));
     }
-    // Nothing a key would act on is in view while the window is too small.
-    if (k != 0 && !tooSmall_ && keys_.size() < kMaxQueued) keys_.push_back(k);
+    // Nothing a key would act on is in view while the window is too small; the usual
+    // ways out still end the program.
+    if (tooSmall_) {
+        if (k == key::f(3) || k == key::esc || k == 'q' || k == 'Q' || k == 3) quitRequested_ = true;
+        return;
+    }
+    if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
 }
 
 void TerminalConsole::pump() {
@@ -350,6 +380,7 @@ int TerminalConsole::readKey() {
     if (keys_.empty()) return 0;
     int k = keys_.front();
     keys_.pop_front();
+    keyTaken_ = true;
     return k;
 }
 
@@ -372,6 +403,7 @@ void TerminalConsole::tone(int, int) { beep(); }
 
 void TerminalConsole::suspend() {
     if (!open_ || suspended_) return;
+    present();  // what the screen drew shows until the other program draws
     resetCursorShape();
     mouseReports(false);
     endwin();

@@ -34,6 +34,16 @@ public:
     // mouse change (one per pass, so a quick click still shows the button down).
     void pump();
     void nextMouseEvent();
+    // Mouse changes not yet handed out, or keys left over by a loop that reads them one a
+    // pass: idle() must not sleep. Keys a loop ignores (it waits for the mouse button to
+    // come up) do not keep it awake. Asked once a pass.
+    bool inputWaiting() {
+        bool waiting = !mouseEvents_.empty() || (!keys_.empty() && keyTaken_);
+        keyTaken_ = false;
+        return waiting;
+    }
+    // The user asked to leave the screen that asks for a larger terminal.
+    bool quitRequested() const { return quitRequested_; }
 
 private:
     enum class Button : std::uint8_t { none, press, release };
@@ -49,6 +59,7 @@ private:
     void takeMouse();
     void queueMouse(MouseEvent event);
     void fitToTerminal();
+    void showView();
     void drawRow(int row, int first, int last);
     void placeTerminalCursor();
     void showCursor(int visibility);
@@ -62,6 +73,10 @@ private:
     bool suspended_ = false;
     bool utf8_ = true;
     bool tooSmall_ = false;
+    bool quitRequested_ = false;
+    bool keyTaken_ = false;
+    term::View view_;
+    std::string afterUpdate_;  // sequences the library does not know, sent after its update
     bool hasMouse_ = false;
     term::ColourDepth depth_ = term::ColourDepth::none;
     term::ExtraKeys extraKeys_;
