@@ -205,7 +205,7 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
-    if (beforeWriting_) beforeWriting_();
+    if (beforeWriting_) beforeWriting_(true);
     std::string finalPath = resolvedTarget(dir_ + "/" + target(name));
     std::string tempDir = directoryOf(finalPath);
     struct stat st {};
@@ -241,7 +241,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
 }
 
 void Files::append(std::string_view name, std::string_view bytes) {
-    if (beforeWriting_) beforeWriting_();
+    if (beforeWriting_) beforeWriting_(false);
     std::string p = dir_ + "/" + target(name);
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
     Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));

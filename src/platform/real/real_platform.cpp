@@ -33,7 +33,7 @@ public:
         : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {
         // Whatever a screen drew is on the terminal before the program waits on a disk or
         // a device: one rule here, so no screen has to remember it.
-        files_.beforeWriting([this] { console_.present(); });
+        files_.beforeWriting([this](bool whole) { presentBeforeWriting(whole); });
         serial_.beforeBlocking([this] { console_.present(); });
         // A resize is let in only while idle() sleeps, so it can never slip in between the
         // last look at the keyboard and the sleep.
@@ -63,6 +63,7 @@ public:
 private:
     void throwIfSignalled();
     [[noreturn]] void endAtUsersRequest();
+    void presentBeforeWriting(bool whole);
     timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
     bool portIsEmpty() {
@@ -81,10 +82,21 @@ private:
     PosixSerialPort serial_;
     SpawnProcesses processes_;
     sigset_t sleepMask_{};
+    double lastAppendPresent_ = -1;
 };
 
 void RealPlatform::throwIfSignalled() {
     if (int sig = signals::takePending()) throw Terminated{sig};
+}
+
+// Appends come in runs (a record a pass, with a figure counting down beside them): the
+// terminal is brought up to date for them at most ten times a second, which keeps a slow
+// line from spending seconds on figures nobody can read. A file written whole always is.
+void RealPlatform::presentBeforeWriting(bool whole) {
+    double now = clock_.monotonicSeconds();
+    if (!whole && lastAppendPresent_ >= 0 && now - lastAppendPresent_ < 0.1) return;
+    if (!whole) lastAppendPresent_ = now;
+    console_.present();
 }
 
 // The terminal was too small and the user pressed a key that leaves: a normal end.
