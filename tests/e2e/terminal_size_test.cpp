@@ -80,6 +80,26 @@ TEST_P(SizedE2e, MainScreenInViewAndClickedThroughTheOffset) {
     }
 }
 
+// Key help and call option rows act as their keys when clicked, wherever the view puts
+// them (for terminals that keep F1 or F10 for themselves).
+TEST_P(SizedE2e, ClickedKeyHelpActsAsItsKey) {
+    launch();
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    // Screen row 10 holds "ENTER=dial  F1=options  F3=done"; F1=options starts at column 18.
+    click(10, 20);
+    ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    int escAt = static_cast<int>(term.text(row(10), col(49), 29).find("ESC=back"));
+    ASSERT_GE(escAt, 0) << term.dump();
+    click(10, 49 + escAt + 2);
+    ASSERT_TRUE(shows(12, 51, "Redial:         No    F6 ")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    click(12, 55);  // the Redial row of the call options panel
+    EXPECT_TRUE(shows(12, 51, "Redial:        Yes    F6 ")) << term.dump();
+    EXPECT_TRUE(term.waitUntil([&] { return dir.read("vp.cnf").find("\r\n 1 \r\n") != std::string::npos; }, kPatience));
+}
+
 // The configuration dialog reaches row 1: on 24 rows the view moves up to show its
 // title and its key help, and back down once the main screen returns.
 TEST_P(SizedE2e, AWindowAtTheTopIsShownWhole) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/key_help.h"
 #include "platform/keys.h"
 #include "platform/real/signals.h"
 
@@ -320,6 +321,27 @@ void TerminalConsole::queueMouse(MouseEvent event) {
         mouseEvents_.push_back(event);
 }
 
+// A press and release on one key-help text (or call option row) is that key, for
+// terminals that keep F1 or F10 for themselves; the program never sees that click.
+bool TerminalConsole::clickedKeyHelp(const MouseEvent& e) {
+    auto keyUnder = [&] {
+        const Cell* row = &cells()[static_cast<size_t>(e.row - 1) * columns];
+        std::string text(columns, ' ');
+        for (int c = 0; c < columns; ++c) text[static_cast<size_t>(c)] = static_cast<char>(row[c].ch);
+        return keyForClick(text, e.col);
+    };
+    if (e.button == Button::press && keyHelpHeld_ == 0 && !mouse_.leftDown) {
+        keyHelpHeld_ = keyUnder();
+        return keyHelpHeld_ != 0;
+    }
+    if (keyHelpHeld_ == 0) return false;
+    if (e.button == Button::release) {
+        if (keyUnder() == keyHelpHeld_ && keys_.size() < kMaxQueued) keys_.push_back(keyHelpHeld_);
+        keyHelpHeld_ = 0;
+    }
+    return true;
+}
+
 void TerminalConsole::takeMouse() {
     MEVENT ev{};
     while (getmouse(&ev) == OK) {
@@ -328,13 +350,13 @@ void TerminalConsole::takeMouse() {
         if (!term::screenCellAt(view_, ev.y, ev.x, e.row, e.col)) continue;
         if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
             e.button = Button::press;
-            queueMouse(e);
+            if (!clickedKeyHelp(e)) queueMouse(e);
         }
         if (ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) {
             e.button = Button::release;
-            queueMouse(e);
+            if (!clickedKeyHelp(e)) queueMouse(e);
         }
-        if (e.button == Button::none) queueMouse(e);
+        if (e.button == Button::none && !clickedKeyHelp(e)) queueMouse(e);
     }
 }
 

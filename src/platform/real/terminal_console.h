@@ -58,6 +58,7 @@ private:
     void takeKey(int status, unsigned code);
     void takeMouse();
     void queueMouse(MouseEvent event);
+    bool clickedKeyHelp(const MouseEvent& event);
     void fitToTerminal();
     void showView();
     void drawRow(int row, int first, int last);
@@ -75,6 +76,7 @@ private:
     bool tooSmall_ = false;
     bool quitRequested_ = false;
     bool keyTaken_ = false;
+    int keyHelpHeld_ = 0;  // the key of the key-help text the button went down on
     term::View view_;
     std::string afterUpdate_;  // sequences the library does not know, sent after its update
     bool hasMouse_ = false;
