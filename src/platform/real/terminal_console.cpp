@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -72,8 +73,8 @@ const cchar_t* lineCharacter(std::uint8_t ch) {
         case 202: return WACS_D_BTEE;
         case 203: return WACS_D_TTEE;
         case 206: return WACS_D_PLUS;
-        case 176: case 177: case 178: return WACS_CKBOARD;
-        case 219: return WACS_BLOCK;
+        case 176: case 177: return WACS_CKBOARD;
+        case 178: case 219: return WACS_BLOCK;  // a scroll bar's thumb stands out from its track
         case 24: case 30: return WACS_UARROW;
         case 25: case 31: return WACS_DARROW;
         case 26: case 16: return WACS_RARROW;
@@ -387,11 +388,33 @@ void TerminalConsole::takeKey(int status, unsigned code) {
     if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
 }
 
+namespace {
+
+// A byte of an 8-bit character set as Unicode: the locale's own reading, else ISO 8859-1
+// (the C locale reads no byte above 127, and the library would drop it).
+char32_t fromLocaleByte(int byte) {
+    char c = static_cast<char>(byte);
+    wchar_t w = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&w, &c, 1, &state) == 1) return static_cast<char32_t>(w);
+    return static_cast<char32_t>(byte);
+}
+
+}  // namespace
+
 void TerminalConsole::pump() {
     if (!open_ || suspended_) return;
     for (;;) {
         wint_t code = 0;
-        int status = get_wch(&code);
+        int status = OK;
+        if (utf8_) {
+            status = get_wch(&code);
+        } else {
+            int c = getch();
+            if (c == ERR) return;
+            status = c > 0xFF ? KEY_CODE_YES : OK;
+            code = static_cast<wint_t>(status == OK ? fromLocaleByte(c) : static_cast<char32_t>(c));
+        }
         if (status == ERR) return;
         takeKey(status, static_cast<unsigned>(code));
     }
