@@ -19,7 +19,10 @@ protected:
         std::string list;
         for (int i = 1; i <= 30; ++i) list += test::listEntry("Entry " + std::to_string(100 + i), "Text", "555");
         dir.write("vp.lst", list);
-        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}}})) << term.error();
+        // tmux's description: the xterm ones offer REP for runs of plain ASCII, which the
+        // harness's libvterm draws a cell short at the end of a row.
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", "tmux-256color"}}}))
+            << term.error();
         ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 9) == "Entry 101"; }, kPatience)) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
