@@ -120,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(Terminals, SizedE2e,
                              return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
 
+// Grown while it runs, the terminal shows the screen again centred in the new size.
+TEST(ResizedE2e, GrowingRecentresTheScreen) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    auto at = [&](int row, int col, const std::string& text) {
+        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(text.size())) == text; }, kPatience);
+    };
+    ASSERT_TRUE(at(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.resize(31, 100);  // 3 rows above the screen, 10 columns beside it
+    ASSERT_TRUE(at(15, 14, "Ann Archer")) << term.dump();
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_EQ(term.text(15, 14, 10), "Ann Archer") << "and it stays\n" << term.dump();
+    EXPECT_EQ(term.text(12, 1, 10), std::string(10, ' ')) << term.dump();
+    term.resize(24, 80);
+    ASSERT_TRUE(at(11, 4, "Ann Archer")) << term.dump();
+}
+
 // Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
 class TooSmallE2e : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
 

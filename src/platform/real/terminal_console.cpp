@@ -91,14 +91,6 @@ const cchar_t* lineCharacter(std::uint8_t ch) {
     }
 }
 
-attr_t cursesAttrs(const term::CellStyle& s) {
-    attr_t a = A_NORMAL;
-    if (s.bold) a |= A_BOLD;
-    if (s.blink) a |= A_BLINK;
-    if (s.reverse) a |= A_REVERSE;
-    return a;
-}
-
 }  // namespace
 
 TerminalConsole::TerminalConsole() : Console(kScreenRows) {
@@ -125,6 +117,8 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     setUpKeys();
     curs_set(0);
     cursorVisibility_ = 0;
+    lowerRightSafe_ = !tigetflag("am") || tigetflag("xenl") > 0;
+    refresh();  // the library's own start: alternate screen, keypad mode, a cleared screen
     fitToTerminal();
     setUpMouse();
     signals::armCrashRestore(restoreString());
@@ -198,9 +192,16 @@ void TerminalConsole::mouseReports(bool on) {
     writeAll(on ? "\033[?1002h" : "\033[?1002l");
 }
 
+// Before the library ends its session: the shape it does not know of, and our attributes
+// (it believes the terminal still has the plain ones it left).
 void TerminalConsole::resetCursorShape() {
     std::string reset = capability("Se");
-    if (!reset.empty() && cursorVisibility_ != 0) writeAll(reset);
+    std::string out = capability("sgr0");
+    if (altCharset_) out += capability("rmacs");
+    if (!reset.empty() && cursorVisibility_ != 0) out += reset;
+    writeAll(out);
+    attrKnown_ = false;
+    altCharset_ = false;
     cursorVisibility_ = -1;
 }
 
@@ -211,20 +212,24 @@ std::string TerminalConsole::restoreString() const {
 
 void TerminalConsole::fitToTerminal() {
     tooSmall_ = LINES < kScreenRows - 1 || COLS < columns;
-    erase();
-    clearok(curscr, TRUE);
     drawnValid_ = false;
     if (tooSmall_) {
         view_ = term::View{};
         view_.tooSmall = true;
+        erase();
+        clearok(curscr, TRUE);
         mvaddnstr(0, 0, kEnlarge, COLS);
         curs_set(0);
         cursorVisibility_ = 0;
         refresh();
+        erase();
+        attrKnown_ = false;
     } else {
         markChanged();
         present();
     }
+    // Reading a key would otherwise let the library repaint its own (empty) window over ours.
+    untouchwin(stdscr);
 }
 
 // The part of the screen the terminal can show; a change of it redraws everything.
@@ -234,31 +239,51 @@ void TerminalConsole::showView() {
     term::View v = term::viewFor(LINES, COLS, focusTop(), focusBottom(), cursorRow);
     if (drawnValid_ && v == view_) return;
     view_ = v;
-    erase();
+    setAltCharset(false);
+    out_ += capability("sgr0") + capability("clear");
+    attrKnown_ = false;
     drawnValid_ = false;
 }
 
-void TerminalConsole::drawRow(int row, int first, int last) {
-    const std::vector<Cell>& c = cells();
-    cchar_t line[columns];
-    for (int col = first; col <= last; ++col) {
-        const Cell& cell = c[static_cast<size_t>(row) * columns + col];
-        term::CellStyle style = term::styleFor(cell.attr, depth_);
-        attr_t attrs = cursesAttrs(style);
-        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
-        if (!utf8_) {
-            if (const cchar_t* glyph = lineCharacter(cell.ch)) {
-                attr_t lineAttrs = 0;
-                short ignored = 0;
-                getcchar(glyph, text, &lineAttrs, &ignored, nullptr);
-                attrs |= lineAttrs & A_ALTCHARSET;
-            } else {
-                text[0] = static_cast<wchar_t>(term::asciiFor(cell.ch));
-            }
-        }
-        setcchar(&line[col - first], text, attrs, static_cast<short>(style.pair), nullptr);
+void TerminalConsole::setAltCharset(bool on) {
+    if (on == altCharset_) return;
+    out_ += capability(on ? "smacs" : "rmacs");
+    altCharset_ = on;
+}
+
+void TerminalConsole::drawCell(const Cell& cell) {
+    if (!attrKnown_ || cell.attr != termAttr_) {
+        out_ += term::sgrFor(cell.attr, depth_);
+        termAttr_ = cell.attr;
+        attrKnown_ = true;
     }
-    mvadd_wchnstr(row - view_.firstRow + 1 + view_.top, first + view_.left, line, last - first + 1);
+    if (utf8_) {
+        out_ += utf8FromCp437(std::string(1, static_cast<char>(cell.ch)));
+        return;
+    }
+    // The terminal's own line set for box and arrow characters, where UTF-8 is missing.
+    if (const cchar_t* glyph = lineCharacter(cell.ch)) {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t attrs = 0;
+        short ignored = 0;
+        getcchar(glyph, text, &attrs, &ignored, nullptr);
+        setAltCharset((attrs & A_ALTCHARSET) != 0);
+        out_ += static_cast<char>(text[0] & 0x7F);
+        return;
+    }
+    setAltCharset(false);
+    out_ += term::asciiFor(cell.ch);
+}
+
+// One run of cells of a screen row (0-based), from its first to its last column.
+void TerminalConsole::drawRun(int row, int first, int last) {
+    const std::vector<Cell>& c = cells();
+    int line = row + 1 - view_.firstRow + view_.top;
+    int column = first + view_.left;
+    if (!lowerRightSafe_ && line == LINES - 1 && last + view_.left == COLS - 1) --last;
+    if (last < first) return;
+    out_ += tiparm(capability("cup").c_str(), line, column);
+    for (int col = first; col <= last; ++col) drawCell(c[static_cast<size_t>(row) * columns + col]);
 }
 
 void TerminalConsole::placeTerminalCursor() {
@@ -267,7 +292,8 @@ void TerminalConsole::placeTerminalCursor() {
     if (visible && (cur.row < view_.firstRow || cur.row > view_.lastRow)) visible = false;
     int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
     if (want != cursorVisibility_) showCursor(want);
-    if (visible) move(cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
+    if (visible)
+        out_ += tiparm(capability("cup").c_str(), cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
 }
 
 // 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
@@ -275,15 +301,14 @@ void TerminalConsole::placeTerminalCursor() {
 void TerminalConsole::showCursor(int want) {
     std::string shape = capability("Ss");
     if (want == 0) {
-        curs_set(0);
+        out_ += capability("civis");
     } else if (!shape.empty()) {
-        curs_set(1);
-        // putp would leave it in the C library's buffer until the program ends.
-        afterUpdate_ += tiparm(shape.c_str(), want == 2 ? 2 : 4);
+        if (cursorVisibility_ <= 0) out_ += capability("cnorm");
+        out_ += tiparm(shape.c_str(), want == 2 ? 2 : 4);
     } else {
         // Some descriptions make "very visible" a change on the normal cursor only.
-        if (cursorVisibility_ != 1) curs_set(1);
-        if (want == 2) curs_set(2);
+        if (cursorVisibility_ != 1) out_ += capability("cnorm");
+        if (want == 2) out_ += capability("cvvis");
     }
     cursorVisibility_ = want;
 }
@@ -293,25 +318,29 @@ void TerminalConsole::present() {
     if (drawnValid_ && !changed()) return;  // nothing drawn: nothing compared, nothing sent
     showView();
     const std::vector<Cell>& c = cells();
+    // Unchanged cells between two changes are sent again when that is shorter than
+    // moving the cursor past them.
+    constexpr int kGapWorthAMove = 6;
     for (int row = view_.firstRow - 1; row < view_.lastRow; ++row) {
         int first = -1, last = -1;
         for (int col = 0; col < columns; ++col) {
             size_t i = static_cast<size_t>(row) * columns + col;
             if (drawnValid_ && c[i] == drawn_[i]) continue;
+            if (first >= 0 && col - last > kGapWorthAMove) {
+                drawRun(row, first, last);
+                first = -1;
+            }
             if (first < 0) first = col;
             last = col;
         }
-        if (first >= 0) drawRow(row, first, last);
+        if (first >= 0) drawRun(row, first, last);
     }
     drawn_ = c;
     drawnValid_ = true;
     markPresented();
     placeTerminalCursor();
-    refresh();
-    if (!afterUpdate_.empty()) {
-        writeAll(afterUpdate_);
-        afterUpdate_.clear();
-    }
+    writeAll(out_);
+    out_.clear();
 }
 
 void TerminalConsole::queueMouse(MouseEvent event) {
@@ -459,6 +488,8 @@ void TerminalConsole::resume() {
     if (!open_ || !suspended_) return;
     suspended_ = false;
     refresh();
+    attrKnown_ = false;
+    altCharset_ = false;
     // Ask for mouse reports again: the other program may have turned them off.
     mousemask(0, nullptr);
     mousemask(kMouseMask, nullptr);

@@ -61,7 +61,9 @@ private:
     bool clickedKeyHelp(const MouseEvent& event);
     void fitToTerminal();
     void showView();
-    void drawRow(int row, int first, int last);
+    void drawRun(int row, int first, int last);
+    void drawCell(const Cell& cell);
+    void setAltCharset(bool on);
     void placeTerminalCursor();
     void showCursor(int visibility);
     void resetCursorShape();
@@ -78,7 +80,13 @@ private:
     bool keyTaken_ = false;
     int keyHelpHeld_ = 0;  // the key of the key-help text the button went down on
     term::View view_;
-    std::string afterUpdate_;  // sequences the library does not know, sent after its update
+    // The screen is drawn here, not by the library: it ends every update with an attribute
+    // reset of its own, some 25 bytes after each clock tick. `out_` collects one update.
+    std::string out_;
+    bool attrKnown_ = false;  // the terminal's current attribute is termAttr_
+    std::uint8_t termAttr_ = 0;
+    bool altCharset_ = false;
+    bool lowerRightSafe_ = true;  // writing the last cell of the last line does not scroll
     bool hasMouse_ = false;
     term::ColourDepth depth_ = term::ColourDepth::none;
     term::ExtraKeys extraKeys_;
