@@ -114,6 +114,25 @@ TEST_P(SizedE2e, AWindowAtTheTopIsShownWhole) {
     EXPECT_TRUE(shows(25, 1, "Accountant")) << term.dump();
 }
 
+// The log pager fills the screen from row 1: its first page and prompt stay in view.
+TEST_P(SizedE2e, TheLogPagersFirstPageIsInView) {
+    std::string log;
+    for (int i = 1; i <= 30; ++i) log += "Line " + std::to_string(i) + " of the log\r\n";
+    dir.write("vp.log", log);
+    launch();
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.sendText("v");
+    term.waitQuiet(150ms, kPatience);
+    term.sendKey(Key::enter);
+    int viewTop = GetParam().top == 0 ? 1 : 0;
+    EXPECT_TRUE(shows(1, 1, "Line 1 of the log", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(22, 1, "Line 22 of the log", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(23, 1, "Press any key", viewTop)) << term.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, SizedE2e,
                          ::testing::Values(Size{24, 80, 0, 1}, Size{25, 80, 1, 1}, Size{40, 120, 8, 21}),
                          [](const auto& info) {
