@@ -1,6 +1,6 @@
 // The work of one pass of the call-progress and talk-screen loops, without the wait:
-// the real idle blocks in poll() for up to 20 ms between passes, so a pass costing a few
-// microseconds keeps a waiting call far below 1 % of a core.
+// the real idle sleeps in poll() until the clock's next second or a modem byte, so a pass
+// costing a few microseconds keeps a waiting call far below 1 % of a core.
 #include <benchmark/benchmark.h>
 
 #include "hayes_adapter.h"

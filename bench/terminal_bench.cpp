@@ -59,6 +59,22 @@ double cpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Times the process has given up the processor so far: one for every sleep it woke from.
+long voluntarySwitches(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    return 0;
+}
+
+// Wakeups a second of a program left waiting for `seconds`.
+double wakeupsPerSecond(PtyTerminal& term, std::chrono::seconds seconds) {
+    long before = voluntarySwitches(term.pid());
+    term.waitUntil([] { return false; }, seconds);
+    return static_cast<double>(voluntarySwitches(term.pid()) - before) / static_cast<double>(seconds.count());
+}
+
 // Down then Up: each press moves the bar one row; the time is to the screen showing it.
 void BM_KeyToScreen(benchmark::State& state) {
     Session s;
@@ -169,6 +185,63 @@ void BM_CallCpu(benchmark::State& state) {
     term.waitForExit(5s);
 }
 BENCHMARK(BM_CallCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Wakeups a second on each waiting screen: the main screen, the options menu and the
+// narrow-search field change nothing while they wait (0 a second); call progress and
+// the talk screen show a clock in seconds (1 a second).
+void BM_WakeupsPerWaitingScreen(benchmark::State& state) {
+    vp::test::TempDir dir;
+    vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.cnf", vp::test::configText());
+    dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    vp::e2e::FakeModem modem(dir.path());
+    PtyTerminal term;
+    if (!modem.ready() || !term.start({VP_BINARY, {}, dir.path(), {}})) {
+        state.SkipWithError("vp or fakemodem did not start");
+        return;
+    }
+    auto onScreen = [&](const std::string& text) {
+        return term.waitUntil(
+            [&] {
+                for (int row = 1; row <= PtyTerminal::rows; ++row)
+                    if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
+                return false;
+            },
+            15s) &&
+               term.waitQuiet(300ms, 5s);
+    };
+    constexpr auto kSpan = 5s;
+    double main = 0, menu = 0, search = 0, progress = 0, talk = 0;
+    for (auto _ : state) {
+        bool ok = onScreen("Ann Archer");
+        if (ok) main = wakeupsPerSecond(term, kSpan);
+        if (ok) term.sendKey(Key::f1);
+        ok = ok && onScreen("Add to Vantaphone's list");
+        if (ok) menu = wakeupsPerSecond(term, kSpan);
+        if (ok) term.sendKey(Key::escape);
+        ok = ok && onScreen("Redial:");
+        if (ok) term.sendKey(Key::f5);
+        ok = ok && onScreen("Type the letters to search for:");
+        if (ok) search = wakeupsPerSecond(term, kSpan);
+        if (ok) term.sendKey(Key::escape);
+        ok = ok && onScreen("Redial:");
+        if (ok) term.sendKey(Key::enter);
+        ok = ok && onScreen("Lift phone and press ENTER to talk.");
+        if (ok) progress = wakeupsPerSecond(term, kSpan);
+        if (ok) term.sendKey(Key::enter);
+        ok = ok && onScreen("Press + or ESC when your call is done.");
+        if (ok) talk = wakeupsPerSecond(term, kSpan);
+        if (!ok) state.SkipWithError(("the screens did not come as expected\n" + term.dump()).c_str());
+    }
+    state.counters["main_per_s"] = main;
+    state.counters["menu_per_s"] = menu;
+    state.counters["search_per_s"] = search;
+    state.counters["progress_per_s"] = progress;
+    state.counters["talk_per_s"] = talk;
+    term.signal(SIGTERM);
+    term.waitForExit(5s);
+}
+BENCHMARK(BM_WakeupsPerWaitingScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -85,6 +85,8 @@ void runViewer(Program& p) {
 // The built-in pager: every line of the open log, a prompt after every 22.
 void pageLog(Program& p, LineReader& log) {
     Teletype tty(p.console());
+    // The first page and its prompt take rows 1 to 23: a shorter terminal shows those.
+    p.console().setFocusRows(1, kLinesPerPage + 1);
     int counter = 0;
     std::string line;
     while (log.next(line)) {

@@ -104,6 +104,7 @@ void redialPause(Program& p, double since) {
         refreshClock(p);
         pollKey(p);
         if (p.core.cancelled) return;
+        p.platform.wakeBy(since + pause - static_cast<double>(seconds - 1));  // the next figure
         p.platform.idle();
     }
 }

@@ -85,6 +85,7 @@ void refreshClock(Program& p) {
     con.hideCursor();
     con.putText(25, 69, displayZeros(clockLineText(p.platform.clock().timeOfDay())), kStatusAttr);
     con.hideCursor();
+    p.platform.wakeOnNextSecond();  // the clock shows seconds
 }
 
 void refreshCallTimer(Program& p) {
@@ -94,6 +95,7 @@ void refreshCallTimer(Program& p) {
     p.console().hideCursor();
     p.call.callLength = text;
     refreshDate(p);
+    p.platform.wakeOnNextSecond();
 }
 
 }  // namespace vp

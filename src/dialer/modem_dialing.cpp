@@ -44,7 +44,10 @@ Point refuseMacroLoop(Program& p) {
     line.resize(80, ' ');
     p.console().putText(25, 1, line, kWarningAttr);
     const double start = p.platform.clock().monotonicSeconds();
-    while (p.platform.clock().monotonicSeconds() - start < kMessageSeconds) p.platform.idle();
+    while (p.platform.clock().monotonicSeconds() - start < kMessageSeconds) {
+        p.platform.wakeBy(start + kMessageSeconds);
+        p.platform.idle();
+    }
     callOverAtMainScreen(p);
     return Point::returnToMainScreen;
 }

@@ -24,6 +24,7 @@ void quietWait(Program& p) {
     Clock& clock = p.platform.clock();
     while (clock.monotonicSeconds() - p.call.lastSentAt < kGuardTime) {
         refreshClock(p);
+        p.platform.wakeBy(p.call.lastSentAt + kGuardTime);
         p.platform.idle();
     }
 }
@@ -61,6 +62,7 @@ void timedWait(Program& p) {
         pollKey(p);
         if (p.core.cancelled || p.call.enterPressed) break;
         if (p.platform.clock().monotonicSeconds() - start >= seconds) break;
+        p.platform.wakeBy(start + seconds);
         p.platform.idle();
     }
     p.call.waitSeconds = 0;
@@ -93,6 +95,7 @@ void awaitOk(Program& p) {
             noteSilence(p);
             return;
         }
+        p.platform.wakeBy(start + kOkPatience);
         p.platform.idle();
     }
 }

@@ -104,7 +104,10 @@ Point loadListFile(Program& p) {
     std::string attributes = "ASO";
     int count = 0;
     p.kit.dir.DIRLIST("*.lst", attributes, count);
-    const std::vector<std::string> names = loadableNames(p.kit.dir.names);
+    std::vector<std::string> names = loadableNames(p.kit.dir.names);
+    std::sort(names.begin(), names.end());  // the directory's own order means nothing to a person
+    std::vector<std::string> shown;
+    for (const std::string& n : names) shown.push_back(cp437ForDisplay(n));
     count = static_cast<int>(names.size());
     if (count == 0) {
         p.console().beep();
@@ -117,7 +120,7 @@ Point loadListFile(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
+    int key = p.kit.pick.PICKLIST(shown, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
     if (key == 27) return Point::restart;

@@ -53,7 +53,7 @@ bool writeSortedScratch(Program& p, SortOrder order) {
         if (pick == 0) return false;
         // The count left once this pass is done: the last pass shows 0.
         p.kit.wind.PRNTWIND(countText(passes.remaining()) + " ", 7, 19);
-        p.console().present();  // the countdown shows while the passes run
+        if (passes.remaining() == 0) p.console().present();  // the last figure always shows
         p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
     }
     // The entries the list does not hold follow, unsorted and unchanged.

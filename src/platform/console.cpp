@@ -11,7 +11,10 @@ Cell Console::at(int row, int col) const {
 
 void Console::put(int row, int col, Cell cell) {
     if (row < 1 || row > rows_ || col < 1 || col > columns) return;
-    cells_[static_cast<size_t>(row - 1) * columns + (col - 1)] = cell;
+    Cell& old = cells_[static_cast<size_t>(row - 1) * columns + (col - 1)];
+    if (old == cell) return;
+    old = cell;
+    changed_ = true;
 }
 
 void Console::putText(int row, int col, std::string_view text, std::uint8_t attr) {
@@ -20,11 +23,26 @@ void Console::putText(int row, int col, std::string_view text, std::uint8_t attr
 
 void Console::clear(std::uint8_t attr) {
     for (Cell& c : cells_) c = Cell{' ', attr};
+    changed_ = true;
 }
 
 void Console::placeCursor(int row, int col) {
+    if (cursor_.row == row && cursor_.col == col) return;
     cursor_.row = row;
     cursor_.col = col;
+    changed_ = true;
+}
+
+void Console::setCursorShape(CursorShape shape) {
+    if (cursor_.shape == shape) return;
+    cursor_.shape = shape;
+    changed_ = true;
+}
+
+void Console::restoreCursor(const CursorRecord& saved) {
+    if (cursor_ == saved) return;
+    cursor_ = saved;
+    changed_ = true;
 }
 
 void Console::copyToSecondPage() {
@@ -35,6 +53,7 @@ void Console::copyToSecondPage() {
 void Console::copyFromSecondPage() {
     cells_ = secondPage_;
     cursor_ = secondPageCursor_;
+    changed_ = true;
 }
 
 }  // namespace vp

@@ -51,9 +51,9 @@ public:
     // Hardware cursor.
     void placeCursor(int row, int col);
     void hideCursor() { placeCursor(hiddenRow, 1); }
-    void setCursorShape(CursorShape shape) { cursor_.shape = shape; }
+    void setCursorShape(CursorShape shape);
     CursorRecord saveCursor() const { return cursor_; }
-    void restoreCursor(const CursorRecord& saved) { cursor_ = saved; }
+    void restoreCursor(const CursorRecord& saved);
     bool cursorVisible() const { return cursor_.row >= 1 && cursor_.row <= rows_; }
 
     // Second display page: a whole-screen copy, cursor included.
@@ -75,7 +75,18 @@ public:
     virtual void beep() = 0;
     virtual void tone(int hertz, int milliseconds) = 0;
 
-    // Brings the terminal up to date with the cells and the cursor (once per idle pass).
+    // The rows the user must be able to see (the active window's), for a terminal that
+    // shows fewer rows than the screen has; 0, 0 when no window is active.
+    void setFocusRows(int top, int bottom) {
+        if (focusTop_ != top || focusBottom_ != bottom) changed_ = true;
+        focusTop_ = top;
+        focusBottom_ = bottom;
+    }
+    int focusTop() const { return focusTop_; }
+    int focusBottom() const { return focusBottom_; }
+
+    // Brings the terminal up to date with the cells and the cursor. The platform calls it
+    // before every wait and every slow or blocking operation; screens never need to.
     virtual void present() = 0;
 
     // Hands the terminal to another program and takes it back (the file viewer).
@@ -89,6 +100,10 @@ public:
 
 protected:
     const std::vector<Cell>& cells() const { return cells_; }
+    // Something was drawn, moved or reshaped since the last markPresented().
+    bool changed() const { return changed_; }
+    void markPresented() { changed_ = false; }
+    void markChanged() { changed_ = true; }
 
 private:
     int rows_;
@@ -97,6 +112,9 @@ private:
     CursorRecord cursor_{CursorShape::underline, hiddenRow, 1};
     CursorRecord secondPageCursor_{};
     bool mouseShown_ = false;
+    bool changed_ = true;
+    int focusTop_ = 0;
+    int focusBottom_ = 0;
 };
 
 }  // namespace vp

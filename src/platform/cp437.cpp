@@ -93,6 +93,39 @@ std::string cp437(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// Latin-1 letters from U+00C0 and Latin Extended-A (U+0100-U+017F) without their marks.
+constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+constexpr std::string_view kExtendedA =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUu"
+    "WwYyYZzZzZzs";
+
+int nearestLetter(char32_t c) {
+    if (c >= 0xC0 && c < 0xC0 + kLatin1Letters.size()) return kLatin1Letters[c - 0xC0];
+    if (c >= 0x100 && c < 0x100 + kExtendedA.size()) return kExtendedA[c - 0x100];
+    return '?';
+}
+
+bool validUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (decodeUtf8(text, i) == 0xFFFD) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string cp437ForDisplay(std::string_view name) {
+    bool utf8 = validUtf8(name);
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        char32_t c = utf8 ? decodeUtf8(name, i) : static_cast<unsigned char>(name[i++]);
+        int b = c < 0x20 ? -1 : unicodeToCp437(c);
+        out += static_cast<char>(b >= 0 ? b : nearestLetter(c));
+    }
+    return out;
+}
+
 std::string utf8FromCp437(std::string_view bytes) {
     std::string out;
     for (unsigned char b : bytes) appendUtf8(out, kGlyph[b]);

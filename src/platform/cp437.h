@@ -17,4 +17,9 @@ std::string cp437(std::string_view utf8);
 // The reverse, for the terminal and for readable test output.
 std::string utf8FromCp437(std::string_view bytes);
 
+// A file name as the system stores it (UTF-8, or bytes of an 8-bit set read as ISO 8859-1)
+// for showing in code page 437: a letter CP437 lacks becomes its nearest plain letter
+// ("Ł" L, "ő" o), anything else "?".
+std::string cp437ForDisplay(std::string_view name);
+
 }  // namespace vp

@@ -282,6 +282,7 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
+    if (beforeWriting_) beforeWriting_(true);
     const std::string onDisk = target(name);
     std::string finalPath = resolvedTarget(dir_ + "/" + onDisk);
     std::string tempDir = directoryOf(finalPath);
@@ -338,6 +339,7 @@ off_t endMarkStart(int fd, off_t size) {
 }  // namespace
 
 void Files::append(std::string_view name, std::string_view bytes) {
+    if (beforeWriting_) beforeWriting_(false);
     const std::string onDisk = target(name);
     std::string p = dir_ + "/" + onDisk;
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,11 @@ public:
     // Full path of a file, for handing to another program.
     std::string path(std::string_view name) const;
 
+    // Runs before every write to disk: the platform brings the terminal up to date there,
+    // so what a screen drew shows while the disk works. `whole` is true for a file
+    // replaced whole (replace, copy), false for an append.
+    void beforeWriting(std::function<void(bool whole)> hook) { beforeWriting_ = std::move(hook); }
+
     // Test hook for a full disk: after `bytes` more bytes are written (by replace, append
     // or copy) every write fails with ENOSPC. nullopt lifts the limit.
     void limitWrites(std::optional<std::uint64_t> bytes) { writeBudget_ = bytes; }
@@ -86,6 +92,7 @@ private:
     void writeAll(int fd, std::string_view bytes, const std::string& what);
     std::string dir_;
     std::optional<std::uint64_t> writeBudget_;
+    std::function<void(bool)> beforeWriting_;
 };
 
 }  // namespace vp

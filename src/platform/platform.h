@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,33 @@ public:
     // Where read-only data files (title.dat) are looked for after the current directory.
     virtual std::vector<std::string> dataDirectories() const { return {}; }
 
-    // Ends every pass of every polling loop: draws what changed, then waits briefly for a
-    // key or a modem byte. Throws Terminated after SIGTERM, SIGHUP or SIGINT.
+    // Ends every pass of every polling loop: draws what changed, then sleeps until a key,
+    // a mouse event, a modem byte, a signal or the earliest moment asked for with wakeBy()
+    // since the last idle(). A loop that must act at a given time asks for it on every
+    // pass. Throws Terminated after SIGTERM, SIGHUP or SIGINT.
     virtual void idle() = 0;
+
+    // The next idle() returns by this moment of the monotonic clock (seconds) at the latest.
+    void wakeBy(double monotonicDeadline) {
+        if (monotonicDeadline < wakeBy_) wakeBy_ = monotonicDeadline;
+    }
+    // The next idle() returns when the time of day reaches its next whole second.
+    void wakeOnNextSecond() {
+        Clock& c = clock();
+        // A little past the second, so the clock has surely turned when we look.
+        wakeBy(c.monotonicSeconds() + (1002 - c.now().millisecond) / 1000.0);
+    }
+
+protected:
+    // The deadline idle() is to keep, infinity when none; forgets it for the next pass.
+    double takeWakeDeadline() {
+        double d = wakeBy_;
+        wakeBy_ = std::numeric_limits<double>::infinity();
+        return d;
+    }
+
+private:
+    double wakeBy_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace vp

@@ -142,6 +142,7 @@ void Session::waitTicks(int ticks) {
     Clock& clock = wind_.platform().clock();
     std::uint32_t last = clock.ticks();
     while (ticks > 0) {
+        wind_.platform().wakeBy(clock.monotonicSeconds() + 1 / 18.2);
         wind_.platform().idle();
         console_.flushKeys();
         std::uint32_t now = clock.ticks();

@@ -194,6 +194,7 @@ void WindowManager::MAKEWIND(int window, std::string_view title, int top, int le
     }
     table_[static_cast<size_t>(window)] = r;
     active_ = window;
+    console().setFocusRows(r.top, r.top + r.rows - 1);
     setWorkingArea(window);
     if (titleBar) {
         allowBorderWrite();
@@ -274,6 +275,7 @@ void WindowManager::USEWIND(int window) {
     if (r.top == 0 || r.madeColour == 1000) KITERROR(6);
     setWorkingArea(window);
     active_ = window;
+    console().setFocusRows(r.top, r.top + r.rows - 1);
 }
 
 void WindowManager::printAt(std::string_view text, int screenRow, int screenColumn, int attribute) {

@@ -66,11 +66,15 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
 
     term.sendKey(Key::escape);
     ASSERT_TRUE(waitFor("Press F1 to save/end call.")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    std::size_t beforeSaving = term.received().size();
     term.sendKey(Key::f1);
     ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); },
                                kPatience))
         << term.dump();
     term.waitQuiet(200ms, kPatience);
+    // Shown while the list is written, before the main screen covers it.
+    EXPECT_NE(term.receivedSince(beforeSaving).find("Saving log..."), std::string::npos);
 
     std::string log = dir.read("vp.log");
     EXPECT_NE(log.find("\r\nAnn Archer"), std::string::npos) << log;

@@ -100,5 +100,43 @@ TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
     ASSERT_TRUE(backOnMainScreen(2)) << term.dump();
 }
 
+// Sorting 300 entries: the countdown reaches the terminal at most ten times a second
+// (a few figures, not 300), its last figure and "Saving list" show before the list is
+// written, and the whole sort costs a slow line little.
+TEST(SortE2e, CountdownIsThrottledAndSavingListShows) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    std::string list;
+    for (int i = 300; i >= 1; --i) list += listEntry("Entry " + std::to_string(1000 + i), "Description", "555");
+    dir.write("vp.lst", list);
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    auto shows = [&](int row, int col, const std::string& utf8) {
+        std::string want = cp437(utf8);
+        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
+    };
+    ASSERT_TRUE(shows(12, 4, "Entry 1300")) << term.dump();
+    term.waitQuiet(150ms, kPatience);
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.sendText("s");
+    term.waitQuiet(150ms, kPatience);
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(shows(16, 51, "Name - Ascending Order")) << term.dump();
+    term.waitQuiet(150ms, kPatience);
+    std::size_t mark = term.received().size();
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(shows(12, 4, "Entry 1001")) << term.dump();
+    term.waitQuiet(300ms, kPatience);
+    std::string sent = term.receivedSince(mark);
+    std::size_t saving = sent.find("Saving list");
+    EXPECT_NE(saving, std::string::npos) << "\"Saving list\" never reached the terminal";
+    std::size_t waitAt = sent.find("Please wait:");
+    ASSERT_NE(waitAt, std::string::npos);
+    std::string countdown = sent.substr(waitAt, saving - waitAt);
+    EXPECT_NE(countdown.find("0 "), std::string::npos) << "the last figure shows";
+    EXPECT_LT(sent.size(), 6000u) << "bytes for the sort and the main screen after it";
+}
+
 }  // namespace
 }  // namespace vp::e2e

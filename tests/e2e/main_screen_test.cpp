@@ -87,18 +87,43 @@ TEST_F(MainScreenE2e, DownTabF6MenuAndEsc) {
 
 // Too small a window asks to be enlarged and takes no keys, since nothing they act on is
 // in view; enlarged again, the screen comes back whole.
-TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresKeys) {
+TEST_F(MainScreenE2e, ATooSmallWindowAsksToBeEnlargedAndIgnoresOtherKeys) {
     term.resize(20, 60);
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
-    term.sendKey(Key::f3);
     term.sendKey(Key::down);
+    term.sendText("x");
     term.waitQuiet(300ms, kPatience);
     EXPECT_TRUE(term.running()) << "a key acted on a screen out of view\n" << term.dump();
     term.resize(PtyTerminal::rows, PtyTerminal::columns);
     ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
     EXPECT_TRUE(barOn(12)) << term.dump();
     EXPECT_TRUE(showsOnRow(9, 2, "╔══")) << term.dump();
+}
+
+// The cursor's shape follows the field's insert mode while the program runs, not at its end.
+TEST_F(MainScreenE2e, CursorShapeFollowsTheFieldModeAtOnce) {
+    const std::string underline = "\033[4 q", block = "\033[2 q";
+    auto shapeIn = [](const std::string& bytes) {
+        size_t u = bytes.rfind("\033[4 q"), b = bytes.rfind("\033[2 q");
+        if (u == std::string::npos && b == std::string::npos) return std::string();
+        if (b == std::string::npos || (u != std::string::npos && u > b)) return std::string("\033[4 q");
+        return std::string("\033[2 q");
+    };
+    std::size_t mark = term.received().size();
+    term.sendKey(Key::f5);
+    ASSERT_TRUE(showsOnRow(20, 6, "Type the letters to search for:")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    std::string first = shapeIn(term.receivedSince(mark));
+    ASSERT_FALSE(first.empty()) << "no cursor shape reached the terminal";
+    for (int i = 0; i < 2; ++i) {
+        mark = term.received().size();
+        term.sendKey(Key::insert);
+        term.waitQuiet(200ms, kPatience);
+        std::string now = shapeIn(term.receivedSince(mark));
+        EXPECT_EQ(now, i == 0 ? (first == underline ? block : underline) : first) << "press " << i + 1;
+    }
+    EXPECT_TRUE(term.running());
 }
 
 // The keys as each terminal type sends them reach the program as the same keys, whether

@@ -128,8 +128,8 @@ const VTermScreenCallbacks kScreenCallbacks = {
     nullptr, nullptr, nullptr, VtermHooks::property, VtermHooks::bell, nullptr, nullptr, nullptr};
 }
 
-PtyTerminal::PtyTerminal() {
-    vt_ = vterm_new(rows, columns);
+PtyTerminal::PtyTerminal(int height, int width) : height_(height), width_(width) {
+    vt_ = vterm_new(height_, width_);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, VtermHooks::output, this);
     screen_ = vterm_obtain_screen(vt_);
@@ -159,8 +159,8 @@ bool PtyTerminal::start(const LaunchOptions& options) {
         return false;
     }
     winsize size{};
-    size.ws_row = rows;
-    size.ws_col = columns;
+    size.ws_row = static_cast<unsigned short>(height_);
+    size.ws_col = static_cast<unsigned short>(width_);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         error_ = std::string("forkpty: ") + std::strerror(errno);
@@ -222,7 +222,7 @@ bool PtyTerminal::sendMouse(int row, int col, MouseAction action) {
 
 ScreenCell PtyTerminal::cell(int row, int col) const {
     VTermScreenCell c{};
-    if (row < 1 || row > rows || col < 1 || col > columns ||
+    if (row < 1 || row > height_ || col < 1 || col > width_ ||
         !vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c))
         return {};
     auto colourIndex = [&](VTermColor colour, bool foreground) {
@@ -259,7 +259,7 @@ std::string PtyTerminal::text(int row, int col, int length) const {
     return s;
 }
 
-std::string PtyTerminal::rowUtf8(int row) const { return utf8FromCp437(text(row, 1, columns)); }
+std::string PtyTerminal::rowUtf8(int row) const { return utf8FromCp437(text(row, 1, width_)); }
 
 // On Linux the master side reports the settings of its slave.
 bool PtyTerminal::lineMode() const {
@@ -284,6 +284,7 @@ void PtyTerminal::readOutput() {
             return;
         }
         bytesReceived_ += static_cast<size_t>(n);
+        received_.append(buffer, static_cast<size_t>(n));
         vterm_input_write(vt_, buffer, static_cast<size_t>(n));
     }
 }
@@ -350,6 +351,8 @@ void PtyTerminal::signal(int sig) {
 }
 
 void PtyTerminal::resize(int newRows, int newColumns) {
+    height_ = newRows;
+    width_ = newColumns;
     vterm_set_size(vt_, newRows, newColumns);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(newRows);
@@ -377,8 +380,8 @@ std::string PtyTerminal::dump() const {
         if (WIFSIGNALED(*status_)) out << ", killed by signal " << WTERMSIG(*status_);
     }
     out << "):\n";
-    for (int row = 1; row <= rows; ++row) {
-        char number[8];
+    for (int row = 1; row <= height_; ++row) {
+        char number[16];
         std::snprintf(number, sizeof number, "%2d|", row);
         out << number << rowUtf8(row) << "|\n";
     }
@@ -388,7 +391,7 @@ std::string PtyTerminal::dump() const {
 std::string PtyTerminal::dumpAttributes(int row) const {
     std::string out;
     char hex[4];
-    for (int col = 1; col <= columns; ++col) {
+    for (int col = 1; col <= width_; ++col) {
         std::snprintf(hex, sizeof hex, "%02x ", cell(row, col).attr);
         out += hex;
     }

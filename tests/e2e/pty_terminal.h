@@ -46,14 +46,14 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> env;  // added to or replacing the defaults
 };
 
-// A program in a pseudo-terminal of 80x25 under xterm-256color, everything it writes fed
-// into libvterm so a test sees what a person at the terminal would see.
+// A program in a pseudo-terminal (80x25 unless told) under xterm-256color, everything it
+// writes fed into libvterm so a test sees what a person at the terminal would see.
 class PtyTerminal {
 public:
-    static constexpr int rows = 25;
+    static constexpr int rows = 25;  // the default size
     static constexpr int columns = 80;
 
-    PtyTerminal();
+    explicit PtyTerminal(int height = rows, int width = columns);
     ~PtyTerminal();  // a program still running gets SIGTERM, then SIGKILL
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -78,6 +78,11 @@ public:
     // The line discipline echoes and edits lines, as a shell expects it to.
     bool lineMode() const;
     std::size_t bytesReceived() const { return bytesReceived_; }
+    // Every byte the program wrote, in order, and the part that came after `from`.
+    const std::string& received() const { return received_; }
+    std::string receivedSince(std::size_t from) const { return received_.substr(std::min(from, received_.size())); }
+    int height() const { return height_; }
+    int width() const { return width_; }
     int bells() const { return bells_; }
 
     // Waiting: each pass blocks in poll() on the pty and the process, never longer than
@@ -91,7 +96,7 @@ public:
     int pid() const { return pid_; }
     std::optional<int> exitStatus() const { return status_; }
     void signal(int sig);
-    // The window changes size (the program gets SIGWINCH); cells past 80x25 never show.
+    // The window changes size (the program gets SIGWINCH).
     void resize(int newRows, int newColumns);
 
     // The screen as text with row numbers, the cursor and the modes, for failure messages.
@@ -107,6 +112,9 @@ private:
     void kill();
     friend struct VtermHooks;
 
+    int height_;
+    int width_;
+    std::string received_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     int master_ = -1;

@@ -39,6 +39,28 @@ TEST(LoadManyFiles, ThirteenFilesGiveTwelveRowsWithScrollBars) {
     EXPECT_EQ(one.s().text(21, 77, 1), "↓");
 }
 
+// The files come in name order whatever order the directory keeps; a name with letters
+// code page 437 lacks shows their plain forms, and picking it loads that file.
+TEST(LoadListOrder, NameOrderAndNearestLetters) {
+    ListScenario one;
+    one.sc.dir().write("zed.lst", "");
+    one.sc.dir().write("\xc5\x81\xc3\x93" "D\xc5\xb9.lst", listEntry("Krakow Office", "k", "4"));
+    one.sc.dir().write("mid.lst", "");
+    one.sc.dir().write("abc.lst", "");
+    one.keys.menu('l').press(key::end).press(key::enter);
+    one.sc.run();
+    EXPECT_EQ(one.s().text(12, 4, 13), "Krakow Office") << one.s().dump();
+    ListScenario two;
+    two.sc.dir().write("zed.lst", "");
+    two.sc.dir().write("\xc5\x81\xc3\x93" "D\xc5\xb9.lst", "");
+    two.sc.dir().write("mid.lst", "");
+    two.sc.dir().write("abc.lst", "");
+    two.keys.menu('l');
+    two.sc.run();
+    const char* expected[] = {"ABC.LST ", "MID.LST ", "VP.LST  ", "ZED.LST ", "LODZ.LST"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(two.s().text(17 + i, 51, 8), expected[i]) << two.s().dump();
+}
+
 TEST_F(ListFiles, PickingAFileLoadsItFromItsFirstEntryWithoutMarks) {
     keys.press('+').menu('l').press(key::enter);
     sc.run();

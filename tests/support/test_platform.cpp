@@ -163,6 +163,7 @@ TestPlatform::TestPlatform() : files_(dir_.path()) {}
 
 void TestPlatform::idle() {
     ++idles;
+    lastWakeDeadline = takeWakeDeadline();
     console_.present();
     clock_.advance(step);
     console_.deliverDue(now());

@@ -168,6 +168,9 @@ public:
     double step = 0.01;         // virtual seconds an idle pass takes
     double patience = 600.0;    // virtual seconds past the last event before OutOfScript
     long idles = 0;
+    // The moment the last idle() was asked to wake by (wakeBy), infinity when none; the
+    // virtual clock still moves by `step` a pass.
+    double lastWakeDeadline = 0;
 
 private:
     TempDir dir_;

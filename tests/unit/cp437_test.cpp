@@ -37,4 +37,20 @@ TEST(Cp437, TextsConvertBothWays) {
 }
 
 }  // namespace
+// File names from the system: CP437 letters kept, the others as their nearest letters,
+// bytes that are no UTF-8 read as ISO 8859-1.
+TEST(Cp437, FileNamesForDisplay) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"FRIENDS.LST", "FRIENDS.LST"},
+        {"CAF\xc3\x89.LST", cp437("CAFÉ.LST")},        // É is in code page 437
+        {"\xc5\x81\xc3\x93" "D\xc5\xb9.LST", "LODZ.LST"},  // Ł Ó Ź are not
+        {"\xc5\x91r\xc3\xb6k", cp437("orök")},
+        {"caf\xe9", cp437("café")},                       // ISO 8859-1
+        {"\xe2\x82\xac" "1", "?1"},                          // the euro sign has no letter
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp437ForDisplay(c.name), c.shown) << c.name;
+}
+
 }  // namespace vp

@@ -130,5 +130,42 @@ TEST(TerminalGlyphs, AsciiStandInsArePrintable) {
     EXPECT_EQ(asciiFor(0x82), 'e');  // é
 }
 
+// Where the 80x25 screen goes on a terminal of each size, and which rows a 24-row one shows.
+TEST(TerminalView, SizesAndTheMovingView) {
+    const struct {
+        int lines, cols, focusTop, focusBottom, cursorRow;
+        View view;
+    } cases[] = {
+        {25, 80, 9, 22, 0, {false, 1, 25, 0, 0}},
+        {40, 120, 1, 24, 0, {false, 1, 25, 7, 20}},
+        {26, 81, 0, 0, 0, {false, 1, 25, 0, 0}},
+        {24, 80, 9, 22, 0, {false, 2, 25, 0, 0}},   // the main screen: row 1 is backdrop
+        {24, 80, 1, 24, 3, {false, 1, 24, 0, 0}},   // the configuration dialog
+        {24, 80, 1, 25, 4, {false, 2, 25, 0, 0}},   // the notes editor gives up its top line
+        {24, 80, 1, 24, 25, {false, 2, 25, 0, 0}},  // the cursor is always in view
+        {24, 80, 9, 22, 1, {false, 1, 24, 0, 0}},
+        {24, 100, 9, 22, 0, {false, 2, 25, 0, 10}},
+        {23, 80, 9, 22, 0, {true, 1, 25, 0, 0}},
+        {30, 79, 9, 22, 0, {true, 1, 25, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        View v = viewFor(c.lines, c.cols, c.focusTop, c.focusBottom, c.cursorRow);
+        EXPECT_EQ(v, c.view) << c.lines << "x" << c.cols << " focus " << c.focusTop << "-" << c.focusBottom;
+    }
+    View centred = viewFor(40, 120, 0, 0, 0);
+    int row = 0, col = 0;
+    EXPECT_TRUE(screenCellAt(centred, 7, 20, row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    EXPECT_TRUE(screenCellAt(centred, 31, 99, row, col));
+    EXPECT_EQ(row, 25);
+    EXPECT_EQ(col, 80);
+    EXPECT_FALSE(screenCellAt(centred, 6, 30, row, col));
+    EXPECT_FALSE(screenCellAt(centred, 10, 100, row, col));
+    View low = viewFor(24, 80, 0, 0, 0);
+    EXPECT_TRUE(screenCellAt(low, 0, 0, row, col));
+    EXPECT_EQ(row, 2);
+}
+
 }  // namespace
 }  // namespace vp::term

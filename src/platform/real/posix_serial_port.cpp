@@ -140,6 +140,7 @@ void PosixSerialPort::lost(const std::string& what, int err) {
 }
 
 void PosixSerialPort::open(std::string_view portName) {
+    if (beforeBlocking_) beforeBlocking_();
     close();
     int port = 0, speed = 0;
     if (!parsePortName(portName, port, speed)) {
@@ -215,6 +216,7 @@ void PosixSerialPort::configure(int speed) {
 
 void PosixSerialPort::write(std::string_view bytes) {
     if (fd_ < 0) throw Failure("port not open", EBADF);
+    if (beforeBlocking_) beforeBlocking_();
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);

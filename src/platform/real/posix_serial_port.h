@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
     int pollFd() const { return gone_ ? -1 : fd_; }
     void markGone() { gone_ = true; }
 
+    // Runs before opening the line and before each write, which can wait on the device.
+    void beforeBlocking(std::function<void()> hook) { beforeBlocking_ = std::move(hook); }
+
     // Device path for a "COMn" number: the named file in the directory, else /dev/ttyS(n-1).
     std::string devicePath(int port) const;
 
@@ -46,6 +50,7 @@ private:
     std::string lockFile_;
     std::string device_;
     std::string problem_;
+    std::function<void()> beforeBlocking_;
 };
 
 }  // namespace vp

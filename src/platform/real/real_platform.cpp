@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,8 +20,6 @@
 namespace vp {
 namespace {
 
-constexpr int kTickMs = 20;
-
 std::string directoryOf(const std::string& executablePath) {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -32,7 +32,19 @@ std::string directoryOf(const std::string& executablePath) {
 class RealPlatform : public Platform {
 public:
     explicit RealPlatform(const std::string& executablePath)
-        : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {}
+        : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {
+        // Whatever a screen drew is on the terminal before the program waits on a disk or
+        // a device: one rule here, so no screen has to remember it.
+        files_.beforeWriting([this](bool whole) { presentBeforeWriting(whole); });
+        serial_.beforeBlocking([this] { console_.present(); });
+        // A resize is let in only while idle() sleeps, so it can never slip in between the
+        // last look at the keyboard and the sleep.
+        sigset_t winch;
+        sigemptyset(&winch);
+        sigaddset(&winch, SIGWINCH);
+        sigprocmask(SIG_BLOCK, &winch, &sleepMask_);
+        sigdelset(&sleepMask_, SIGWINCH);
+    }
     ~RealPlatform() override {
         serial_.close();
         console_.close(false);
@@ -52,6 +64,9 @@ public:
 
 private:
     void throwIfSignalled();
+    [[noreturn]] void endAtUsersRequest();
+    void presentBeforeWriting(bool whole);
+    timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
     bool portIsEmpty() {
         try {
@@ -68,25 +83,59 @@ private:
     Files files_;
     PosixSerialPort serial_;
     SpawnProcesses processes_;
+    sigset_t sleepMask_{};
+    double lastAppendPresent_ = -1;
 };
 
 void RealPlatform::throwIfSignalled() {
     if (int sig = signals::takePending()) throw Terminated{sig};
 }
 
+// Appends come in runs (a record a pass, with a figure counting down beside them): the
+// terminal is brought up to date for them at most ten times a second, which keeps a slow
+// line from spending seconds on figures nobody can read. A file written whole always is.
+void RealPlatform::presentBeforeWriting(bool whole) {
+    double now = clock_.monotonicSeconds();
+    if (!whole && lastAppendPresent_ >= 0 && now - lastAppendPresent_ < 0.1) return;
+    if (!whole) lastAppendPresent_ = now;
+    console_.present();
+}
+
+// The terminal was too small and the user pressed a key that leaves: a normal end.
+void RealPlatform::endAtUsersRequest() {
+    serial_.close();
+    console_.close(false);
+    std::exit(0);
+}
+
+// Until the earliest moment asked for; for ever (nullptr) when nothing was asked.
+timespec* RealPlatform::sleepFor(timespec& span) {
+    double deadline = takeWakeDeadline();
+    if (console_.inputWaiting()) deadline = 0;
+    if (std::isinf(deadline)) return nullptr;
+    double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
+    long ms = static_cast<long>(std::ceil(seconds * 1000));
+    span.tv_sec = ms / 1000;
+    span.tv_nsec = ms % 1000 * 1000000L;
+    return &span;
+}
+
 void RealPlatform::idle() {
     throwIfSignalled();
+    if (console_.quitRequested()) endAtUsersRequest();
     console_.present();
     pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
     // Bytes already waiting are the program's to read: polling for them again would spin.
     int port = serial_.pollFd();
     if (port >= 0 && portIsEmpty()) fds[2].fd = port;
-    int ready = poll(fds, 3, kTickMs);
+    timespec span{};
+    int ready = ppoll(fds, 3, sleepFor(span), &sleepMask_);
     if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL))) serial_.markGone();
     // The terminal itself went away: end as if it had sent SIGHUP.
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw Terminated{SIGHUP};
     throwIfSignalled();
     console_.pump();
+    if (console_.quitRequested()) endAtUsersRequest();
     console_.nextMouseEvent();
 }
 

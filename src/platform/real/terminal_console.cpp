@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/key_help.h"
+#include "platform/keys.h"
 #include "platform/real/signals.h"
 
 namespace vp {
@@ -21,7 +24,7 @@ namespace {
 constexpr int kScreenRows = 25;
 constexpr size_t kMaxQueued = 256;
 constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION;
-constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 25 rows.";
+constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 24 rows.";
 
 // A key code the terminal description does not use, for keys we bind ourselves.
 int unusedKeyCode(int after) {
@@ -70,8 +73,8 @@ const cchar_t* lineCharacter(std::uint8_t ch) {
         case 202: return WACS_D_BTEE;
         case 203: return WACS_D_TTEE;
         case 206: return WACS_D_PLUS;
-        case 176: case 177: case 178: return WACS_CKBOARD;
-        case 219: return WACS_BLOCK;
+        case 176: case 177: return WACS_CKBOARD;
+        case 178: case 219: return WACS_BLOCK;  // a scroll bar's thumb stands out from its track
         case 24: case 30: return WACS_UARROW;
         case 25: case 31: return WACS_DARROW;
         case 26: case 16: return WACS_RARROW;
@@ -86,14 +89,6 @@ const cchar_t* lineCharacter(std::uint8_t ch) {
         case 248: return WACS_DEGREE;
         default: return nullptr;
     }
-}
-
-attr_t cursesAttrs(const term::CellStyle& s) {
-    attr_t a = A_NORMAL;
-    if (s.bold) a |= A_BOLD;
-    if (s.blink) a |= A_BLINK;
-    if (s.reverse) a |= A_REVERSE;
-    return a;
 }
 
 }  // namespace
@@ -122,6 +117,8 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     setUpKeys();
     curs_set(0);
     cursorVisibility_ = 0;
+    lowerRightSafe_ = !tigetflag("am") || tigetflag("xenl") > 0;
+    refresh();  // the library's own start: alternate screen, keypad mode, a cleared screen
     fitToTerminal();
     setUpMouse();
     signals::armCrashRestore(restoreString());
@@ -195,9 +192,16 @@ void TerminalConsole::mouseReports(bool on) {
     writeAll(on ? "\033[?1002h" : "\033[?1002l");
 }
 
+// Before the library ends its session: the shape it does not know of, and our attributes
+// (it believes the terminal still has the plain ones it left).
 void TerminalConsole::resetCursorShape() {
     std::string reset = capability("Se");
-    if (!reset.empty() && cursorVisibility_ != 0) putp(reset.c_str());
+    std::string out = capability("sgr0");
+    if (altCharset_) out += capability("rmacs");
+    if (!reset.empty() && cursorVisibility_ != 0) out += reset;
+    writeAll(out);
+    attrKnown_ = false;
+    altCharset_ = false;
     cursorVisibility_ = -1;
 }
 
@@ -207,49 +211,89 @@ std::string TerminalConsole::restoreString() const {
 }
 
 void TerminalConsole::fitToTerminal() {
-    tooSmall_ = LINES < kScreenRows || COLS < columns;
-    erase();
-    clearok(curscr, TRUE);
+    tooSmall_ = LINES < kScreenRows - 1 || COLS < columns;
     drawnValid_ = false;
     if (tooSmall_) {
+        view_ = term::View{};
+        view_.tooSmall = true;
+        erase();
+        clearok(curscr, TRUE);
         mvaddnstr(0, 0, kEnlarge, COLS);
         curs_set(0);
         cursorVisibility_ = 0;
         refresh();
+        erase();
+        attrKnown_ = false;
     } else {
+        markChanged();
         present();
     }
+    // Reading a key would otherwise let the library repaint its own (empty) window over ours.
+    untouchwin(stdscr);
 }
 
-void TerminalConsole::drawRow(int row, int first, int last) {
-    const std::vector<Cell>& c = cells();
-    cchar_t line[columns];
-    for (int col = first; col <= last; ++col) {
-        const Cell& cell = c[static_cast<size_t>(row) * columns + col];
-        term::CellStyle style = term::styleFor(cell.attr, depth_);
-        attr_t attrs = cursesAttrs(style);
-        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
-        if (!utf8_) {
-            if (const cchar_t* glyph = lineCharacter(cell.ch)) {
-                attr_t lineAttrs = 0;
-                short ignored = 0;
-                getcchar(glyph, text, &lineAttrs, &ignored, nullptr);
-                attrs |= lineAttrs & A_ALTCHARSET;
-            } else {
-                text[0] = static_cast<wchar_t>(term::asciiFor(cell.ch));
-            }
-        }
-        setcchar(&line[col - first], text, attrs, static_cast<short>(style.pair), nullptr);
+// The part of the screen the terminal can show; a change of it redraws everything.
+void TerminalConsole::showView() {
+    CursorRecord cur = saveCursor();
+    int cursorRow = cursorVisible() ? cur.row : 0;
+    term::View v = term::viewFor(LINES, COLS, focusTop(), focusBottom(), cursorRow);
+    if (drawnValid_ && v == view_) return;
+    view_ = v;
+    setAltCharset(false);
+    out_ += capability("sgr0") + capability("clear");
+    attrKnown_ = false;
+    drawnValid_ = false;
+}
+
+void TerminalConsole::setAltCharset(bool on) {
+    if (on == altCharset_) return;
+    out_ += capability(on ? "smacs" : "rmacs");
+    altCharset_ = on;
+}
+
+void TerminalConsole::drawCell(const Cell& cell) {
+    if (!attrKnown_ || cell.attr != termAttr_) {
+        out_ += term::sgrFor(cell.attr, depth_);
+        termAttr_ = cell.attr;
+        attrKnown_ = true;
     }
-    mvadd_wchnstr(row, first, line, last - first + 1);
+    if (utf8_) {
+        out_ += utf8FromCp437(std::string(1, static_cast<char>(cell.ch)));
+        return;
+    }
+    // The terminal's own line set for box and arrow characters, where UTF-8 is missing.
+    if (const cchar_t* glyph = lineCharacter(cell.ch)) {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t attrs = 0;
+        short ignored = 0;
+        getcchar(glyph, text, &attrs, &ignored, nullptr);
+        setAltCharset((attrs & A_ALTCHARSET) != 0);
+        out_ += static_cast<char>(text[0] & 0x7F);
+        return;
+    }
+    setAltCharset(false);
+    out_ += term::asciiFor(cell.ch);
+}
+
+// One run of cells of a screen row (0-based), from its first to its last column.
+void TerminalConsole::drawRun(int row, int first, int last) {
+    const std::vector<Cell>& c = cells();
+    int line = row + 1 - view_.firstRow + view_.top;
+    int column = first + view_.left;
+    if (!lowerRightSafe_ && line == LINES - 1 && last + view_.left == COLS - 1) --last;
+    if (last < first) return;
+    out_ += tiparm(capability("cup").c_str(), line, column);
+    for (int col = first; col <= last; ++col) drawCell(c[static_cast<size_t>(row) * columns + col]);
 }
 
 void TerminalConsole::placeTerminalCursor() {
     CursorRecord cur = saveCursor();
     bool visible = cursorVisible() && cur.col >= 1 && cur.col <= columns;
+    if (visible && (cur.row < view_.firstRow || cur.row > view_.lastRow)) visible = false;
     int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
     if (want != cursorVisibility_) showCursor(want);
-    if (visible) move(cur.row - 1, cur.col - 1);
+    if (visible)
+        out_ += tiparm(capability("cup").c_str(), cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
 }
 
 // 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
@@ -257,35 +301,46 @@ void TerminalConsole::placeTerminalCursor() {
 void TerminalConsole::showCursor(int want) {
     std::string shape = capability("Ss");
     if (want == 0) {
-        curs_set(0);
+        out_ += capability("civis");
     } else if (!shape.empty()) {
-        curs_set(1);
-        putp(tiparm(shape.c_str(), want == 2 ? 2 : 4));
+        if (cursorVisibility_ <= 0) out_ += capability("cnorm");
+        out_ += tiparm(shape.c_str(), want == 2 ? 2 : 4);
     } else {
         // Some descriptions make "very visible" a change on the normal cursor only.
-        if (cursorVisibility_ != 1) curs_set(1);
-        if (want == 2) curs_set(2);
+        if (cursorVisibility_ != 1) out_ += capability("cnorm");
+        if (want == 2) out_ += capability("cvvis");
     }
     cursorVisibility_ = want;
 }
 
 void TerminalConsole::present() {
     if (!open_ || suspended_ || tooSmall_) return;
+    if (drawnValid_ && !changed()) return;  // nothing drawn: nothing compared, nothing sent
+    showView();
     const std::vector<Cell>& c = cells();
-    for (int row = 0; row < kScreenRows; ++row) {
+    // Unchanged cells between two changes are sent again when that is shorter than
+    // moving the cursor past them.
+    constexpr int kGapWorthAMove = 6;
+    for (int row = view_.firstRow - 1; row < view_.lastRow; ++row) {
         int first = -1, last = -1;
         for (int col = 0; col < columns; ++col) {
             size_t i = static_cast<size_t>(row) * columns + col;
             if (drawnValid_ && c[i] == drawn_[i]) continue;
+            if (first >= 0 && col - last > kGapWorthAMove) {
+                drawRun(row, first, last);
+                first = -1;
+            }
             if (first < 0) first = col;
             last = col;
         }
-        if (first >= 0) drawRow(row, first, last);
+        if (first >= 0) drawRun(row, first, last);
     }
     drawn_ = c;
     drawnValid_ = true;
+    markPresented();
     placeTerminalCursor();
-    refresh();
+    writeAll(out_);
+    out_.clear();
 }
 
 void TerminalConsole::queueMouse(MouseEvent event) {
@@ -296,20 +351,42 @@ void TerminalConsole::queueMouse(MouseEvent event) {
         mouseEvents_.push_back(event);
 }
 
+// A press and release on one key-help text (or call option row) is that key, for
+// terminals that keep F1 or F10 for themselves; the program never sees that click.
+bool TerminalConsole::clickedKeyHelp(const MouseEvent& e) {
+    auto keyUnder = [&] {
+        const Cell* row = &cells()[static_cast<size_t>(e.row - 1) * columns];
+        std::string text(columns, ' ');
+        for (int c = 0; c < columns; ++c) text[static_cast<size_t>(c)] = static_cast<char>(row[c].ch);
+        return keyForClick(text, e.col);
+    };
+    if (e.button == Button::press && keyHelpHeld_ == 0 && !mouse_.leftDown) {
+        keyHelpHeld_ = keyUnder();
+        return keyHelpHeld_ != 0;
+    }
+    if (keyHelpHeld_ == 0) return false;
+    if (e.button == Button::release) {
+        if (keyUnder() == keyHelpHeld_ && keys_.size() < kMaxQueued) keys_.push_back(keyHelpHeld_);
+        keyHelpHeld_ = 0;
+    }
+    return true;
+}
+
 void TerminalConsole::takeMouse() {
     MEVENT ev{};
     while (getmouse(&ev) == OK) {
-        if (tooSmall_) continue;  // a click on a screen out of view
-        MouseEvent e{ev.y + 1, ev.x + 1, Button::none};
+        MouseEvent e{0, 0, Button::none};
+        // A click off the screen (beside a centred one, or while it is too small) is no click.
+        if (!term::screenCellAt(view_, ev.y, ev.x, e.row, e.col)) continue;
         if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
             e.button = Button::press;
-            queueMouse(e);
+            if (!clickedKeyHelp(e)) queueMouse(e);
         }
         if (ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) {
             e.button = Button::release;
-            queueMouse(e);
+            if (!clickedKeyHelp(e)) queueMouse(e);
         }
-        if (e.button == Button::none) queueMouse(e);
+        if (e.button == Button::none && !clickedKeyHelp(e)) queueMouse(e);
     }
 }
 
@@ -331,15 +408,42 @@ void TerminalConsole::takeKey(int status, unsigned code) {
     } else {
         k = term::keyFromChar(static_cast<char32_t>(code));
     }
-    // Nothing a key would act on is in view while the window is too small.
-    if (k != 0 && !tooSmall_ && keys_.size() < kMaxQueued) keys_.push_back(k);
+    // Nothing a key would act on is in view while the window is too small; the usual
+    // ways out still end the program.
+    if (tooSmall_) {
+        if (k == key::f(3) || k == key::esc || k == 'q' || k == 'Q' || k == 3) quitRequested_ = true;
+        return;
+    }
+    if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
 }
+
+namespace {
+
+// A byte of an 8-bit character set as Unicode: the locale's own reading, else ISO 8859-1
+// (the C locale reads no byte above 127, and the library would drop it).
+char32_t fromLocaleByte(int byte) {
+    char c = static_cast<char>(byte);
+    wchar_t w = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&w, &c, 1, &state) == 1) return static_cast<char32_t>(w);
+    return static_cast<char32_t>(byte);
+}
+
+}  // namespace
 
 void TerminalConsole::pump() {
     if (!open_ || suspended_) return;
     for (;;) {
         wint_t code = 0;
-        int status = get_wch(&code);
+        int status = OK;
+        if (utf8_) {
+            status = get_wch(&code);
+        } else {
+            int c = getch();
+            if (c == ERR) return;
+            status = c > 0xFF ? KEY_CODE_YES : OK;
+            code = static_cast<wint_t>(status == OK ? fromLocaleByte(c) : static_cast<char32_t>(c));
+        }
         if (status == ERR) return;
         takeKey(status, static_cast<unsigned>(code));
     }
@@ -350,6 +454,7 @@ int TerminalConsole::readKey() {
     if (keys_.empty()) return 0;
     int k = keys_.front();
     keys_.pop_front();
+    keyTaken_ = true;
     return k;
 }
 
@@ -372,6 +477,7 @@ void TerminalConsole::tone(int, int) { beep(); }
 
 void TerminalConsole::suspend() {
     if (!open_ || suspended_) return;
+    present();  // what the screen drew shows until the other program draws
     resetCursorShape();
     mouseReports(false);
     endwin();
@@ -382,6 +488,8 @@ void TerminalConsole::resume() {
     if (!open_ || !suspended_) return;
     suspended_ = false;
     refresh();
+    attrKnown_ = false;
+    altCharset_ = false;
     // Ask for mouse reports again: the other program may have turned them off.
     mousemask(0, nullptr);
     mousemask(kMouseMask, nullptr);

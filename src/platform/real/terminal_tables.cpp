@@ -111,4 +111,31 @@ char asciiFor(std::uint8_t ch) {
     return kHigh[ch - 0x80];
 }
 
+View viewFor(int lines, int cols, int focusTop, int focusBottom, int cursorRow) {
+    constexpr int kRows = 25, kColumns = 80;
+    View v;
+    if (lines < kRows - 1 || cols < kColumns) {
+        v.tooSmall = true;
+        return v;
+    }
+    v.left = (cols - kColumns) / 2;
+    if (lines >= kRows) {
+        v.top = (lines - kRows) / 2;
+        return v;
+    }
+    bool upper = focusTop == 1 && focusBottom < kRows;
+    if (cursorRow == 1) upper = true;
+    if (cursorRow == kRows) upper = false;
+    v.firstRow = upper ? 1 : 2;
+    v.lastRow = v.firstRow + kRows - 2;
+    return v;
+}
+
+bool screenCellAt(const View& view, int line, int column, int& row, int& col) {
+    if (view.tooSmall) return false;
+    row = line - view.top + view.firstRow;
+    col = column - view.left + 1;
+    return row >= view.firstRow && row <= view.lastRow && col >= 1 && col <= 80;
+}
+
 }  // namespace vp::term

@@ -42,6 +42,24 @@ int pairCount(ColourDepth depth);  // pairs 1..n-1 to initialise (pair 0 is fixe
 // behind at exit).
 std::string sgrFor(std::uint8_t attr, ColourDepth depth);
 
+// Where the 80x25 screen sits on a terminal of `lines` x `cols`. A larger terminal shows it
+// whole and centred; a 24-row one shows 24 of its rows: 2-25, or 1-24 while the window in
+// use reaches row 1 and ends above row 25 or the cursor is on row 1. A window as tall as
+// the screen gives up its top border line (the notes editor keeps its title bar in view).
+struct View {
+    bool tooSmall = false;
+    int firstRow = 1;  // screen rows shown
+    int lastRow = 25;
+    int top = 0;       // terminal line (0-based) of firstRow
+    int left = 0;      // terminal column (0-based) of screen column 1
+    bool operator==(const View&) const = default;
+};
+// cursorRow is 0 when the cursor is hidden; focusTop/focusBottom 0 when no window is in use.
+View viewFor(int lines, int cols, int focusTop, int focusBottom, int cursorRow);
+
+// A terminal cell (0-based) to a screen cell (1-based); false when outside the screen.
+bool screenCellAt(const View& view, int line, int column, int& row, int& col);
+
 // A stand-in for a CP437 character on a terminal without UTF-8; line characters are
 // drawn from the terminal's own line set before this is asked.
 char asciiFor(std::uint8_t ch);

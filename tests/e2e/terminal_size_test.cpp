@@ -1,0 +1,187 @@
+// build/vp in terminals of other sizes than 80x25: the 24-row view, the centred screen,
+// clicks through the offset, and the way out of a terminal that is too small.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+#include "scenario.h"
+#include "test_platform.h"
+#include "vp_session.h"
+
+namespace vp::e2e {
+namespace {
+
+constexpr auto kPatience = 15s;
+
+struct Size {
+    int rows, columns;
+    int top, left;  // terminal row and column of screen row 1, column 1 (row 0: row 1 out of view)
+};
+
+class SizedE2e : public ::testing::TestWithParam<Size> {
+protected:
+    void launch(bool withConfiguration = true) {
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        if (!withConfiguration) std::remove((dir.path() + "/vp.cnf").c_str());
+        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
+                                test::listEntry("Bob Baker", "Bakery", "555-0102") +
+                                test::listEntry("Cy Cole", "Coal", "555-0103", 12));
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    }
+    // A screen cell as the terminal shows it, through the view of the main screen.
+    int row(int screenRow) const { return screenRow - 1 + GetParam().top; }
+    int col(int screenCol) const { return screenCol - 1 + GetParam().left; }
+    bool shows(int screenRow, int screenCol, const std::string& utf8, int viewTop = 0) {
+        std::string want = cp437(utf8);
+        int r = viewTop ? screenRow - viewTop + 1 : row(screenRow);
+        return term.waitUntil([&] { return term.text(r, col(screenCol), static_cast<int>(want.size())) == want; },
+                              kPatience);
+    }
+    bool barOn(int screenRow) {
+        return term.waitUntil([&] { return term.cell(row(screenRow), col(5)).attr == 113; }, kPatience);
+    }
+    void click(int screenRow, int screenCol) {
+        ASSERT_TRUE(term.sendMouse(row(screenRow), col(screenCol), MouseAction::press));
+        ASSERT_TRUE(term.sendMouse(row(screenRow), col(screenCol), MouseAction::release));
+    }
+
+    test::TempDir dir;
+    PtyTerminal term{GetParam().rows, GetParam().columns};
+};
+
+// The main screen where the size puts it: a 24-row terminal drops the backdrop row 1, a
+// larger one is centred with the rest blank; a click lands on the entry under it.
+TEST_P(SizedE2e, MainScreenInViewAndClickedThroughTheOffset) {
+    launch();
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    EXPECT_TRUE(shows(25, 1, "Accountant")) << "the info line is in view\n" << term.dump();
+    EXPECT_TRUE(shows(9, 2, "╔══")) << term.dump();
+    const Size& s = GetParam();
+    if (s.top > 1) {
+        EXPECT_EQ(term.rowUtf8(s.top - 1).find_first_not_of(' '), std::string::npos) << term.dump();
+        EXPECT_EQ(term.rowUtf8(s.top + 25).find_first_not_of(' '), std::string::npos) << term.dump();
+    }
+    if (s.left > 1) {
+        EXPECT_EQ(term.text(row(12), 1, s.left - 1), std::string(static_cast<size_t>(s.left - 1), ' '));
+    }
+    term.waitQuiet(200ms, kPatience);
+    click(13, 6);
+    EXPECT_TRUE(barOn(13)) << term.dump();
+    EXPECT_TRUE(shows(25, 1, "Bakery")) << term.dump();
+    // A click beside the screen is no click.
+    if (s.left > 1) {
+        ASSERT_TRUE(term.sendMouse(row(14), 1, MouseAction::press));
+        ASSERT_TRUE(term.sendMouse(row(14), 1, MouseAction::release));
+        term.waitQuiet(300ms, kPatience);
+        EXPECT_TRUE(barOn(13)) << term.dump();
+    }
+}
+
+// Key help and call option rows act as their keys when clicked, wherever the view puts
+// them (for terminals that keep F1 or F10 for themselves).
+TEST_P(SizedE2e, ClickedKeyHelpActsAsItsKey) {
+    launch();
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    // Screen row 10 holds "ENTER=dial  F1=options  F3=done"; F1=options starts at column 18.
+    click(10, 20);
+    ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    int escAt = static_cast<int>(term.text(row(10), col(49), 29).find("ESC=back"));
+    ASSERT_GE(escAt, 0) << term.dump();
+    click(10, 49 + escAt + 2);
+    ASSERT_TRUE(shows(12, 51, "Redial:         No    F6 ")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    click(12, 55);  // the Redial row of the call options panel
+    EXPECT_TRUE(shows(12, 51, "Redial:        Yes    F6 ")) << term.dump();
+    EXPECT_TRUE(term.waitUntil([&] { return dir.read("vp.cnf").find("\r\n 1 \r\n") != std::string::npos; }, kPatience));
+}
+
+// The configuration dialog reaches row 1: on 24 rows the view moves up to show its
+// title and its key help, and back down once the main screen returns.
+TEST_P(SizedE2e, AWindowAtTheTopIsShownWhole) {
+    launch(false);
+    const Size& s = GetParam();
+    int viewTop = s.top == 0 ? 1 : 0;  // 24 rows: the view shows screen rows 1-24
+    ASSERT_TRUE(shows(1, 13, "╔═", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(1, 31, "Configure Vantaphone", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(24, 30, "F1=Save      ESC=Abort", viewTop)) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    EXPECT_TRUE(shows(25, 1, "Accountant")) << term.dump();
+}
+
+// The log pager fills the screen from row 1: its first page and prompt stay in view.
+TEST_P(SizedE2e, TheLogPagersFirstPageIsInView) {
+    std::string log;
+    for (int i = 1; i <= 30; ++i) log += "Line " + std::to_string(i) + " of the log\r\n";
+    dir.write("vp.log", log);
+    launch();
+    ASSERT_TRUE(shows(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(shows(12, 51, "Add to Vantaphone's list")) << term.dump();
+    term.sendText("v");
+    term.waitQuiet(150ms, kPatience);
+    term.sendKey(Key::enter);
+    int viewTop = GetParam().top == 0 ? 1 : 0;
+    EXPECT_TRUE(shows(1, 1, "Line 1 of the log", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(22, 1, "Line 22 of the log", viewTop)) << term.dump();
+    EXPECT_TRUE(shows(23, 1, "Press any key", viewTop)) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SizedE2e,
+                         ::testing::Values(Size{24, 80, 0, 1}, Size{25, 80, 1, 1}, Size{40, 120, 8, 21}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+// Grown while it runs, the terminal shows the screen again centred in the new size.
+TEST(ResizedE2e, GrowingRecentresTheScreen) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    auto at = [&](int row, int col, const std::string& text) {
+        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(text.size())) == text; }, kPatience);
+    };
+    ASSERT_TRUE(at(12, 4, "Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.resize(31, 100);  // 3 rows above the screen, 10 columns beside it
+    ASSERT_TRUE(at(15, 14, "Ann Archer")) << term.dump();
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_EQ(term.text(15, 14, 10), "Ann Archer") << "and it stays\n" << term.dump();
+    EXPECT_EQ(term.text(12, 1, 10), std::string(10, ' ')) << term.dump();
+    term.resize(24, 80);
+    ASSERT_TRUE(at(11, 4, "Ann Archer")) << term.dump();
+}
+
+// Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
+class TooSmallE2e : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+
+TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    PtyTerminal term{20, 70};
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
+        << term.dump();
+    term.sendText(GetParam().second);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
+    EXPECT_FALSE(term.altScreen());
+    EXPECT_TRUE(term.lineMode()) << "the terminal is given back as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TooSmallE2e,
+                         ::testing::Values(std::pair{"F3", std::string("\033OR")}, std::pair{"ESC", std::string("\033")},
+                                           std::pair{"q", std::string("q")}, std::pair{"CtrlC", std::string("\003")}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+}  // namespace
+}  // namespace vp::e2e
