@@ -9,21 +9,6 @@
 namespace vp {
 namespace {
 
-// Plain letters for U+00C0-U+017F, used where CP437 lacks the letter itself.
-constexpr std::string_view kLatinBase =
-    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
-    "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-constexpr std::string_view kGreekUpper = "ABGDEZITIKLMNXOPR?STYFXPO";  // U+0391-U+03A9, modern Greek
-constexpr std::string_view kGreekLower = "abgdezitiklmnxoprsstyfxpo";  // U+03B1-U+03C9
-// Greek letters with their accent, U+0386-U+038F and U+03AC-U+03AF, U+03CC-U+03CE.
-constexpr std::string_view kGreekAccented = "A?EII?O?YO";
-constexpr std::string_view kGreekAccentedSmall = "aeiioyo";
-// U+0410-U+042F; the small letters U+0430-U+044F are the same in small letters.
-constexpr std::array<std::string_view, 32> kCyrillic = {
-    "A", "B", "V", "G", "D", "E", "Zh", "Z", "I", "Y", "K", "L", "M", "N", "O", "P",
-    "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "'", "Y", "'", "E", "Yu", "Ya"};
-
 // Letters written as a base and a combining mark, joined back where Latin-1 has them.
 struct Composition {
     char32_t mark;
@@ -45,23 +30,6 @@ constexpr std::array<char16_t, 32> kWindows1252 = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Length of the UTF-8 sequence at text[i], 0 when it is malformed.
 size_t sequenceLength(std::string_view text, size_t i) {
@@ -106,46 +74,6 @@ std::u32string composed(const std::u32string& text) {
         }
     }
     return out;
-}
-
-// The nearest plain letters for a character CP437 lacks; "?" when there are none.
-std::string nearest(char32_t c) {
-    if (c == 0xDE) return "Th";
-    if (c == 0xFE) return "th";
-    if (c == 0x132) return "IJ";
-    if (c == 0x133) return "ij";
-    if (c == 0x152) return "OE";
-    if (c == 0x153) return "oe";
-    if (c >= 0xC0 && c <= 0x17F) return std::string(1, kLatinBase[c - 0xC0]);
-    if (c >= 0x1CD && c <= 0x1DC) return std::string(1, "AaIiOoUuUuUuUuUu"[c - 0x1CD]);
-    if (c >= 0x218 && c <= 0x21B) return std::string(1, "SsTt"[c - 0x218]);
-    if (c == 0x1A0 || c == 0x1A1) return c == 0x1A0 ? "O" : "o";
-    if (c == 0x1AF || c == 0x1B0) return c == 0x1AF ? "U" : "u";
-    if (c >= 0x1EA0 && c <= 0x1EF9) {  // Vietnamese: pairs of capital and small letter
-        char base = c <= 0x1EB7 ? 'A' : c <= 0x1EC7 ? 'E' : c <= 0x1ECB ? 'I' : c <= 0x1EE3 ? 'O' : c <= 0x1EF1 ? 'U' : 'Y';
-        return std::string(1, (c - 0x1EA0) % 2 ? static_cast<char>(base + 32) : base);
-    }
-    if (c >= 0x386 && c <= 0x38F) return std::string(1, kGreekAccented[c - 0x386]);
-    if (c >= 0x3AC && c <= 0x3AF) return std::string(1, kGreekAccentedSmall[c - 0x3AC]);
-    if (c >= 0x3CC && c <= 0x3CE) return std::string(1, kGreekAccentedSmall[c - 0x3CC + 4]);
-    if (c >= 0x391 && c <= 0x3A9) return std::string(1, kGreekUpper[c - 0x391]);
-    if (c >= 0x3B1 && c <= 0x3C9) return std::string(1, kGreekLower[c - 0x3B1]);
-    if (c == 0x401) return "Yo";
-    if (c == 0x451) return "yo";
-    if (c >= 0x410 && c <= 0x44F) {
-        std::string s(kCyrillic[(c - 0x410) % 32]);
-        if (c >= 0x430)
-            for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-        return s;
-    }
-    if (c >= 0x2018 && c <= 0x201B) return "'";
-    if (c >= 0x201C && c <= 0x201F) return "\"";
-    if (c >= 0x2010 && c <= 0x2015) return "-";
-    if (c == 0x2026) return "...";
-    if (c == 0x20AC) return "EUR";
-    if (c == 0x2122) return "TM";
-    if (c >= 0x2000 && c <= 0x200A) return " ";
-    return "?";
 }
 
 }  // namespace
@@ -211,7 +139,7 @@ std::string listText(std::string_view utf8) {
         int b = unicodeToCp437(c);
         // The PC's pictures on bytes that end a line in the list file cannot be stored.
         if (b == 0x0A || b == 0x0D || b == 0x1A) b = '?';
-        out += b > 0 ? std::string(1, static_cast<char>(b)) : nearest(c);
+        out += b > 0 ? std::string(1, static_cast<char>(b)) : nearestLetters(c);
     }
     return trimmed(out);
 }

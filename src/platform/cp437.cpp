@@ -57,20 +57,26 @@ char32_t decodeUtf8(std::string_view text, size_t& i) {
     return code;
 }
 
+
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyph[byte]; }
 
@@ -95,18 +101,6 @@ std::string cp437(std::string_view utf8) {
 
 namespace {
 
-// Latin-1 letters from U+00C0 and Latin Extended-A (U+0100-U+017F) without their marks.
-constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
-constexpr std::string_view kExtendedA =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUu"
-    "WwYyYZzZzZzs";
-
-int nearestLetter(char32_t c) {
-    if (c >= 0xC0 && c < 0xC0 + kLatin1Letters.size()) return kLatin1Letters[c - 0xC0];
-    if (c >= 0x100 && c < 0x100 + kExtendedA.size()) return kExtendedA[c - 0x100];
-    return '?';
-}
-
 bool validUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();)
         if (decodeUtf8(text, i) == 0xFFFD) return false;
@@ -121,7 +115,7 @@ std::string cp437ForDisplay(std::string_view name) {
     for (size_t i = 0; i < name.size();) {
         char32_t c = utf8 ? decodeUtf8(name, i) : static_cast<unsigned char>(name[i++]);
         int b = c < 0x20 ? -1 : unicodeToCp437(c);
-        out += static_cast<char>(b >= 0 ? b : nearestLetter(c));
+        out += b >= 0 ? std::string(1, static_cast<char>(b)) : nearestLetters(c);
     }
     return out;
 }

@@ -17,9 +17,15 @@ std::string cp437(std::string_view utf8);
 // The reverse, for the terminal and for readable test output.
 std::string utf8FromCp437(std::string_view bytes);
 
+// The character as UTF-8 on the end of `out`.
+void appendUtf8(std::string& out, char32_t c);
+
+// The nearest plain letters for a character CP437 lacks ("Ł" L, "ő" o, "Ж" Zh, "€" EUR);
+// "?" when there are none.
+std::string nearestLetters(char32_t c);
+
 // A file name as the system stores it (UTF-8, or bytes of an 8-bit set read as ISO 8859-1)
-// for showing in code page 437: a letter CP437 lacks becomes its nearest plain letter
-// ("Ł" L, "ő" o), anything else "?".
+// for showing in code page 437: a character CP437 lacks becomes its nearest letters.
 std::string cp437ForDisplay(std::string_view name);
 
 }  // namespace vp

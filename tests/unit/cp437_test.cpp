@@ -48,7 +48,9 @@ TEST(Cp437, FileNamesForDisplay) {
         {"\xc5\x81\xc3\x93" "D\xc5\xb9.LST", "LODZ.LST"},  // Ł Ó Ź are not
         {"\xc5\x91r\xc3\xb6k", cp437("orök")},
         {"caf\xe9", cp437("café")},                       // ISO 8859-1
-        {"\xe2\x82\xac" "1", "?1"},                          // the euro sign has no letter
+        {"\xe2\x82\xac" "1", "EUR1"},                       // a sign spelt out
+        {"\xd0\x96\xd0\xb5\xd0\xbd\xd0\xb0", "Zhena"},   // Cyrillic written in Latin letters
+        {"\xe4\xb8\xad" "1", "?1"},                          // no letter comes near
     };
     for (const auto& c : cases) EXPECT_EQ(cp437ForDisplay(c.name), c.shown) << c.name;
 }
