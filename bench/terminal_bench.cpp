@@ -23,6 +23,17 @@ using namespace std::chrono_literals;
 using vp::e2e::Key;
 using vp::e2e::PtyTerminal;
 
+// The text shows somewhere on the screen within 15 seconds.
+bool appears(PtyTerminal& term, const std::string& text) {
+    return term.waitUntil(
+        [&] {
+            for (int row = 1; row <= PtyTerminal::rows; ++row)
+                if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
+            return false;
+        },
+        15s);
+}
+
 constexpr std::uint8_t kBar = 113;
 
 // A session on a 300-entry list, waiting on the main screen with the bar on row 12.
@@ -154,15 +165,7 @@ void BM_CallCpu(benchmark::State& state) {
         state.SkipWithError("vp or fakemodem did not start");
         return;
     }
-    auto onScreen = [&](const std::string& text) {
-        return term.waitUntil(
-            [&] {
-                for (int row = 1; row <= PtyTerminal::rows; ++row)
-                    if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
-                return false;
-            },
-            15s);
-    };
+    auto onScreen = [&](const std::string& text) { return appears(term, text); };
     double progress = 0, talk = 0;
     auto idleShare = [&] {
         double before = cpuSeconds(term.pid());
@@ -200,16 +203,7 @@ void BM_WakeupsPerWaitingScreen(benchmark::State& state) {
         state.SkipWithError("vp or fakemodem did not start");
         return;
     }
-    auto onScreen = [&](const std::string& text) {
-        return term.waitUntil(
-            [&] {
-                for (int row = 1; row <= PtyTerminal::rows; ++row)
-                    if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
-                return false;
-            },
-            15s) &&
-               term.waitQuiet(300ms, 5s);
-    };
+    auto onScreen = [&](const std::string& text) { return appears(term, text) && term.waitQuiet(300ms, 5s); };
     constexpr auto kSpan = 5s;
     double main = 0, menu = 0, search = 0, progress = 0, talk = 0;
     for (auto _ : state) {
