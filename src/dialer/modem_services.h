@@ -11,11 +11,11 @@ enum class WaitEnd { timeUp, cancelled, enter, answered };
 
 // The small services every modem exchange of the dialer uses.
 // One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
-std::optional<WaitEnd> pollKey(Program& p);
+[[nodiscard]] std::optional<WaitEnd> pollKey(Program& p);
 // `seconds` (at least 1), ended early by ESC or ENTER.
-WaitEnd timedWait(Program& p, int seconds);
+[[nodiscard]] WaitEnd timedWait(Program& p, int seconds);
 // answered at the modem's OK (or ERROR), timeUp after 7 seconds as if OK had come, cancelled by ESC.
-WaitEnd awaitOk(Program& p);
+[[nodiscard]] WaitEnd awaitOk(Program& p);
 // The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
 // otherwise how its last pause ended.
 WaitEnd hangUp(Program& p);
