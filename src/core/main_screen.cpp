@@ -32,7 +32,6 @@ void noticeLongFile(Program& p) {
 
 Point afterSearch(Program& p) {
     narrowSearch(p);
-    p.core.cancelled = false;
     p.kit.wind.COLRWIND(31);
     p.kit.wind.PRNTWIND(std::string(36, ' '), 9, 2);
     p.kit.wind.PRNTWIND(std::string(36, ' '), 10, 2);

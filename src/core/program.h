@@ -21,7 +21,7 @@ struct CoreState {
     int savedEntry = 1;
     std::string dialMarks;
     int lastMarkDialed = 0;
-    bool cancelled = false;
+    bool cancelled = false;  // ESC cut the talk hang-up short: the talk screen restarts
     int showNumbers = 0;
     int mainBarRow = 1;
     int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu

@@ -67,8 +67,8 @@ Point backToTheList(Program& p) {
     return Point::redrawMainScreen;
 }
 
-Point redialDecision(Program& p) {
-    if (!p.core.cancelled && p.config.options.useRedial != 0) {
+Point redialDecision(Program& p, WaitEnd end) {
+    if (end != WaitEnd::cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;
         return Point::redialNow;
     }
@@ -76,13 +76,13 @@ Point redialDecision(Program& p) {
 }
 
 // After the result message or the redial pause: the next marked entry, or the same number.
-Point afterPause(Program& p) {
-    if (p.core.cancelled) return cancel(p);
+Point afterPause(Program& p, WaitEnd end) {
+    if (end == WaitEnd::cancelled) return cancel(p);
     if (p.core.lastMarkDialed != 0) {
         ++p.call.tryNumber;
         return Point::dialSelected;
     }
-    return redialDecision(p);
+    return redialDecision(p, end);
 }
 
 std::string countdownText(long seconds) {
@@ -91,10 +91,13 @@ std::string countdownText(long seconds) {
     return text;
 }
 
-// The configured pause before the next try, counted from the outcome: whatever the
-// result message has not already waited, with the seconds left on row 25.
-void redialPause(Program& p, double since) {
-    const double pause = static_cast<double>(leadingNumber(p.config.settings.redialPause));
+double configuredRedialPause(const Program& p) {
+    return static_cast<double>(leadingNumber(p.config.settings.redialPause));
+}
+
+// The pause before the next try, `pause` seconds counted from the outcome at `since`:
+// whatever the result message has not already waited, with the seconds left on row 25.
+WaitEnd redialPause(Program& p, double since, double pause) {
     Clock& clock = p.platform.clock();
     long shown = -1;
     for (double left = pause - (clock.monotonicSeconds() - since); left > 0;
@@ -102,11 +105,11 @@ void redialPause(Program& p, double since) {
         long seconds = static_cast<long>(left + 0.999);
         if (seconds != shown) status(p, 2, countdownText(shown = seconds));
         refreshClock(p);
-        pollKey(p);
-        if (p.core.cancelled) return;
+        if (pollKey(p) == WaitEnd::cancelled) return WaitEnd::cancelled;
         p.platform.wakeBy(since + pause - static_cast<double>(seconds - 1));  // the next figure
         p.platform.idle();
     }
+    return WaitEnd::timeUp;
 }
 
 Point outcomeWait(Program& p, const char* message) {
@@ -114,11 +117,10 @@ Point outcomeWait(Program& p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
-    p.call.waitSeconds = 2;
-    timedWait(p);
+    WaitEnd end = timedWait(p, 2);
     bool dialsAgain = p.core.lastMarkDialed != 0 || p.config.options.useRedial != 0;
-    if (!p.core.cancelled && dialsAgain) redialPause(p, since);
-    return afterPause(p);
+    if (end != WaitEnd::cancelled && dialsAgain) end = redialPause(p, since, configuredRedialPause(p));
+    return afterPause(p, end);
 }
 
 // The modem refused to dial (ERROR to the dial or the tones, a number it holds back): a
@@ -127,9 +129,7 @@ Point refusedWait(Program& p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
-    p.call.waitSeconds = 2;
-    timedWait(p);
-    if (p.core.cancelled || p.call.callStarted == 1) return cancel(p);
+    if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted == 1) return cancel(p);
     hangUp(p);
     return backToTheList(p);
 }
@@ -148,10 +148,8 @@ Point manualRedial(Program& p) {
     clearStatus(p, 1, 38);
     status(p, 2, "Pausing before redialing...");
     p.call.modemReplies.clear();
-    hangUp(p);
-    p.call.waitSeconds = 2;
-    timedWait(p);
-    return afterPause(p);
+    hangUp(p);  // ESC here only cuts the hang-up short: the pause polls afresh
+    return afterPause(p, timedWait(p, 2));
 }
 
 // Touch tones typed after the key that opened the field; nothing when the call goes on
@@ -186,16 +184,15 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     }
     sendToModem(p, keypadTonesCommand(digits));
     shade(p, 17, 24, 1, 47);
-    p.call.waitSeconds = 1;
-    timedWait(p);
-    if (p.core.cancelled) return cancel(p);
+    if (timedWait(p, 1) == WaitEnd::cancelled) return cancel(p);
     return std::nullopt;
 }
 
 // The handset has the call: a port that fails now loses the hang-up, never the call.
+// ESC in the hang-up's pauses is left for the talk screen, which then restarts.
 Point talk(Program& p) {
     p.trap = Point::talkScreen;
-    if (!p.core.noHangup) hangUp(p);
+    p.core.cancelled = !p.core.noHangup && hangUp(p) == WaitEnd::cancelled;
     return Point::talkScreen;
 }
 

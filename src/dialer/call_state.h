@@ -25,8 +25,6 @@ struct CallState {
     std::string lastChunk;
     ModemLines modemLines;      // the replies as lines, shared by the waits for OK and the progress loop
     double lastSentAt = -1e9;   // monotonic time of the last byte sent, for the escape's guard time
-    int waitSeconds = 0;
-    bool enterPressed = false;
     std::array<std::string, 21> notesLines;
     int notesCount = 0;
     int notesReady = 0;

@@ -61,14 +61,12 @@ bool sendInitialisation(Program& p) {
     for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
         sendLine(p, working.substr(0, at));
         working = trimLeft(working.substr(at + 2));
-        awaitOk(p);
-        if (p.core.cancelled) return false;
+        if (awaitOk(p) == WaitEnd::cancelled) return false;
     }
     sendLine(p, working);
-    p.call.waitSeconds = leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2;
-    timedWait(p);
-    if (!p.core.cancelled) awaitOk(p);
-    return !p.core.cancelled;
+    WaitEnd end = timedWait(p, leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2);
+    if (end != WaitEnd::cancelled) end = awaitOk(p);
+    return end != WaitEnd::cancelled;
 }
 
 std::string registersLine(const Program& p) {
@@ -168,9 +166,9 @@ Point redialNow(Program& p) {
     clearStatus(p);
     status(p, 2, "Preparing the modem...");
     if (!p.core.noHangup) {
-        hangUp(p);
-        if (!p.core.cancelled) awaitOk(p);  // ESC in the hang-up's pauses cancels too: nothing is dialed
-        if (p.core.cancelled) return Point::restart;
+        WaitEnd end = hangUp(p);
+        if (end != WaitEnd::cancelled) end = awaitOk(p);  // ESC in the hang-up's pauses cancels too: nothing is dialed
+        if (end == WaitEnd::cancelled) return Point::restart;
     }
     sendLine(p, registersLine(p));
     if (!sendInitialisation(p)) return Point::abandonCall;
@@ -178,9 +176,8 @@ Point redialNow(Program& p) {
     writeTryLine(p, false);
     clearStatus(p, 1, 43);
     status(p, 2, "Dialing...");
-    p.call.waitSeconds = sendDialCommand(p);
-    timedWait(p);
-    if (p.core.cancelled) return Point::restart;
+    const int dialWait = sendDialCommand(p);
+    if (timedWait(p, dialWait) == WaitEnd::cancelled) return Point::restart;
     p.call.showProgress = true;
     return Point::callProgress;
 }

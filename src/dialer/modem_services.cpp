@@ -18,54 +18,51 @@ constexpr std::uint8_t kStatusAttr = 0x1F;
 constexpr std::uint8_t kWarningAttr = 79;
 constexpr std::string_view kEscape = "+++";
 
-// Waits until the line has been quiet for the guard time since the last byte sent. Keys
-// stay queued for the wait that follows: an escape cut short would be no escape.
-void quietWait(Program& p) {
+// Waits until the line has been quiet for the guard time since `lastSentAt`. Keys stay
+// queued for the wait that follows: an escape cut short would be no escape.
+void quietWait(Program& p, double lastSentAt) {
     Clock& clock = p.platform.clock();
-    while (clock.monotonicSeconds() - p.call.lastSentAt < kGuardTime) {
+    while (clock.monotonicSeconds() - lastSentAt < kGuardTime) {
         refreshClock(p);
-        p.platform.wakeBy(p.call.lastSentAt + kGuardTime);
+        p.platform.wakeBy(lastSentAt + kGuardTime);
         p.platform.idle();
     }
 }
 
 // One line of the hang-up command and the second after it; an escape keeps its guard time.
-void hangUpLine(Program& p, std::string_view line) {
+WaitEnd hangUpLine(Program& p, std::string_view line) {
     if (line.substr(0, kEscape.size()) == kEscape) {
         sendEscape(p);
         line.remove_prefix(kEscape.size());
-        if (line.empty()) {
-            pollKey(p);  // the second after it has passed: an ESC typed meanwhile still counts
-            return;
-        }
+        // The second after it has passed: an ESC typed meanwhile still counts.
+        if (line.empty()) return pollKey(p).value_or(WaitEnd::timeUp);
     }
     sendLine(p, line);
-    p.call.waitSeconds = 1;
-    timedWait(p);
+    return timedWait(p, 1);
 }
 
 bool isFinal(ModemReply reply) { return reply == ModemReply::ok || reply == ModemReply::error; }
 
 }  // namespace
 
-void pollKey(Program& p) {
-    int k = p.console().readKey();
-    p.core.cancelled = k == key::esc;
-    p.call.enterPressed = k == key::enter;
+std::optional<WaitEnd> pollKey(Program& p) {
+    switch (p.console().readKey()) {
+        case key::esc: return WaitEnd::cancelled;
+        case key::enter: return WaitEnd::enter;
+        default: return std::nullopt;
+    }
 }
 
-void timedWait(Program& p) {
-    const double seconds = p.call.waitSeconds < 1 ? 1 : p.call.waitSeconds;
+WaitEnd timedWait(Program& p, int seconds) {
+    const double length = seconds < 1 ? 1 : seconds;
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
         refreshClock(p);
-        pollKey(p);
-        if (p.core.cancelled || p.call.enterPressed) break;
-        if (p.platform.clock().monotonicSeconds() - start >= seconds) break;
-        p.platform.wakeBy(start + seconds);
+        if (std::optional<WaitEnd> end = pollKey(p)) return *end;
+        if (p.platform.clock().monotonicSeconds() - start >= length) return WaitEnd::timeUp;
+        p.platform.wakeBy(start + length);
         p.platform.idle();
     }
-    p.call.waitSeconds = 0;
 }
 
 void readModem(Program& p) {
@@ -80,20 +77,19 @@ void readModem(Program& p) {
 
 // Ends at the modem's OK or ERROR (either way it has answered); every line read so far is
 // taken, so no stale reply is left for the next command.
-void awaitOk(Program& p) {
+WaitEnd awaitOk(Program& p) {
     p.call.lastChunk.clear();
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
         refreshClock(p);
-        pollKey(p);
-        if (p.core.cancelled) return;
+        if (pollKey(p) == WaitEnd::cancelled) return WaitEnd::cancelled;  // ENTER is read and dropped
         readModem(p);
         bool answered = false;
         while (std::optional<std::string> line = p.call.modemLines.next()) answered |= isFinal(readReply(*line));
-        if (answered) return;
+        if (answered) return WaitEnd::answered;
         if (p.platform.clock().monotonicSeconds() - start >= kOkPatience) {  // as if OK had come
             noteSilence(p);
-            return;
+            return WaitEnd::timeUp;
         }
         p.platform.wakeBy(start + kOkPatience);
         p.platform.idle();
@@ -101,9 +97,9 @@ void awaitOk(Program& p) {
 }
 
 void sendEscape(Program& p) {
-    quietWait(p);
+    quietWait(p, p.call.lastSentAt);
     sendToModem(p, kEscape);
-    quietWait(p);
+    quietWait(p, p.call.lastSentAt);
 }
 
 void noteSilence(Program& p) {
@@ -113,18 +109,18 @@ void noteSilence(Program& p) {
     p.console().putText(24, 2, line, kWarningAttr);
 }
 
-void hangUp(Program& p) {
+WaitEnd hangUp(Program& p) {
     std::string working = p.config.settings.hangupCommand;  // the setting itself never changes
     for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
          at = working.find("^M")) {
-        hangUpLine(p, working.substr(0, at));
+        WaitEnd end = hangUpLine(p, working.substr(0, at));
         working.erase(0, at + 2);
-        if (p.core.cancelled) return;
+        if (end == WaitEnd::cancelled) return end;
     }
     for (char& c : working)
         if (c == '~') c = ',';
     if (working.size() >= 2 && working.compare(working.size() - 2, 2, "^M") == 0) working.resize(working.size() - 2);
-    hangUpLine(p, working);
+    return hangUpLine(p, working);
 }
 
 void callOverAtMainScreen(Program& p) {

@@ -1,15 +1,24 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "core/program.h"
 
 namespace vp {
 
+// How a wait of the dialer ended: its time ran out, ESC, ENTER, or the modem's answer.
+enum class WaitEnd { timeUp, cancelled, enter, answered };
+
 // The small services every modem exchange of the dialer uses.
-void pollKey(Program& p);    // one key without waiting: sets cancelled (ESC) and enterPressed (ENTER)
-void timedWait(Program& p);  // waitSeconds (at least 1), ended early by ESC or ENTER
-void awaitOk(Program& p);    // the modem's OK, at most 7 seconds; ESC ends it
-void hangUp(Program& p);     // the hang-up command, line by line, a second after each
+// One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
+[[nodiscard]] std::optional<WaitEnd> pollKey(Program& p);
+// `seconds` (at least 1), ended early by ESC or ENTER.
+[[nodiscard]] WaitEnd timedWait(Program& p, int seconds);
+// answered at the modem's OK (or ERROR), timeUp after 7 seconds as if OK had come, cancelled by ESC.
+[[nodiscard]] WaitEnd awaitOk(Program& p);
+// The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
+// otherwise how its last pause ended.
+WaitEnd hangUp(Program& p);
 
 // One read of what waits at the port, into lastChunk, modemReplies and the line reader.
 void readModem(Program& p);

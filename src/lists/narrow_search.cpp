@@ -12,8 +12,7 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
     return 0;
 }
 
-void narrowSearch(Program& p) {
-    p.core.cancelled = false;
+bool narrowSearch(Program& p) {
     p.kit.input.BOXKEYS("", "");
     p.kit.wind.COLRWIND(79);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
@@ -21,18 +20,15 @@ void narrowSearch(Program& p) {
     int exitKey = 0;
     p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.core.searchText, exitKey, 0, 0);
     p.kit.input.SHUTBOX(0);
-    if (p.core.searchText.empty()) {
-        p.core.cancelled = true;
-        return;
-    }
+    if (p.core.searchText.empty()) return false;
     p.kit.wind.COLRWIND(31);
     int found = findByFirstLetters(p.list, p.core.searchText);
     if (found == 0) {
-        p.core.cancelled = true;
         p.console().beep();
-        return;
+        return false;
     }
     p.core.listCursor = found;
+    return true;
 }
 
 }  // namespace vp

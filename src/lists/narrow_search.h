@@ -4,8 +4,8 @@
 namespace vp {
 
 // F5: moves listCursor to the first entry whose name begins with the typed letters
-// (any case); sets `cancelled` when nothing was typed or nothing matched.
-void narrowSearch(Program& p);
+// (any case); false when nothing was typed or nothing matched.
+bool narrowSearch(Program& p);
 
 // The first entry (1-based) whose name starts with `text` ignoring A-Z case; 0 for none.
 int findByFirstLetters(const PhoneList& list, std::string_view text);

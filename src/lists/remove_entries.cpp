@@ -74,11 +74,9 @@ Point removeEntries(Program& p) {
             key = pickEntry(p);
             p.core.savedEntry = p.core.currentEntry;
             if (key != 5) break;
-            narrowSearch(p);
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
-            if (!p.core.cancelled) p.core.currentEntry = p.core.listCursor;
-            p.core.cancelled = false;
+            if (narrowSearch(p)) p.core.currentEntry = p.core.listCursor;
         }
         if (key == 27) return Point::returnToMainScreen;
         deleteEntry(p, p.core.currentEntry);

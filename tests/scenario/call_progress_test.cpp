@@ -294,6 +294,44 @@ TEST_F(CallTest, EnterHangsUpClosesThePortAndTimesTheCall) {
     EXPECT_EQ(sc.program.call.callLength, "OO:OO:O4");
 }
 
+struct TalkHangupCase {
+    const char* name;
+    std::string hangup;
+    int key;  // typed in the first pause of the hang-up after ENTER
+    std::string sentAfterDial;
+    bool talks;
+};
+
+class KeyInTheTalkHangup : public CallTest, public ::testing::WithParamInterface<TalkHangupCase> {};
+
+// ESC while the hang-up hands the line to the handset gives the call up: nothing more is
+// sent, the talk screen never shows and nothing is logged. ENTER there is only dropped.
+TEST_P(KeyInTheTalkHangup, DecidesWhetherTheCallIsTimed) {
+    const TalkHangupCase& c = GetParam();
+    set(cnf::hangup, c.hangup);
+    press(1, key::enter);
+    press(10, key::enter);
+    press(10.5, c.key);
+    at(12.5, [this, &c] {
+        EXPECT_EQ(s().text(20, 5, 38) == "Press + or ESC when your call is done.", c.talks) << s().dump();
+        EXPECT_EQ(onMainScreen(), !c.talks);
+        EXPECT_FALSE(port().isOpen());
+    });
+    press(13, 'q');
+    run("", 3);
+    const std::string dial = "ATDT5550101\r";
+    ASSERT_NE(received().find(dial), std::string::npos) << received();
+    EXPECT_EQ(received().substr(received().find(dial) + dial.size()), c.sentAfterDial);
+    EXPECT_EQ(sc.dir().exists("vp.log"), c.talks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Call, KeyInTheTalkHangup,
+    ::testing::Values(TalkHangupCase{"escBetweenLines", "ATH1^MATH0", key::esc, "ATH1\r", false},
+                      TalkHangupCase{"escInTheLastPause", "ATH0", key::esc, "ATH0\r", false},
+                      TalkHangupCase{"enterIsDropped", "ATH1^MATH0", key::enter, "ATH1\rATH0\r", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CallTest, PortVanishingAfterARepliesKeepsTheCallUntilCancelled) {
     vanishAt = 8;  // the echo of the dial command has been read
     press(1, key::enter);
