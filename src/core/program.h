@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
+#include "config/config_screen.h"
 #include "config/configuration.h"
-#include "core/point.h"
 #include "dialer/call_state.h"
+#include "flow/point.h"
+#include "flow/screen.h"
 #include "lists/phone_list.h"
 #include "platform/platform.h"
 #include "ui/kit.h"
@@ -54,6 +56,10 @@ struct Program {
     Files& files() { return platform.files(); }
     std::string listFileName() const { return core.currentListName + ".lst"; }
     std::string logFileName() const { return core.currentListName + ".log"; }
+
+    // Each layer's activities are handed the records they use, taken from these.
+    operator Screen() { return {platform, kit, trap}; }
+    operator ConfigScreen() { return {{platform, kit, trap}, config}; }
 };
 
 }  // namespace vp

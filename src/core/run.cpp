@@ -27,6 +27,12 @@ namespace {
 
 using Activity = Point (*)(Program&);
 
+// An activity of a lower layer, handed the records it uses (built from the program's).
+template <auto activity>
+Point handed(Program& p) {
+    return activity(p);
+}
+
 Activity activityFor(Point point) {
     switch (point) {
         case Point::restart: return restart;
@@ -54,8 +60,8 @@ Activity activityFor(Point point) {
         case Point::sortList: return sortList;
         case Point::loadListFile: return loadListFile;
         case Point::makeListFile: return makeListFile;
-        case Point::configurationDialog: return configurationDialog;
-        case Point::macroEditor: return macroEditor;
+        case Point::configurationDialog: return handed<configurationDialog>;
+        case Point::macroEditor: return handed<macroEditor>;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;
