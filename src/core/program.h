@@ -6,29 +6,21 @@
 #include "dialer/call_state.h"
 #include "flow/point.h"
 #include "flow/screen.h"
+#include "lists/list_screen.h"
+#include "lists/list_state.h"
 #include "lists/phone_list.h"
 #include "platform/platform.h"
 #include "ui/kit.h"
 
 namespace vp {
 
-// State of the main screen and the restart sequence that survives between activities.
-struct CoreState {
-    std::string currentListName = "vp";
+// State of the main screen and the restart sequence that survives between activities:
+// the list's state (owned by the lists) and the core's own.
+struct CoreState : ListState {
     bool noHangup = false;
     bool sampleMenuPending = false;
-    int currentEntry = 1;
-    int listCursor = 0;
-    int editEntry = 1;
-    int savedEntry = 1;
-    std::string dialMarks;
     int lastMarkDialed = 0;
-    bool cancelled = false;
     int showNumbers = 0;
-    int mainBarRow = 1;
-    int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu
-    int sharedOffset = 1;  // horizontal offset shared by every pick list
-    std::string searchText;  // the narrow search's text, kept for the whole run
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
 };
@@ -54,12 +46,13 @@ struct Program {
 
     Console& console() { return platform.console(); }
     Files& files() { return platform.files(); }
-    std::string listFileName() const { return core.currentListName + ".lst"; }
-    std::string logFileName() const { return core.currentListName + ".log"; }
+    std::string listFileName() const { return core.listFileName(); }
+    std::string logFileName() const { return core.logFileName(); }
 
     // Each layer's activities are handed the records they use, taken from these.
     operator Screen() { return {platform, kit, trap}; }
     operator ConfigScreen() { return {{platform, kit, trap}, config}; }
+    operator ListScreen() { return {{platform, kit, trap}, list, core}; }
 };
 
 }  // namespace vp

@@ -54,12 +54,12 @@ Activity activityFor(Point point) {
         case Point::abandonCall: return abandonCall;
         case Point::manualDialing: return manualDialing;
         case Point::modemProblem: return modemProblem;
-        case Point::addEntry: return addEntry;
-        case Point::editEntry: return editEntry;
-        case Point::removeEntries: return removeEntries;
-        case Point::sortList: return sortList;
-        case Point::loadListFile: return loadListFile;
-        case Point::makeListFile: return makeListFile;
+        case Point::addEntry: return handed<addEntry>;
+        case Point::editEntry: return handed<editEntry>;
+        case Point::removeEntries: return handed<removeEntries>;
+        case Point::sortList: return handed<sortList>;
+        case Point::loadListFile: return handed<loadListFile>;
+        case Point::makeListFile: return handed<makeListFile>;
         case Point::configurationDialog: return handed<configurationDialog>;
         case Point::macroEditor: return handed<macroEditor>;
         case Point::exitProgram: return exitProgram;

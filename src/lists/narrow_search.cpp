@@ -12,27 +12,27 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
     return 0;
 }
 
-void narrowSearch(Program& p) {
-    p.core.cancelled = false;
+void narrowSearch(ListScreen p) {
+    p.state.cancelled = false;
     p.kit.input.BOXKEYS("", "");
     p.kit.wind.COLRWIND(79);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.core.searchText, exitKey, 0, 0);
+    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.state.searchText, exitKey, 0, 0);
     p.kit.input.SHUTBOX(0);
-    if (p.core.searchText.empty()) {
-        p.core.cancelled = true;
+    if (p.state.searchText.empty()) {
+        p.state.cancelled = true;
         return;
     }
     p.kit.wind.COLRWIND(31);
-    int found = findByFirstLetters(p.list, p.core.searchText);
+    int found = findByFirstLetters(p.list, p.state.searchText);
     if (found == 0) {
-        p.core.cancelled = true;
+        p.state.cancelled = true;
         p.console().beep();
         return;
     }
-    p.core.listCursor = found;
+    p.state.listCursor = found;
 }
 
 }  // namespace vp
