@@ -3,11 +3,12 @@
 
 #include "config/config_screen.h"
 #include "config/configuration.h"
+#include "dialer/call_screen.h"
 #include "dialer/call_state.h"
+#include "dialer/dial_state.h"
 #include "flow/point.h"
 #include "flow/screen.h"
 #include "lists/list_screen.h"
-#include "lists/list_state.h"
 #include "lists/phone_list.h"
 #include "platform/platform.h"
 #include "ui/kit.h"
@@ -15,18 +16,17 @@
 namespace vp {
 
 // State of the main screen and the restart sequence that survives between activities:
-// the list's state (owned by the lists) and the core's own.
-struct CoreState : ListState {
-    bool noHangup = false;
+// the list's and the dialer's state (owned by those layers) and the core's own.
+struct CoreState : DialState {
     bool sampleMenuPending = false;
-    int lastMarkDialed = 0;
     int showNumbers = 0;
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
 };
 
-// The program-wide state records, shared by every activity. The loop that runs the
-// activities is in core/run.cpp; the activities live in the folders of their subsystems.
+// The program-wide state records. The loop that runs the activities is in core/run.cpp;
+// the activities live in the folders of their subsystems and see these records through the
+// small structs of references their layers define (ListScreen, CallScreen, ConfigScreen).
 struct Program {
     explicit Program(Platform& p) : platform(p), kit(p) {}
 
@@ -53,6 +53,7 @@ struct Program {
     operator Screen() { return {platform, kit, trap}; }
     operator ConfigScreen() { return {{platform, kit, trap}, config}; }
     operator ListScreen() { return {{platform, kit, trap}, list, core}; }
+    operator CallScreen() { return {{platform, kit, trap}, list, config, call, core}; }
 };
 
 }  // namespace vp

@@ -11,11 +11,11 @@
 namespace vp {
 namespace {
 
-bool keypadTonesOn(const Program& p) { return p.config.options.useKeypadTones != 0; }
+bool keypadTonesOn(CallScreen p) { return p.config.options.useKeypadTones != 0; }
 
 bool isKeypadKey(int k) { return (k >= '0' && k <= '9') || k == '#' || k == '*'; }
 
-void drawProgressScreen(Program& p) {
+void drawProgressScreen(CallScreen p) {
     p.call.showProgress = false;
     clearStatus(p, 1, 38);
     status(p, 1, " Call timer: OO:OO:OO  ");
@@ -35,7 +35,7 @@ void drawProgressScreen(Program& p) {
     w.PRNTWIND("  by pressing the keypad keys.", 4, 2);
 }
 
-void startCallNow(Program& p) {
+void startCallNow(CallScreen p) {
     p.call.callStarted = 1;
     p.call.callStartTime = p.platform.clock().timeOfDay();
     p.call.callStartDate = p.platform.clock().date();
@@ -43,11 +43,11 @@ void startCallNow(Program& p) {
 
 // A port that has gone away while the call is given up still ends where the cancel
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
-Point cancel(Program& p) {
+Point cancel(CallScreen p) {
     if (p.call.callStarted == 1) {
         refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
         p.trap = Point::endOfCall;
-        if (!p.core.noHangup) hangUp(p);
+        if (!p.state.noHangup) hangUp(p);
         return Point::endOfCall;
     }
     shade(p, 17, 24, 1, 47);
@@ -59,7 +59,7 @@ Point cancel(Program& p) {
     return Point::restart;
 }
 
-Point backToTheList(Program& p) {
+Point backToTheList(CallScreen p) {
     shade(p, 24, 24);
     p.kit.wind.DROPWIND(3);
     shade(p, 9, 25);
@@ -67,8 +67,8 @@ Point backToTheList(Program& p) {
     return Point::redrawMainScreen;
 }
 
-Point redialDecision(Program& p) {
-    if (!p.core.cancelled && p.config.options.useRedial != 0) {
+Point redialDecision(CallScreen p) {
+    if (!p.state.cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;
         return Point::redialNow;
     }
@@ -76,9 +76,9 @@ Point redialDecision(Program& p) {
 }
 
 // After the result message or the redial pause: the next marked entry, or the same number.
-Point afterPause(Program& p) {
-    if (p.core.cancelled) return cancel(p);
-    if (p.core.lastMarkDialed != 0) {
+Point afterPause(CallScreen p) {
+    if (p.state.cancelled) return cancel(p);
+    if (p.state.lastMarkDialed != 0) {
         ++p.call.tryNumber;
         return Point::dialSelected;
     }
@@ -93,7 +93,7 @@ std::string countdownText(long seconds) {
 
 // The configured pause before the next try, counted from the outcome: whatever the
 // result message has not already waited, with the seconds left on row 25.
-void redialPause(Program& p, double since) {
+void redialPause(CallScreen p, double since) {
     const double pause = static_cast<double>(leadingNumber(p.config.settings.redialPause));
     Clock& clock = p.platform.clock();
     long shown = -1;
@@ -103,47 +103,47 @@ void redialPause(Program& p, double since) {
         if (seconds != shown) status(p, 2, countdownText(shown = seconds));
         refreshClock(p);
         pollKey(p);
-        if (p.core.cancelled) return;
+        if (p.state.cancelled) return;
         p.platform.wakeBy(since + pause - static_cast<double>(seconds - 1));  // the next figure
         p.platform.idle();
     }
 }
 
-Point outcomeWait(Program& p, const char* message) {
+Point outcomeWait(CallScreen p, const char* message) {
     const double since = p.platform.clock().monotonicSeconds();
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     p.call.waitSeconds = 2;
     timedWait(p);
-    bool dialsAgain = p.core.lastMarkDialed != 0 || p.config.options.useRedial != 0;
-    if (!p.core.cancelled && dialsAgain) redialPause(p, since);
+    bool dialsAgain = p.state.lastMarkDialed != 0 || p.config.options.useRedial != 0;
+    if (!p.state.cancelled && dialsAgain) redialPause(p, since);
     return afterPause(p);
 }
 
 // The modem refused to dial (ERROR to the dial or the tones, a number it holds back): a
 // message, the line given back, and no redial. A call already timed is logged.
-Point refusedWait(Program& p, const char* message) {
+Point refusedWait(CallScreen p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     p.call.waitSeconds = 2;
     timedWait(p);
-    if (p.core.cancelled || p.call.callStarted == 1) return cancel(p);
+    if (p.state.cancelled || p.call.callStarted == 1) return cancel(p);
     hangUp(p);
     return backToTheList(p);
 }
 
 // A data connection would hold the line: the modem is called back to command mode and
 // hung up before the call is dropped, whatever fails meanwhile.
-Point dropDataLine(Program& p) {
+Point dropDataLine(CallScreen p) {
     p.trap = Point::abandonCall;
     sendEscape(p);
     hangUp(p);
     return Point::abandonCall;
 }
 
-Point manualRedial(Program& p) {
+Point manualRedial(CallScreen p) {
     shade(p, 17, 24, 1, 47);
     clearStatus(p, 1, 38);
     status(p, 2, "Pausing before redialing...");
@@ -156,7 +156,7 @@ Point manualRedial(Program& p) {
 
 // Touch tones typed after the key that opened the field; nothing when the call goes on
 // on the progress screen.
-std::optional<Point> keypadEntry(Program& p, int firstKey) {
+std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     shade(p, 17, 24, 1, 47);
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(3);
@@ -188,18 +188,18 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     shade(p, 17, 24, 1, 47);
     p.call.waitSeconds = 1;
     timedWait(p);
-    if (p.core.cancelled) return cancel(p);
+    if (p.state.cancelled) return cancel(p);
     return std::nullopt;
 }
 
 // The handset has the call: a port that fails now loses the hang-up, never the call.
-Point talk(Program& p) {
+Point talk(CallScreen p) {
     p.trap = Point::talkScreen;
-    if (!p.core.noHangup) hangUp(p);
+    if (!p.state.noHangup) hangUp(p);
     return Point::talkScreen;
 }
 
-Point decide(Program& p, CallOutcome outcome) {
+Point decide(CallScreen p, CallOutcome outcome) {
     switch (outcome) {
         case CallOutcome::busy: return outcomeWait(p, "Busy!");
         case CallOutcome::noAnswer: return outcomeWait(p, "No answer.");
@@ -213,7 +213,7 @@ Point decide(Program& p, CallOutcome outcome) {
     return Point::end;  // not reached
 }
 
-void readReplies(Program& p) {
+void readReplies(CallScreen p) {
     if (p.platform.serial().waiting() == 0) return;
     p.trap = Point::callProgress;  // from the first reply on, a serial failure resumes this loop
     readModem(p);
@@ -221,7 +221,7 @@ void readReplies(Program& p) {
 
 // The first reply line that decides the call; what came after it belongs to this
 // attempt too and is dropped with it.
-CallOutcome nextOutcome(Program& p) {
+CallOutcome nextOutcome(CallScreen p) {
     while (std::optional<std::string> line = p.call.modemLines.next()) {
         CallOutcome outcome = outcomeOf(readReply(*line));
         if (outcome == CallOutcome::none) continue;
@@ -232,7 +232,7 @@ CallOutcome nextOutcome(Program& p) {
 }
 
 // What a key does on the progress screen; nothing for keys that do nothing here.
-std::optional<Point> keyAction(Program& p, int k) {
+std::optional<Point> keyAction(CallScreen p, int k) {
     if (keypadTonesOn(p) && isKeypadKey(k)) {
         std::optional<Point> next = keypadEntry(p, k);
         if (!next) drawProgressScreen(p);
@@ -246,7 +246,7 @@ std::optional<Point> keyAction(Program& p, int k) {
 }
 
 // One pass of the poll loop; the next point when the call leaves it.
-std::optional<Point> pollPass(Program& p) {
+std::optional<Point> pollPass(CallScreen p) {
     // A key or an outcome may cover the progress screen (the keypad field, a message, a redial);
     // a serial failure there resumes this loop, which must then draw the screen again.
     if (int k = p.console().readKey(); k != 0) {
@@ -269,7 +269,7 @@ std::optional<Point> pollPass(Program& p) {
 
 }  // namespace
 
-Point callProgress(Program& p) {
+Point callProgress(CallScreen p) {
     if (p.call.showProgress) {
         drawProgressScreen(p);
     } else {
@@ -281,7 +281,7 @@ Point callProgress(Program& p) {
     }
 }
 
-Point abandonCall(Program& p) {
+Point abandonCall(CallScreen p) {
     p.kit.wind.DROPWIND(3);
     // Down to row 24: the list window's shadow would otherwise keep the progress window's corner.
     shade(p, 9, 24);

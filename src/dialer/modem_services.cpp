@@ -20,7 +20,7 @@ constexpr std::string_view kEscape = "+++";
 
 // Waits until the line has been quiet for the guard time since the last byte sent. Keys
 // stay queued for the wait that follows: an escape cut short would be no escape.
-void quietWait(Program& p) {
+void quietWait(CallScreen p) {
     Clock& clock = p.platform.clock();
     while (clock.monotonicSeconds() - p.call.lastSentAt < kGuardTime) {
         refreshClock(p);
@@ -30,7 +30,7 @@ void quietWait(Program& p) {
 }
 
 // One line of the hang-up command and the second after it; an escape keeps its guard time.
-void hangUpLine(Program& p, std::string_view line) {
+void hangUpLine(CallScreen p, std::string_view line) {
     if (line.substr(0, kEscape.size()) == kEscape) {
         sendEscape(p);
         line.remove_prefix(kEscape.size());
@@ -48,19 +48,19 @@ bool isFinal(ModemReply reply) { return reply == ModemReply::ok || reply == Mode
 
 }  // namespace
 
-void pollKey(Program& p) {
+void pollKey(CallScreen p) {
     int k = p.console().readKey();
-    p.core.cancelled = k == key::esc;
+    p.state.cancelled = k == key::esc;
     p.call.enterPressed = k == key::enter;
 }
 
-void timedWait(Program& p) {
+void timedWait(CallScreen p) {
     const double seconds = p.call.waitSeconds < 1 ? 1 : p.call.waitSeconds;
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
         refreshClock(p);
         pollKey(p);
-        if (p.core.cancelled || p.call.enterPressed) break;
+        if (p.state.cancelled || p.call.enterPressed) break;
         if (p.platform.clock().monotonicSeconds() - start >= seconds) break;
         p.platform.wakeBy(start + seconds);
         p.platform.idle();
@@ -68,7 +68,7 @@ void timedWait(Program& p) {
     p.call.waitSeconds = 0;
 }
 
-void readModem(Program& p) {
+void readModem(CallScreen p) {
     SerialPort& port = p.platform.serial();
     if (port.waiting() == 0) return;
     CallState& call = p.call;
@@ -80,13 +80,13 @@ void readModem(Program& p) {
 
 // Ends at the modem's OK or ERROR (either way it has answered); every line read so far is
 // taken, so no stale reply is left for the next command.
-void awaitOk(Program& p) {
+void awaitOk(CallScreen p) {
     p.call.lastChunk.clear();
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
         refreshClock(p);
         pollKey(p);
-        if (p.core.cancelled) return;
+        if (p.state.cancelled) return;
         readModem(p);
         bool answered = false;
         while (std::optional<std::string> line = p.call.modemLines.next()) answered |= isFinal(readReply(*line));
@@ -100,26 +100,26 @@ void awaitOk(Program& p) {
     }
 }
 
-void sendEscape(Program& p) {
+void sendEscape(CallScreen p) {
     quietWait(p);
     sendToModem(p, kEscape);
     quietWait(p);
 }
 
-void noteSilence(Program& p) {
+void noteSilence(CallScreen p) {
     if (p.call.modemLines.heardAnything()) return;
     std::string line = " No reply came from the modem on " + p.platform.serial().deviceName() + ". ";
     if (line.size() > 78) line = line.substr(0, 78);
     p.console().putText(24, 2, line, kWarningAttr);
 }
 
-void hangUp(Program& p) {
+void hangUp(CallScreen p) {
     std::string working = p.config.settings.hangupCommand;  // the setting itself never changes
     for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
          at = working.find("^M")) {
         hangUpLine(p, working.substr(0, at));
         working.erase(0, at + 2);
-        if (p.core.cancelled) return;
+        if (p.state.cancelled) return;
     }
     for (char& c : working)
         if (c == '~') c = ',';
@@ -127,28 +127,28 @@ void hangUp(Program& p) {
     hangUpLine(p, working);
 }
 
-void callOverAtMainScreen(Program& p) {
+void callOverAtMainScreen(CallScreen p) {
     p.call.tryNumber = 1;
     p.trap = Point::enterMainScreen;
 }
 
-void sendToModem(Program& p, std::string_view bytes) {
+void sendToModem(CallScreen p, std::string_view bytes) {
     p.platform.serial().write(bytes);
     p.call.modemLines.sent(bytes);
     p.call.lastSentAt = p.platform.clock().monotonicSeconds();
 }
 
-void sendLine(Program& p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }
+void sendLine(CallScreen p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }
 
-void shade(Program& p, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+void shade(CallScreen p, int firstRow, int lastRow, int firstColumn, int lastColumn) {
     ui::shadeArea(p.console(), firstRow, lastRow, firstColumn, lastColumn);
 }
 
-void clearStatus(Program& p, int firstColumn, int lastColumn) {
+void clearStatus(CallScreen p, int firstColumn, int lastColumn) {
     p.console().putText(25, firstColumn, std::string(static_cast<std::size_t>(lastColumn - firstColumn + 1), ' '),
                         kStatusAttr);
 }
 
-void status(Program& p, int column, std::string_view text) { p.console().putText(25, column, text, kStatusAttr); }
+void status(CallScreen p, int column, std::string_view text) { p.console().putText(25, column, text, kStatusAttr); }
 
 }  // namespace vp
