@@ -43,14 +43,14 @@ Activity activityFor(Point point) {
         case Point::showList: return showList;
         case Point::returnToMainScreen: return returnToMainScreen;
         case Point::optionsMenu: return optionsMenu;
-        case Point::endOfCall: return endOfCall;
-        case Point::viewLog: return viewLog;
-        case Point::incomingCall: return incomingCall;
+        case Point::endOfCall: return handed<endOfCall>;
+        case Point::viewLog: return handed<viewLog>;
+        case Point::incomingCall: return handed<incomingCall>;
         case Point::dialSelected: return handed<dialSelected>;
         case Point::dialNumberNow: return handed<dialNumberNow>;
         case Point::redialNow: return handed<redialNow>;
         case Point::callProgress: return handed<callProgress>;
-        case Point::talkScreen: return talkScreen;
+        case Point::talkScreen: return handed<talkScreen>;
         case Point::abandonCall: return handed<abandonCall>;
         case Point::manualDialing: return handed<manualDialing>;
         case Point::modemProblem: return handed<modemProblem>;
