@@ -14,9 +14,9 @@ constexpr int kMaxCalls = 32767;
 constexpr char kMark = 16;
 constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 
-void closeAllFiles(Program& p) { p.platform.serial().close(); }
+void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
 
-void takeNotes(Program& p) {
+void takeNotes(CallScreen p) {
     if (p.config.options.useNotes != 0) {
         notesEditor(p, "@Type any notes.  Press F1 to save/end call.  Call's length was: " + p.call.callLength);
         return;
@@ -25,7 +25,7 @@ void takeNotes(Program& p) {
     p.call.notesLines[0].clear();
 }
 
-LogRecord recordOf(const Program& p) {
+LogRecord recordOf(CallScreen p) {
     const CallState& c = p.call;
     LogRecord r{c.callLogName, c.callStartDate, c.callStartTime, c.callLength,
                 logNumber(c.dialNumber, c.maskCard), {}};
@@ -35,7 +35,7 @@ LogRecord recordOf(const Program& p) {
 }
 
 // The entry this call was dialed from, or none for manual and incoming calls.
-PhoneEntry* calledEntry(Program& p) {
+PhoneEntry* calledEntry(CallScreen p) {
     int index = p.call.callEntry;
     return index >= 1 && index <= p.list.entryCount ? &p.list.entry(index) : nullptr;
 }
@@ -47,7 +47,7 @@ void countCall(PhoneEntry& entry) {
     entry.description = displayLine(entry.description.substr(0, 60), countText(entry.calls));
 }
 
-void saveList(Program& p) {
+void saveList(CallScreen p) {
     PhoneEntry* entry = calledEntry(p);
     if (!entry) {
         writeList(p.files(), p.listFileName(), p.list);
@@ -63,13 +63,13 @@ void saveList(Program& p) {
     }
 }
 
-void unmarkLastDialed(CoreState& core) {
-    int at = core.lastMarkDialed;
-    if (at >= 1 && at <= static_cast<int>(core.dialMarks.size())) core.dialMarks[static_cast<size_t>(at - 1)] = ' ';
+void unmarkLastDialed(DialState& state) {
+    int at = state.lastMarkDialed;
+    if (at >= 1 && at <= static_cast<int>(state.dialMarks.size())) state.dialMarks[static_cast<size_t>(at - 1)] = ' ';
 }
 
 // The first call of a list creates its log with the header; later ones only append.
-void appendToLog(Program& p) {
+void appendToLog(CallScreen p) {
     const std::string name = p.logFileName();
     // A log that is there but cannot be read is still the user's log: it is never made anew.
     bool present = false;
@@ -91,7 +91,7 @@ void appendToLog(Program& p) {
     closeAllFiles(p);
 }
 
-Point logAndSave(Program& p) {
+Point logAndSave(CallScreen p) {
     appendToLog(p);
     Console& con = p.console();
     con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
@@ -99,18 +99,18 @@ Point logAndSave(Program& p) {
     con.hideCursor();
 
     saveList(p);
-    unmarkLastDialed(p.core);
-    if (p.core.dialMarks.find(kMark) != std::string::npos) return Point::dialSelected;
+    unmarkLastDialed(p.state);
+    if (p.state.dialMarks.find(kMark) != std::string::npos) return Point::dialSelected;
     return Point::restart;
 }
 
 // The log or the list could not be written: the main screen comes back without the restart
 // that would have drawn the backdrop, so the call's windows are cleared away here.
-void clearCallScreen(Program& p) { shade(p, 9, 25); }
+void clearCallScreen(CallScreen p) { shade(p, 9, 25); }
 
 }  // namespace
 
-Point endOfCall(Program& p) {
+Point endOfCall(CallScreen p) {
     closeAllFiles(p);
     takeNotes(p);
     try {

@@ -1,10 +1,10 @@
 #pragma once
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
 // The end of a call: notes, the log record, the entry's count, the list saved; then the
 // next marked entry or a restart.
-Point endOfCall(Program& p);
+Point endOfCall(CallScreen p);
 
 }  // namespace vp

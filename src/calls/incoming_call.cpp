@@ -4,7 +4,7 @@
 
 namespace vp {
 
-Point incomingCall(Program& p) {
+Point incomingCall(CallScreen p) {
     CallState& c = p.call;
     c.callName.clear();
     c.dialNumber = "Incoming call";

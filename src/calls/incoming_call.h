@@ -1,9 +1,9 @@
 #pragma once
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
 // A call answered on the telephone: timed, noted and logged as "Incoming call".
-Point incomingCall(Program& p);
+Point incomingCall(CallScreen p);
 
 }  // namespace vp

@@ -12,7 +12,7 @@ constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 constexpr int kLinesPerPage = 22;
 const std::string kPrompt = "Press any key to continue...";
 
-void closeAllFiles(Program& p) { p.platform.serial().close(); }
+void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
 
 // Text written as a terminal would: wrapping at the right edge, scrolling at the bottom.
 class Teletype {
@@ -57,7 +57,7 @@ private:
     int col_ = 1;
 };
 
-void waitAnyKey(Program& p) {
+void waitAnyKey(CallScreen p) {
     p.console().flushKeys();
     ui::waitForKey(p.platform);
 }
@@ -65,7 +65,7 @@ void waitAnyKey(Program& p) {
 // The viewer by its stored name, then in small letters; neither found: nothing shown.
 // It gets the real path of the log the program reads and appends to: "NAME.LOG" could
 // find another file where letter case matters.
-void runViewer(Program& p) {
+void runViewer(CallScreen p) {
     const std::string& viewer = p.config.settings.fileViewer;
     std::string lower = viewer;
     for (char& c : lower)
@@ -83,7 +83,7 @@ void runViewer(Program& p) {
 }
 
 // The built-in pager: every line of the open log, a prompt after every 22.
-void pageLog(Program& p, LineReader& log) {
+void pageLog(CallScreen p, LineReader& log) {
     Teletype tty(p.console());
     // The first page and its prompt take rows 1 to 23: a shorter terminal shows those.
     p.console().setFocusRows(1, kLinesPerPage + 1);
@@ -107,7 +107,7 @@ void pageLog(Program& p, LineReader& log) {
 
 }  // namespace
 
-Point viewLog(Program& p) {
+Point viewLog(CallScreen p) {
     p.trap = Point::restart;
     closeAllFiles(p);
     p.files().openLines(p.logFileName());  // no log yet: nothing to show

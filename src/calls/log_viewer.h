@@ -1,9 +1,9 @@
 #pragma once
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
 // Shows the call log with the built-in pager or the configured viewer, then restarts.
-Point viewLog(Program& p);
+Point viewLog(CallScreen p);
 
 }  // namespace vp

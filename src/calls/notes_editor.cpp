@@ -24,7 +24,7 @@ void makeNoteFields(ui::InputKit& input) {
 
 }  // namespace
 
-void notesEditor(Program& p, std::string_view title) {
+void notesEditor(CallScreen p, std::string_view title) {
     Console& con = p.console();
     con.copyToSecondPage();
     con.clear(kWhiteOnBlue);

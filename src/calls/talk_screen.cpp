@@ -8,7 +8,7 @@
 namespace vp {
 namespace {
 
-void drawTalkScreen(Program& p) {
+void drawTalkScreen(CallScreen p) {
     clearStatus(p, 1, 43);
     status(p, 2, "Call timer: OO:OO:OO  ");
     shade(p, 17, 24, 1, 48);
@@ -23,10 +23,10 @@ bool endsTheCall(int k) { return k == key::esc || k == 'Q' || k == 'q' || k == '
 
 }  // namespace
 
-Point talkScreen(Program& p) {
+Point talkScreen(CallScreen p) {
     p.trap = Point::restart;
     p.platform.serial().close();
-    if (p.core.cancelled) return Point::restart;  // ESC during the hang-up pauses
+    if (p.state.cancelled) return Point::restart;  // ESC during the hang-up pauses
     drawTalkScreen(p);
     CallState& call = p.call;
     if (call.callStarted == 0) {

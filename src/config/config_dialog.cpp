@@ -85,7 +85,7 @@ const Check kChecks[] = {
     {[](Settings& s) { return !s.hangupCommand.empty(); }, 11},
 };
 
-void drawDialog(Program& p) {
+void drawDialog(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
     p.console().clear(0x0F);
@@ -141,7 +141,7 @@ void dropTrailingCaretM(std::string& modemInit) {
 
 }  // namespace configform
 
-Point configurationDialog(Program& p) {
+Point configurationDialog(ConfigScreen p) {
     Settings& settings = p.config.settings;
     p.trap = Point::configurationDialog;  // a failure while drawing opens the dialog afresh
     drawDialog(p);

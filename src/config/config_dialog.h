@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
+#include "config/config_screen.h"
 #include "config/configuration.h"
-#include "core/program.h"
 
 namespace vp {
 
 // The full-screen form for the twelve settings: F1 checks and saves, then restarts;
 // ESC reloads the list without writing.
-Point configurationDialog(Program& p);
+Point configurationDialog(ConfigScreen p);
 
 // The parts of the dialog that hold no screen, for the form and its tests.
 namespace configform {

@@ -37,7 +37,7 @@ void defineFields(ui::InputKit& input) {
                       0);
 }
 
-void drawEditor(Program& p) {
+void drawEditor(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(1);
     w.MAKEWIND(1, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, 31, 2);
@@ -51,7 +51,7 @@ void drawEditor(Program& p) {
 
 }  // namespace
 
-Point macroEditor(Program& p) {
+Point macroEditor(ConfigScreen p) {
     p.console().clear(0x0F);
     p.trap = Point::memoryProblem;
     defineFields(p.kit.input);

@@ -7,7 +7,7 @@
 #include "contacts/contact_file.h"
 #include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
-#include "core/point.h"
+#include "flow/point.h"
 #include "lists/list_file.h"
 #include "platform/failure.h"
 #include "platform/files.h"

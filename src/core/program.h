@@ -1,38 +1,32 @@
 #pragma once
 #include <string>
 
+#include "config/config_screen.h"
 #include "config/configuration.h"
-#include "core/point.h"
+#include "dialer/call_screen.h"
 #include "dialer/call_state.h"
+#include "dialer/dial_state.h"
+#include "flow/point.h"
+#include "flow/screen.h"
+#include "lists/list_screen.h"
 #include "lists/phone_list.h"
 #include "platform/platform.h"
 #include "ui/kit.h"
 
 namespace vp {
 
-// State of the main screen and the restart sequence that survives between activities.
-struct CoreState {
-    std::string currentListName = "vp";
-    bool noHangup = false;
+// State of the main screen and the restart sequence that survives between activities:
+// the list's and the dialer's state (owned by those layers) and the core's own.
+struct CoreState : DialState {
     bool sampleMenuPending = false;
-    int currentEntry = 1;
-    int listCursor = 0;
-    int editEntry = 1;
-    int savedEntry = 1;
-    std::string dialMarks;
-    int lastMarkDialed = 0;
-    bool cancelled = false;  // ESC cut the talk hang-up short: the talk screen restarts
     int showNumbers = 0;
-    int mainBarRow = 1;
-    int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu
-    int sharedOffset = 1;  // horizontal offset shared by every pick list
-    std::string searchText;  // the narrow search's text, kept for the whole run
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
 };
 
-// The program-wide state records, shared by every activity. The loop that runs the
-// activities is in core/run.cpp; the activities live in the folders of their subsystems.
+// The program-wide state records. The loop that runs the activities is in core/run.cpp;
+// the activities live in the folders of their subsystems and see these records through the
+// small structs of references their layers define (ListScreen, CallScreen, ConfigScreen).
 struct Program {
     explicit Program(Platform& p) : platform(p), kit(p) {}
 
@@ -52,8 +46,14 @@ struct Program {
 
     Console& console() { return platform.console(); }
     Files& files() { return platform.files(); }
-    std::string listFileName() const { return core.currentListName + ".lst"; }
-    std::string logFileName() const { return core.currentListName + ".log"; }
+    std::string listFileName() const { return core.listFileName(); }
+    std::string logFileName() const { return core.logFileName(); }
+
+    // Each layer's activities are handed the records they use, taken from these.
+    operator Screen() { return {platform, kit, trap}; }
+    operator ConfigScreen() { return {{platform, kit, trap}, config}; }
+    operator ListScreen() { return {{platform, kit, trap}, list, core}; }
+    operator CallScreen() { return {{platform, kit, trap}, list, config, call, core}; }
 };
 
 }  // namespace vp

@@ -27,6 +27,12 @@ namespace {
 
 using Activity = Point (*)(Program&);
 
+// An activity of a lower layer, handed the records it uses (built from the program's).
+template <auto activity>
+Point handed(Program& p) {
+    return activity(p);
+}
+
 Activity activityFor(Point point) {
     switch (point) {
         case Point::restart: return restart;
@@ -37,25 +43,25 @@ Activity activityFor(Point point) {
         case Point::showList: return showList;
         case Point::returnToMainScreen: return returnToMainScreen;
         case Point::optionsMenu: return optionsMenu;
-        case Point::endOfCall: return endOfCall;
-        case Point::viewLog: return viewLog;
-        case Point::incomingCall: return incomingCall;
-        case Point::dialSelected: return dialSelected;
-        case Point::dialNumberNow: return dialNumberNow;
-        case Point::redialNow: return redialNow;
-        case Point::callProgress: return callProgress;
-        case Point::talkScreen: return talkScreen;
-        case Point::abandonCall: return abandonCall;
-        case Point::manualDialing: return manualDialing;
-        case Point::modemProblem: return modemProblem;
-        case Point::addEntry: return addEntry;
-        case Point::editEntry: return editEntry;
-        case Point::removeEntries: return removeEntries;
-        case Point::sortList: return sortList;
-        case Point::loadListFile: return loadListFile;
-        case Point::makeListFile: return makeListFile;
-        case Point::configurationDialog: return configurationDialog;
-        case Point::macroEditor: return macroEditor;
+        case Point::endOfCall: return handed<endOfCall>;
+        case Point::viewLog: return handed<viewLog>;
+        case Point::incomingCall: return handed<incomingCall>;
+        case Point::dialSelected: return handed<dialSelected>;
+        case Point::dialNumberNow: return handed<dialNumberNow>;
+        case Point::redialNow: return handed<redialNow>;
+        case Point::callProgress: return handed<callProgress>;
+        case Point::talkScreen: return handed<talkScreen>;
+        case Point::abandonCall: return handed<abandonCall>;
+        case Point::manualDialing: return handed<manualDialing>;
+        case Point::modemProblem: return handed<modemProblem>;
+        case Point::addEntry: return handed<addEntry>;
+        case Point::editEntry: return handed<editEntry>;
+        case Point::removeEntries: return handed<removeEntries>;
+        case Point::sortList: return handed<sortList>;
+        case Point::loadListFile: return handed<loadListFile>;
+        case Point::makeListFile: return handed<makeListFile>;
+        case Point::configurationDialog: return handed<configurationDialog>;
+        case Point::macroEditor: return handed<macroEditor>;
         case Point::exitProgram: return exitProgram;
         case Point::directoryProblem: return directoryProblem;
         case Point::memoryProblem: return memoryProblem;

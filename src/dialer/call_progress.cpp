@@ -11,11 +11,11 @@
 namespace vp {
 namespace {
 
-bool keypadTonesOn(const Program& p) { return p.config.options.useKeypadTones != 0; }
+bool keypadTonesOn(CallScreen p) { return p.config.options.useKeypadTones != 0; }
 
 bool isKeypadKey(int k) { return (k >= '0' && k <= '9') || k == '#' || k == '*'; }
 
-void drawProgressScreen(Program& p) {
+void drawProgressScreen(CallScreen p) {
     p.call.showProgress = false;
     clearStatus(p, 1, 38);
     status(p, 1, " Call timer: OO:OO:OO  ");
@@ -35,7 +35,7 @@ void drawProgressScreen(Program& p) {
     w.PRNTWIND("  by pressing the keypad keys.", 4, 2);
 }
 
-void startCallNow(Program& p) {
+void startCallNow(CallScreen p) {
     p.call.callStarted = 1;
     p.call.callStartTime = p.platform.clock().timeOfDay();
     p.call.callStartDate = p.platform.clock().date();
@@ -43,11 +43,11 @@ void startCallNow(Program& p) {
 
 // A port that has gone away while the call is given up still ends where the cancel
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
-Point cancel(Program& p) {
+Point cancel(CallScreen p) {
     if (p.call.callStarted == 1) {
         refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
         p.trap = Point::endOfCall;
-        if (!p.core.noHangup) hangUp(p);
+        if (!p.state.noHangup) hangUp(p);
         return Point::endOfCall;
     }
     shade(p, 17, 24, 1, 47);
@@ -59,7 +59,7 @@ Point cancel(Program& p) {
     return Point::restart;
 }
 
-Point backToTheList(Program& p) {
+Point backToTheList(CallScreen p) {
     shade(p, 24, 24);
     p.kit.wind.DROPWIND(3);
     shade(p, 9, 25);
@@ -67,7 +67,7 @@ Point backToTheList(Program& p) {
     return Point::redrawMainScreen;
 }
 
-Point redialDecision(Program& p, WaitEnd end) {
+Point redialDecision(CallScreen p, WaitEnd end) {
     if (end != WaitEnd::cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;
         return Point::redialNow;
@@ -76,9 +76,9 @@ Point redialDecision(Program& p, WaitEnd end) {
 }
 
 // After the result message or the redial pause: the next marked entry, or the same number.
-Point afterPause(Program& p, WaitEnd end) {
+Point afterPause(CallScreen p, WaitEnd end) {
     if (end == WaitEnd::cancelled) return cancel(p);
-    if (p.core.lastMarkDialed != 0) {
+    if (p.state.lastMarkDialed != 0) {
         ++p.call.tryNumber;
         return Point::dialSelected;
     }
@@ -91,13 +91,13 @@ std::string countdownText(long seconds) {
     return text;
 }
 
-double configuredRedialPause(const Program& p) {
+double configuredRedialPause(CallScreen p) {
     return static_cast<double>(leadingNumber(p.config.settings.redialPause));
 }
 
 // The pause before the next try, `pause` seconds counted from the outcome at `since`:
 // whatever the result message has not already waited, with the seconds left on row 25.
-WaitEnd redialPause(Program& p, double since, double pause) {
+WaitEnd redialPause(CallScreen p, double since, double pause) {
     Clock& clock = p.platform.clock();
     long shown = -1;
     for (double left = pause - (clock.monotonicSeconds() - since); left > 0;
@@ -112,20 +112,20 @@ WaitEnd redialPause(Program& p, double since, double pause) {
     return WaitEnd::timeUp;
 }
 
-Point outcomeWait(Program& p, const char* message) {
+Point outcomeWait(CallScreen p, const char* message) {
     const double since = p.platform.clock().monotonicSeconds();
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     WaitEnd end = timedWait(p, 2);
-    bool dialsAgain = p.core.lastMarkDialed != 0 || p.config.options.useRedial != 0;
+    bool dialsAgain = p.state.lastMarkDialed != 0 || p.config.options.useRedial != 0;
     if (end != WaitEnd::cancelled && dialsAgain) end = redialPause(p, since, configuredRedialPause(p));
     return afterPause(p, end);
 }
 
 // The modem refused to dial (ERROR to the dial or the tones, a number it holds back): a
 // message, the line given back, and no redial. A call already timed is logged.
-Point refusedWait(Program& p, const char* message) {
+Point refusedWait(CallScreen p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
@@ -136,14 +136,14 @@ Point refusedWait(Program& p, const char* message) {
 
 // A data connection would hold the line: the modem is called back to command mode and
 // hung up before the call is dropped, whatever fails meanwhile.
-Point dropDataLine(Program& p) {
+Point dropDataLine(CallScreen p) {
     p.trap = Point::abandonCall;
     sendEscape(p);
     hangUp(p);
     return Point::abandonCall;
 }
 
-Point manualRedial(Program& p) {
+Point manualRedial(CallScreen p) {
     shade(p, 17, 24, 1, 47);
     clearStatus(p, 1, 38);
     status(p, 2, "Pausing before redialing...");
@@ -154,7 +154,7 @@ Point manualRedial(Program& p) {
 
 // Touch tones typed after the key that opened the field; nothing when the call goes on
 // on the progress screen.
-std::optional<Point> keypadEntry(Program& p, int firstKey) {
+std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     shade(p, 17, 24, 1, 47);
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(3);
@@ -190,13 +190,13 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
 
 // The handset has the call: a port that fails now loses the hang-up, never the call.
 // ESC in the hang-up's pauses is left for the talk screen, which then restarts.
-Point talk(Program& p) {
+Point talk(CallScreen p) {
     p.trap = Point::talkScreen;
-    p.core.cancelled = !p.core.noHangup && hangUp(p) == WaitEnd::cancelled;
+    p.state.cancelled = !p.state.noHangup && hangUp(p) == WaitEnd::cancelled;
     return Point::talkScreen;
 }
 
-Point decide(Program& p, CallOutcome outcome) {
+Point decide(CallScreen p, CallOutcome outcome) {
     switch (outcome) {
         case CallOutcome::busy: return outcomeWait(p, "Busy!");
         case CallOutcome::noAnswer: return outcomeWait(p, "No answer.");
@@ -210,7 +210,7 @@ Point decide(Program& p, CallOutcome outcome) {
     return Point::end;  // not reached
 }
 
-void readReplies(Program& p) {
+void readReplies(CallScreen p) {
     if (p.platform.serial().waiting() == 0) return;
     p.trap = Point::callProgress;  // from the first reply on, a serial failure resumes this loop
     readModem(p);
@@ -218,7 +218,7 @@ void readReplies(Program& p) {
 
 // The first reply line that decides the call; what came after it belongs to this
 // attempt too and is dropped with it.
-CallOutcome nextOutcome(Program& p) {
+CallOutcome nextOutcome(CallScreen p) {
     while (std::optional<std::string> line = p.call.modemLines.next()) {
         CallOutcome outcome = outcomeOf(readReply(*line));
         if (outcome == CallOutcome::none) continue;
@@ -229,7 +229,7 @@ CallOutcome nextOutcome(Program& p) {
 }
 
 // What a key does on the progress screen; nothing for keys that do nothing here.
-std::optional<Point> keyAction(Program& p, int k) {
+std::optional<Point> keyAction(CallScreen p, int k) {
     if (keypadTonesOn(p) && isKeypadKey(k)) {
         std::optional<Point> next = keypadEntry(p, k);
         if (!next) drawProgressScreen(p);
@@ -243,7 +243,7 @@ std::optional<Point> keyAction(Program& p, int k) {
 }
 
 // One pass of the poll loop; the next point when the call leaves it.
-std::optional<Point> pollPass(Program& p) {
+std::optional<Point> pollPass(CallScreen p) {
     // A key or an outcome may cover the progress screen (the keypad field, a message, a redial);
     // a serial failure there resumes this loop, which must then draw the screen again.
     if (int k = p.console().readKey(); k != 0) {
@@ -266,7 +266,7 @@ std::optional<Point> pollPass(Program& p) {
 
 }  // namespace
 
-Point callProgress(Program& p) {
+Point callProgress(CallScreen p) {
     if (p.call.showProgress) {
         drawProgressScreen(p);
     } else {
@@ -278,7 +278,7 @@ Point callProgress(Program& p) {
     }
 }
 
-Point abandonCall(Program& p) {
+Point abandonCall(CallScreen p) {
     p.kit.wind.DROPWIND(3);
     // Down to row 24: the list window's shadow would otherwise keep the progress window's corner.
     shade(p, 9, 24);

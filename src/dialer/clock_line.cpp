@@ -66,7 +66,7 @@ long elapsedSeconds(std::string_view startTime, std::string_view nowTime) {
     return elapsed < 0 ? elapsed + 86400 : elapsed;
 }
 
-void refreshDate(Program& p) {
+void refreshDate(CallScreen p) {
     std::string text = dateLineText(p.platform.clock().date());
     int column = 56 - static_cast<int>(text.size());
     // A date shorter than the longest ("January 1" after "December 31") starts further right:
@@ -78,7 +78,7 @@ void refreshDate(Program& p) {
     p.console().hideCursor();
 }
 
-void refreshClock(Program& p) {
+void refreshClock(CallScreen p) {
     refreshDate(p);
     Console& con = p.console();
     con.putText(25, 61, cp437("│ Time: "), kStatusAttr);
@@ -88,7 +88,7 @@ void refreshClock(Program& p) {
     p.platform.wakeOnNextSecond();  // the clock shows seconds
 }
 
-void refreshCallTimer(Program& p) {
+void refreshCallTimer(CallScreen p) {
     std::string text =
         displayZeros(callTimerText(elapsedSeconds(p.call.callStartTime, p.platform.clock().timeOfDay())));
     p.console().putText(25, 14, text, kStatusAttr);

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
@@ -17,8 +17,8 @@ std::string callTimerText(long elapsedSeconds);         // "01:02:05"
 long elapsedSeconds(std::string_view startTime, std::string_view nowTime);
 
 // Row 25: the date ending at column 58, the time at columns 61-79, the timer from column 14.
-void refreshDate(Program& p);
-void refreshClock(Program& p);
-void refreshCallTimer(Program& p);
+void refreshDate(CallScreen p);
+void refreshClock(CallScreen p);
+void refreshCallTimer(CallScreen p);
 
 }  // namespace vp

@@ -14,7 +14,7 @@ bool dialableByHand(const std::string& number) {
     return number.find_first_not_of(" ~0123456789-()") == std::string::npos;
 }
 
-void drawManualWindow(Program& p) {
+void drawManualWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(3);
     p.console().placeMouse(11, 2);
@@ -28,7 +28,7 @@ void drawManualWindow(Program& p) {
 
 }  // namespace
 
-Point manualDialing(Program& p) {
+Point manualDialing(CallScreen p) {
     drawManualWindow(p);
     CallState& call = p.call;
     call.dialNumber = call.lastManualNumber;

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
 // A number typed by hand, dialed under the name "Dialing".
-Point manualDialing(Program& p);
+Point manualDialing(CallScreen p);
 
 }  // namespace vp

@@ -32,13 +32,13 @@ int nextMark(const std::string& marks, int after) {
     return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-void writeTryLine(Program& p, bool zerosAsO) {
+void writeTryLine(CallScreen p, bool zerosAsO) {
     std::string line = " Try #" + std::to_string(p.call.tryNumber) + " ";
     p.console().putText(13, 36, zerosAsO ? displayZeros(line) : line, 0x1F);
 }
 
 // Macros in a ring: a beep and a line on row 25 for two seconds, then back to the list.
-Point refuseMacroLoop(Program& p) {
+Point refuseMacroLoop(CallScreen p) {
     p.console().beep();
     std::string line = kMacroLoopMessage;
     line.resize(80, ' ');
@@ -54,7 +54,7 @@ Point refuseMacroLoop(Program& p) {
 
 // The initialisation string, split at each "^M" from the third character on, an OK
 // awaited after each line. False when ESC abandoned it.
-bool sendInitialisation(Program& p) {
+bool sendInitialisation(CallScreen p) {
     std::string working = p.config.settings.modemInit;  // the setting itself never changes
     for (char& c : working)
         if (c == '~') c = ',';
@@ -69,13 +69,13 @@ bool sendInitialisation(Program& p) {
     return end != WaitEnd::cancelled;
 }
 
-std::string registersLine(const Program& p) {
+std::string registersLine(CallScreen p) {
     return "AT S8=" + trimLeft(p.config.settings.pauseSeconds) +
            (p.config.options.useKeypadTones == 0 ? " S11=70" : " S11=250");
 }
 
 // The card pause: the modem dials what it has while the user waits for the card tone.
-void cardPause(Program& p) {
+void cardPause(CallScreen p) {
     sendLine(p, ";");
     p.console().putText(25, 1, vp::cp437(" Press a key when ready.              │"), 0x1F);
     p.console().flushKeys();
@@ -88,7 +88,7 @@ void cardPause(Program& p) {
 }
 
 // "ATD" and the dial mode, the number's dial characters, the end of the command; the dial wait.
-int sendDialCommand(Program& p) {
+int sendDialCommand(CallScreen p) {
     p.call.modemLines.dropPending();  // the replies to the preparing lines decide nothing about the call
     sendToModem(p, "ATD" + p.config.settings.dialMode);
     p.call.dialNumber = stripIgnoredDigits(p.call.dialNumber, p.config.settings);
@@ -103,16 +103,16 @@ int sendDialCommand(Program& p) {
 
 }  // namespace
 
-Point dialSelected(Program& p) {
-    CoreState& core = p.core;
-    int mark = nextMark(core.dialMarks, core.lastMarkDialed);
-    if (mark == 0 && core.lastMarkDialed != 0) {
-        core.lastMarkDialed = 0;
-        mark = nextMark(core.dialMarks, 0);
+Point dialSelected(CallScreen p) {
+    DialState& state = p.state;
+    int mark = nextMark(state.dialMarks, state.lastMarkDialed);
+    if (mark == 0 && state.lastMarkDialed != 0) {
+        state.lastMarkDialed = 0;
+        mark = nextMark(state.dialMarks, 0);
     }
-    core.lastMarkDialed = mark;
-    if (mark != 0) core.currentEntry = mark;
-    int index = core.currentEntry;
+    state.lastMarkDialed = mark;
+    if (mark != 0) state.currentEntry = mark;
+    int index = state.currentEntry;
     if (index < 1 || index > p.list.entryCount) return Point::restart;  // marks of another list
 
     const PhoneEntry& entry = p.list.entry(index);
@@ -125,7 +125,7 @@ Point dialSelected(Program& p) {
     return Point::dialNumberNow;
 }
 
-void drawCallWindow(Program& p) {
+void drawCallWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     Console& con = p.console();
     w.DROPWIND(3);
@@ -145,7 +145,7 @@ void drawCallWindow(Program& p) {
     w.PRNTWIND(displayZeros(number), 3, 100);
 }
 
-Point dialNumberNow(Program& p) {
+Point dialNumberNow(CallScreen p) {
     ExpandedNumber expanded =
         expandNumber(p.call.dialNumber, p.config.settings, p.config.macros, p.config.options);
     if (expanded.status == ExpandStatus::macroLoop) return refuseMacroLoop(p);
@@ -162,10 +162,10 @@ Point dialNumberNow(Program& p) {
     return Point::redialNow;
 }
 
-Point redialNow(Program& p) {
+Point redialNow(CallScreen p) {
     clearStatus(p);
     status(p, 2, "Preparing the modem...");
-    if (!p.core.noHangup) {
+    if (!p.state.noHangup) {
         WaitEnd end = hangUp(p);
         if (end != WaitEnd::cancelled) end = awaitOk(p);  // ESC in the hang-up's pauses cancels too: nothing is dialed
         if (end == WaitEnd::cancelled) return Point::restart;
@@ -184,7 +184,7 @@ Point redialNow(Program& p) {
 
 // Row 24 says which device failed and why; meanwhile the port and its lock are given back,
 // so another program can use the modem until ENTER.
-Point modemProblem(Program& p) {
+Point modemProblem(CallScreen p) {
     SerialPort& port = p.platform.serial();
     std::string why = port.problem();
     port.close();

@@ -20,7 +20,7 @@ constexpr std::string_view kEscape = "+++";
 
 // Waits until the line has been quiet for the guard time since `lastSentAt`. Keys stay
 // queued for the wait that follows: an escape cut short would be no escape.
-void quietWait(Program& p, double lastSentAt) {
+void quietWait(CallScreen p, double lastSentAt) {
     Clock& clock = p.platform.clock();
     while (clock.monotonicSeconds() - lastSentAt < kGuardTime) {
         refreshClock(p);
@@ -30,7 +30,7 @@ void quietWait(Program& p, double lastSentAt) {
 }
 
 // One line of the hang-up command and the second after it; an escape keeps its guard time.
-WaitEnd hangUpLine(Program& p, std::string_view line) {
+WaitEnd hangUpLine(CallScreen p, std::string_view line) {
     if (line.substr(0, kEscape.size()) == kEscape) {
         sendEscape(p);
         line.remove_prefix(kEscape.size());
@@ -45,7 +45,7 @@ bool isFinal(ModemReply reply) { return reply == ModemReply::ok || reply == Mode
 
 }  // namespace
 
-std::optional<WaitEnd> pollKey(Program& p) {
+std::optional<WaitEnd> pollKey(CallScreen p) {
     switch (p.console().readKey()) {
         case key::esc: return WaitEnd::cancelled;
         case key::enter: return WaitEnd::enter;
@@ -53,7 +53,7 @@ std::optional<WaitEnd> pollKey(Program& p) {
     }
 }
 
-WaitEnd timedWait(Program& p, int seconds) {
+WaitEnd timedWait(CallScreen p, int seconds) {
     const double length = seconds < 1 ? 1 : seconds;
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
@@ -65,7 +65,7 @@ WaitEnd timedWait(Program& p, int seconds) {
     }
 }
 
-void readModem(Program& p) {
+void readModem(CallScreen p) {
     SerialPort& port = p.platform.serial();
     if (port.waiting() == 0) return;
     CallState& call = p.call;
@@ -77,7 +77,7 @@ void readModem(Program& p) {
 
 // Ends at the modem's OK or ERROR (either way it has answered); every line read so far is
 // taken, so no stale reply is left for the next command.
-WaitEnd awaitOk(Program& p) {
+WaitEnd awaitOk(CallScreen p) {
     p.call.lastChunk.clear();
     const double start = p.platform.clock().monotonicSeconds();
     for (;;) {
@@ -96,20 +96,20 @@ WaitEnd awaitOk(Program& p) {
     }
 }
 
-void sendEscape(Program& p) {
+void sendEscape(CallScreen p) {
     quietWait(p, p.call.lastSentAt);
     sendToModem(p, kEscape);
     quietWait(p, p.call.lastSentAt);
 }
 
-void noteSilence(Program& p) {
+void noteSilence(CallScreen p) {
     if (p.call.modemLines.heardAnything()) return;
     std::string line = " No reply came from the modem on " + p.platform.serial().deviceName() + ". ";
     if (line.size() > 78) line = line.substr(0, 78);
     p.console().putText(24, 2, line, kWarningAttr);
 }
 
-WaitEnd hangUp(Program& p) {
+WaitEnd hangUp(CallScreen p) {
     std::string working = p.config.settings.hangupCommand;  // the setting itself never changes
     for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
          at = working.find("^M")) {
@@ -123,28 +123,28 @@ WaitEnd hangUp(Program& p) {
     return hangUpLine(p, working);
 }
 
-void callOverAtMainScreen(Program& p) {
+void callOverAtMainScreen(CallScreen p) {
     p.call.tryNumber = 1;
     p.trap = Point::enterMainScreen;
 }
 
-void sendToModem(Program& p, std::string_view bytes) {
+void sendToModem(CallScreen p, std::string_view bytes) {
     p.platform.serial().write(bytes);
     p.call.modemLines.sent(bytes);
     p.call.lastSentAt = p.platform.clock().monotonicSeconds();
 }
 
-void sendLine(Program& p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }
+void sendLine(CallScreen p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }
 
-void shade(Program& p, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+void shade(CallScreen p, int firstRow, int lastRow, int firstColumn, int lastColumn) {
     ui::shadeArea(p.console(), firstRow, lastRow, firstColumn, lastColumn);
 }
 
-void clearStatus(Program& p, int firstColumn, int lastColumn) {
+void clearStatus(CallScreen p, int firstColumn, int lastColumn) {
     p.console().putText(25, firstColumn, std::string(static_cast<std::size_t>(lastColumn - firstColumn + 1), ' '),
                         kStatusAttr);
 }
 
-void status(Program& p, int column, std::string_view text) { p.console().putText(25, column, text, kStatusAttr); }
+void status(CallScreen p, int column, std::string_view text) { p.console().putText(25, column, text, kStatusAttr); }
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/program.h"
+#include "dialer/call_screen.h"
 
 namespace vp {
 
@@ -11,33 +11,33 @@ enum class WaitEnd { timeUp, cancelled, enter, answered };
 
 // The small services every modem exchange of the dialer uses.
 // One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
-[[nodiscard]] std::optional<WaitEnd> pollKey(Program& p);
+[[nodiscard]] std::optional<WaitEnd> pollKey(CallScreen p);
 // `seconds` (at least 1), ended early by ESC or ENTER.
-[[nodiscard]] WaitEnd timedWait(Program& p, int seconds);
+[[nodiscard]] WaitEnd timedWait(CallScreen p, int seconds);
 // answered at the modem's OK (or ERROR), timeUp after 7 seconds as if OK had come, cancelled by ESC.
-[[nodiscard]] WaitEnd awaitOk(Program& p);
+[[nodiscard]] WaitEnd awaitOk(CallScreen p);
 // The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
 // otherwise how its last pause ended.
-WaitEnd hangUp(Program& p);
+WaitEnd hangUp(CallScreen p);
 
 // One read of what waits at the port, into lastChunk, modemReplies and the line reader.
-void readModem(Program& p);
+void readModem(CallScreen p);
 // "+++" framed by the modem's guard time: a quiet second before and after it.
-void sendEscape(Program& p);
+void sendEscape(CallScreen p);
 // Row 24 says so when the modem on the port has sent nothing at all since it was opened.
-void noteSilence(Program& p);
+void noteSilence(CallScreen p);
 
 // Writes to the modem; a port that has gone away throws to the trap in force.
-void sendToModem(Program& p, std::string_view bytes);
-void sendLine(Program& p, std::string_view line);  // with the CR every command line ends with
+void sendToModem(CallScreen p, std::string_view bytes);
+void sendLine(CallScreen p, std::string_view line);  // with the CR every command line ends with
 
 // The call is over and the main screen comes back without a restart: the main screen's own
 // trap, not the finished call's, and the next call counts its tries from 1 again.
-void callOverAtMainScreen(Program& p);
+void callOverAtMainScreen(CallScreen p);
 
 // Screen pieces the dialer's screens share.
-void shade(Program& p, int firstRow, int lastRow, int firstColumn = 1, int lastColumn = 80);
-void clearStatus(Program& p, int firstColumn = 1, int lastColumn = 80);  // row 25, 15 on 1
-void status(Program& p, int column, std::string_view text);              // row 25, 15 on 1
+void shade(CallScreen p, int firstRow, int lastRow, int firstColumn = 1, int lastColumn = 80);
+void clearStatus(CallScreen p, int firstColumn = 1, int lastColumn = 80);  // row 25, 15 on 1
+void status(CallScreen p, int column, std::string_view text);              // row 25, 15 on 1
 
 }  // namespace vp

@@ -4,16 +4,16 @@
 #include <string>
 
 namespace vp {
-void coverRowsWithBackdrop(Program& p, int fromRow, int toRow) {
+void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow) {
     ui::shadeArea(p.console(), fromRow, toRow);
 }
 
-void closeMenuWindow(Program& p) {
+void closeMenuWindow(ListScreen p) {
     p.kit.wind.DROPWIND(3);
     ui::shadeArea(p.console(), 9, 24, 44, 80);
 }
 
-void writeMessageRow(Program& p, int column, std::string_view text) {
+void writeMessageRow(ListScreen p, int column, std::string_view text) {
     p.console().putText(25, 1, std::string(Console::columns, ' '), 0x1F);
     p.console().putText(25, column, text, 0x1F);
 }

@@ -26,7 +26,7 @@ constexpr FormField kFields[] = {
     {kCapitalsCode, 21, 60, kNumberCharacters},
 };
 
-void prepareForm(Program& p, const char* title, bool adding) {
+void prepareForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(2);
     if (adding) w.DROPWIND(3);
@@ -45,7 +45,7 @@ void prepareForm(Program& p, const char* title, bool adding) {
 }
 
 // Runs the form; false when it was left with ESC or a required field is empty.
-bool runForm(Program& p, std::vector<std::string>& values) {
+bool runForm(ListScreen p, std::vector<std::string>& values) {
     int start = 1, only = 0, exitKey = 0, chosen = 0;
     p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
     // A field typed full of blanks and left comes back as typed; blanks alone are no name.
@@ -59,12 +59,12 @@ void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {
     e.number = values[2];
 }
 
-void saveList(Program& p) {
+void saveList(ListScreen p) {
     p.trap = Point::directoryProblem;
     writeList(p.files(), p.listFileName(), p.list);
 }
 
-Point refuseFullList(Program& p) {
+Point refuseFullList(ListScreen p) {
     p.console().beep();
     writeMessageRow(p, 2, "There is only enough room for " + std::to_string(MAX_ENTRIES) +
                               " entries.   Press a key to continue.");
@@ -75,12 +75,12 @@ Point refuseFullList(Program& p) {
 
 }  // namespace
 
-Point addEntry(Program& p) {
+Point addEntry(ListScreen p) {
     if (p.list.full()) return refuseFullList(p);
     prepareForm(p, "@ Add to Vantaphone's list ", true);
     std::vector<std::string> values(3);
     if (!runForm(p, values)) {
-        p.core.currentEntry = 1;
+        p.state.currentEntry = 1;
         return Point::restart;
     }
     PhoneEntry& e = p.list.entry(p.list.entryCount + 1);
@@ -91,8 +91,8 @@ Point addEntry(Program& p) {
     return Point::restart;
 }
 
-Point editEntry(Program& p) {
-    int which = p.core.editEntry;
+Point editEntry(ListScreen p) {
+    int which = p.state.editEntry;
     if (which < 1 || which > p.list.entryCount) return Point::restart;
     PhoneEntry& e = p.list.entry(which);
     prepareForm(p, "@ Edit an entry ", false);

@@ -1,15 +1,15 @@
 #pragma once
-#include "core/program.h"
+#include "lists/list_screen.h"
 
 namespace vp {
 
 // The options-menu activities that change the list or the list in use. Each returns the
 // control point to go to next.
-Point addEntry(Program& p);
-Point editEntry(Program& p);
-Point removeEntries(Program& p);
-Point sortList(Program& p);
-Point loadListFile(Program& p);
-Point makeListFile(Program& p);
+Point addEntry(ListScreen p);
+Point editEntry(ListScreen p);
+Point removeEntries(ListScreen p);
+Point sortList(ListScreen p);
+Point loadListFile(ListScreen p);
+Point makeListFile(ListScreen p);
 
 }  // namespace vp

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/point.h"
+#include "flow/point.h"
 #include "lists/phone_list.h"
 #include "platform/files.h"
 

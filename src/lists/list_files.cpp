@@ -45,7 +45,7 @@ NameAnswer checkName(std::string& name, int exitKey) {
     return NameAnswer::take;
 }
 
-void drawCreateWindow(Program& p) {
+void drawCreateWindow(ListScreen p) {
     closeMenuWindow(p);
     ui::WindowManager& w = p.kit.wind;
     w.MAKEWIND(3, "@ Create a list ", 9, 49, 29, 7, 127, 12);
@@ -56,7 +56,7 @@ void drawCreateWindow(Program& p) {
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-int askText(Program& p, std::string_view codes, std::string_view allowed, int column, int width, int colour,
+int askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, int colour,
             std::string& answer) {
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.kit.input.BOXKEYS(codes, allowed);
@@ -67,7 +67,7 @@ int askText(Program& p, std::string_view codes, std::string_view allowed, int co
 }
 
 // The name is taken: asks whether to choose another; the answer, or "" for ESC.
-std::string askCaution(Program& p, const std::string& fileName) {
+std::string askCaution(ListScreen p, const std::string& fileName) {
     ui::WindowManager& w = p.kit.wind;
     w.CLRWIND();
     p.console().beep();
@@ -84,9 +84,9 @@ std::string askCaution(Program& p, const std::string& fileName) {
 }
 
 // The new name has no file, or the user chose to start that list afresh.
-Point deleteAndRestart(Program& p) {
+Point deleteAndRestart(ListScreen p) {
     try {
-        std::string fileName = p.core.currentListName + ".LST";
+        std::string fileName = p.state.currentListName + ".LST";
         if (p.files().exists(fileName)) p.files().remove(fileName);
     } catch (const Failure&) {
         // The old file stays; the restart then shows it rather than an empty list.
@@ -96,10 +96,10 @@ Point deleteAndRestart(Program& p) {
 
 }  // namespace
 
-Point loadListFile(Program& p) {
-    p.core.listCursor = 1;
-    p.core.mainBarRow = 1;
-    p.core.dialMarks.clear();
+Point loadListFile(ListScreen p) {
+    p.state.listCursor = 1;
+    p.state.mainBarRow = 1;
+    p.state.dialMarks.clear();
     closeMenuWindow(p);
     std::string attributes = "ASO";
     int count = 0;
@@ -119,17 +119,17 @@ Point loadListFile(Program& p) {
     p.kit.wind.COLRWIND(112);
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
-    ui::PickPosition pos{1, p.core.menuBarRow, p.core.sharedOffset};
+    ui::PickPosition pos{1, p.state.menuBarRow, p.state.sharedOffset};
     int key = p.kit.pick.PICKLIST(shown, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
-    p.core.menuBarRow = pos.barRow;
-    p.core.sharedOffset = pos.hOffset;
+    p.state.menuBarRow = pos.barRow;
+    p.state.sharedOffset = pos.hOffset;
     if (key == 27) return Point::restart;
-    p.core.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
+    p.state.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
     return Point::restart;
 }
 
-Point makeListFile(Program& p) {
-    p.core.dialMarks.clear();
+Point makeListFile(ListScreen p) {
+    p.state.dialMarks.clear();
     std::string answer;
     for (;;) {
         drawCreateWindow(p);
@@ -142,8 +142,8 @@ Point makeListFile(Program& p) {
         if (verdict == NameAnswer::refuse) p.console().beep();
         if (verdict != NameAnswer::take) return Point::restart;
 
-        std::string oldName = p.core.currentListName;
-        p.core.currentListName = answer;
+        std::string oldName = p.state.currentListName;
+        p.state.currentListName = answer;
         std::string fileName = answer + ".LST";
         if (!p.files().exists(fileName)) return deleteAndRestart(p);
         std::string reply;
@@ -153,7 +153,7 @@ Point makeListFile(Program& p) {
             reply.clear();  // the existing file stays
         }
         if (reply.empty()) {
-            p.core.currentListName = oldName;
+            p.state.currentListName = oldName;
             return Point::restart;
         }
         if (reply != "Y") return deleteAndRestart(p);

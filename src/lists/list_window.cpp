@@ -2,7 +2,7 @@
 
 namespace vp {
 
-void drawListWindow(Program& p, const ListWindowStyle& style) {
+void drawListWindow(ListScreen p, const ListWindowStyle& style) {
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(2);
     w.MAKEWIND(2, style.title, 9, 2, 40, 14, style.colour, style.borderCode);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "lists/list_screen.h"
 
 namespace vp {
 
@@ -19,6 +19,6 @@ struct ListWindowStyle {
 
 // Window 2 at row 9, column 2, 40 by 14, with the info line, the total of entries in the
 // bottom border and the F5 help; the cursor hidden.
-void drawListWindow(Program& p, const ListWindowStyle& style);
+void drawListWindow(ListScreen p, const ListWindowStyle& style);
 
 }  // namespace vp

@@ -12,22 +12,22 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
     return 0;
 }
 
-bool narrowSearch(Program& p) {
+bool narrowSearch(ListScreen p) {
     p.kit.input.BOXKEYS("", "");
     p.kit.wind.COLRWIND(79);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.core.searchText, exitKey, 0, 0);
+    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.state.searchText, exitKey, 0, 0);
     p.kit.input.SHUTBOX(0);
-    if (p.core.searchText.empty()) return false;
+    if (p.state.searchText.empty()) return false;
     p.kit.wind.COLRWIND(31);
-    int found = findByFirstLetters(p.list, p.core.searchText);
+    int found = findByFirstLetters(p.list, p.state.searchText);
     if (found == 0) {
         p.console().beep();
         return false;
     }
-    p.core.listCursor = found;
+    p.state.listCursor = found;
     return true;
 }
 

@@ -12,11 +12,11 @@
 namespace vp {
 namespace {
 
-void drawRemovalWindow(Program& p) {
+void drawRemovalWindow(ListScreen p) {
     drawListWindow(p, {"@F10=delete         ESC=Quit", 79, 101, 13, " F5=narrow search ", 0x4F});
 }
 
-Point refuseEmptyList(Program& p) {
+Point refuseEmptyList(ListScreen p) {
     p.console().beep();
     p.kit.wind.PRNTWIND("You must keep at least one", 3, 100);
     p.kit.wind.PRNTWIND("entry in the list at all times.", 5, 100);
@@ -25,7 +25,7 @@ Point refuseEmptyList(Program& p) {
     return Point::returnToMainScreen;
 }
 
-int pickEntry(Program& p) {
+int pickEntry(ListScreen p) {
     p.kit.pick.PICKKEYS("E05MC", "", 112, 0);
     p.console().flushKeys();
     p.kit.wind.COLRWIND(79);
@@ -35,16 +35,16 @@ int pickEntry(Program& p) {
         help.push_back(p.list.entry(i).description);
     }
     std::string options;
-    ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
+    ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
     int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, options, pos, 0, 1, 0);
-    p.core.currentEntry = pos.current;
-    p.core.menuBarRow = pos.barRow;
-    p.core.sharedOffset = pos.hOffset;
+    p.state.currentEntry = pos.current;
+    p.state.menuBarRow = pos.barRow;
+    p.state.sharedOffset = pos.hOffset;
     return key;
 }
 
 // Writes the list without the entry and reads the file back, so memory shows what is on disk.
-void deleteEntry(Program& p, int which) {
+void deleteEntry(ListScreen p, int which) {
     p.trap = Point::directoryProblem;
     writeMessageRow(p, 1, " Deleting " + p.list.entry(which).name);
     PhoneList rest;
@@ -55,31 +55,31 @@ void deleteEntry(Program& p, int which) {
     auto file = p.files().openLines(p.listFileName());
     Point readTrap = p.trap;  // the reader's own traps do not apply here
     readList(*file, p.list, readTrap);
-    if (p.core.currentEntry > p.list.entryCount) p.core.currentEntry = p.list.entryCount;
+    if (p.state.currentEntry > p.list.entryCount) p.state.currentEntry = p.list.entryCount;
 }
 
 }  // namespace
 
-Point removeEntries(Program& p) {
-    p.core.dialMarks.clear();
+Point removeEntries(ListScreen p) {
+    p.state.dialMarks.clear();
     coverRowsWithBackdrop(p, 9, 25);
     p.console().hideCursor();
-    p.core.currentEntry = 1;
+    p.state.currentEntry = 1;
     for (;;) {
         drawRemovalWindow(p);
         if (p.list.entryCount < 1) return refuseEmptyList(p);
-        p.core.currentEntry = 1;
+        p.state.currentEntry = 1;
         int key;
         for (;;) {
             key = pickEntry(p);
-            p.core.savedEntry = p.core.currentEntry;
+            p.state.savedEntry = p.state.currentEntry;
             if (key != 5) break;
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
-            if (narrowSearch(p)) p.core.currentEntry = p.core.listCursor;
+            if (narrowSearch(p)) p.state.currentEntry = p.state.listCursor;
         }
         if (key == 27) return Point::returnToMainScreen;
-        deleteEntry(p, p.core.currentEntry);
+        deleteEntry(p, p.state.currentEntry);
     }
 }
 

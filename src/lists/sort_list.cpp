@@ -20,33 +20,33 @@ constexpr std::array<const char*, 6> kOrders = {
 };
 
 // The order menu; 0 when it was left with ESC.
-int chooseOrder(Program& p) {
-    p.core.dialMarks.clear();
+int chooseOrder(ListScreen p) {
+    p.state.dialMarks.clear();
     closeMenuWindow(p);
     p.kit.wind.DROPWIND(3);
     p.kit.wind.MAKEWIND(3, "@ Sort telephone list ", 15, 49, 29, 8, 127, 12);
     p.console().flushKeys();
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(112);
-    p.core.currentEntry = 1;
+    p.state.currentEntry = 1;
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
-    ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
+    ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
     int key = p.kit.pick.PICKLIST(items, ui::TextArray(), "", 6, options, pos, 0, 0, 0);
-    p.core.currentEntry = pos.current;
-    p.core.menuBarRow = pos.barRow;
-    p.core.sharedOffset = pos.hOffset;
-    return key == 27 ? 0 : p.core.currentEntry;
+    p.state.currentEntry = pos.current;
+    p.state.menuBarRow = pos.barRow;
+    p.state.sharedOffset = pos.hOffset;
+    return key == 27 ? 0 : p.state.currentEntry;
 }
 
 // ESC stops the sort; any other key waiting is thrown away.
-bool escPressed(Program& p) {
+bool escPressed(ListScreen p) {
     int key = p.console().readKey();
     return key == 27;
 }
 
 // The passes, each appending its pick to the scratch file; false when ESC stopped them.
-bool writeSortedScratch(Program& p, SortOrder order) {
+bool writeSortedScratch(ListScreen p, SortOrder order) {
     SelectionPasses passes(p.list, order);
     while (passes.remaining() > 0) {
         int pick = passes.nextPick([&p] { return escPressed(p); });
@@ -63,14 +63,14 @@ bool writeSortedScratch(Program& p, SortOrder order) {
 
 // The old list becomes the backup, the scratch file the list; each copy replaces its
 // target whole, so a failure leaves every file either as it was or complete.
-void swapInSortedList(Program& p) {
-    if (p.files().exists(p.listFileName())) p.files().copy(p.listFileName(), p.core.currentListName + ".old");
+void swapInSortedList(ListScreen p) {
+    if (p.files().exists(p.listFileName())) p.files().copy(p.listFileName(), p.state.currentListName + ".old");
     p.files().copy(kScratchFile, p.listFileName());
     p.files().remove(kScratchFile);
 }
 
 // A sort that failed leaves no scratch file behind; the list file is as it was.
-void dropScratch(Program& p) {
+void dropScratch(ListScreen p) {
     try {
         if (p.files().exists(kScratchFile)) p.files().remove(kScratchFile);
     } catch (const Failure&) {
@@ -80,7 +80,7 @@ void dropScratch(Program& p) {
 
 }  // namespace
 
-Point sortList(Program& p) {
+Point sortList(ListScreen p) {
     int item = chooseOrder(p);
     if (item == 0) return Point::returnToMainScreen;
 
@@ -89,8 +89,8 @@ Point sortList(Program& p) {
     p.trap = Point::directoryProblem;
     p.files().replace(kScratchFile, "");
     p.trap = Point::diskFullProblem;
-    p.core.mainBarRow = 1;
-    p.core.listCursor = 1;
+    p.state.mainBarRow = 1;
+    p.state.listCursor = 1;
     try {
         if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
         p.kit.wind.COLRWIND(127);
