@@ -37,6 +37,8 @@ public:
         wind_.setCallerMode(mode_);
         inBox_ = was_;
     }
+    BoxScope(const BoxScope&) = delete;
+    BoxScope& operator=(const BoxScope&) = delete;
 
 private:
     WindowManager& wind_;
@@ -49,6 +51,8 @@ class BoxEditing {
 public:
     explicit BoxEditing(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~BoxEditing() { flag_ = was_; }
+    BoxEditing(const BoxEditing&) = delete;
+    BoxEditing& operator=(const BoxEditing&) = delete;
 
 private:
     bool& flag_;

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"
@@ -20,6 +23,7 @@ struct Size {
     int rows, columns;
     int top, left;  // terminal row and column of screen row 1, column 1 (row 0: row 1 out of view)
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.columns << "x" << s.rows; }
 
 class SizedE2e : public ::testing::TestWithParam<Size> {
 protected:

@@ -2,6 +2,9 @@
 // With the default configuration an attempt started at 1 s sends ATH0 at 1, the modem
 // setup at 2, the dial command at 4, and shows the progress screen at 7; the simulated
 // modem gives its outcome 2 s after the dial command.
+#include <ostream>
+#include <string>
+
 #include "call_fixture.h"
 
 namespace vp::test {
@@ -43,6 +46,7 @@ struct MessageCase {
     Outcome outcome;
     std::string message;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class OutcomeMessage : public CallTest, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -82,6 +86,7 @@ struct BackToListCase {
     const char* name;
     void (*bob)(CallTest&);  // how Bob's call ends at the list
 };
+void PrintTo(const BackToListCase& c, std::ostream* os) { *os << c.name; }
 
 class CallEndingAtTheList : public CallTest, public ::testing::WithParamInterface<BackToListCase> {};
 
@@ -145,6 +150,7 @@ struct EscCase {
     Outcome outcome;
     std::string afterHangup;  // what follows the first ATH0
 };
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeAt : public CallTest, public ::testing::WithParamInterface<EscCase> {};
 
@@ -248,6 +254,7 @@ struct RedialKeyCase {
     bool keypad, redial, tonesFirst;
     int dials;
 };
+void PrintTo(const RedialKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class RedialKey : public CallTest, public ::testing::WithParamInterface<RedialKeyCase> {};
 
@@ -380,6 +387,7 @@ struct NoHangupCase {
     int endKey;
     bool hangsUp;
 };
+void PrintTo(const NoHangupCase& c, std::ostream* os) { *os << c.name; }
 
 class NoHangupSwitch : public CallTest, public ::testing::WithParamInterface<NoHangupCase> {};
 
