@@ -1,6 +1,9 @@
 #include "calls/log_viewer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/failure.h"
 #include "ui/kb.h"

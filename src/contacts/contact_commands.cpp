@@ -1,8 +1,10 @@
 #include "contacts/contact_commands.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "contacts/contact_file.h"
 #include "contacts/contact_writers.h"

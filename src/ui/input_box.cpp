@@ -1,5 +1,9 @@
 // The one-line prompt box and the button row.
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/inptwind.h"
 

@@ -4,6 +4,7 @@
 // modem gives its outcome 2 s after the dial command.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "call_fixture.h"
 

@@ -2,6 +2,7 @@
 // and the waits around them: the escape's guard time, the redial pause, ESC while preparing.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "call_fixture.h"
 

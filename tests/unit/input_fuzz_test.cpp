@@ -1,10 +1,13 @@
 // Random keys and mouse actions over each widget: user input is never a kit error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "case_names.h"
 #include "input_fixture.h"
