@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "ui/kb.h"
 
 namespace vp {

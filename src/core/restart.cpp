@@ -11,6 +11,7 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "ui/backdrop.h"
 
 namespace vp {

@@ -5,6 +5,7 @@
 
 #include "config/config_file.h"
 #include "fuzz_dir.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "test_platform.h"
 
 namespace vp {

@@ -19,6 +19,7 @@
 #include "core/restart.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "test_platform.h"
 
 namespace vp {

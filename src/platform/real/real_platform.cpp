@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/real/posix_serial_port.h"
 #include "platform/real/real_clock.h"
 #include "platform/real/signals.h"
