@@ -261,7 +261,9 @@ TEST_F(ListFile, AFailedReadTellsTheEntryAndTheKind) {
         EXPECT_EQ(read.entry, c.entry);
         EXPECT_EQ(read.error, 0);
         EXPECT_EQ(list.entryCount, c.count);
-        if (read.failed()) EXPECT_THROW(throwReadFailure(read), Failure);
+        if (read.failed()) {
+            EXPECT_THROW(throwReadFailure(read), Failure);
+        }
     }
 }
 
