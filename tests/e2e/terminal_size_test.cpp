@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"
@@ -166,7 +165,13 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
 }
 
 // Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
-class TooSmallE2e : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+struct WayOut {
+    const char* name;
+    std::string bytes;  // what the terminal sends for it
+};
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class TooSmallE2e : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     test::TempDir dir;
@@ -175,7 +180,7 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
-    term.sendText(GetParam().second);
+    term.sendText(GetParam().bytes);
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
@@ -184,9 +189,9 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TooSmallE2e,
-                         ::testing::Values(std::pair{"F3", std::string("\033OR")}, std::pair{"ESC", std::string("\033")},
-                                           std::pair{"q", std::string("q")}, std::pair{"CtrlC", std::string("\003")}),
-                         [](const auto& info) { return std::string(info.param.first); });
+                         ::testing::Values(WayOut{"F3", "\033OR"}, WayOut{"ESC", "\033"}, WayOut{"q", "q"},
+                                           WayOut{"CtrlC", "\003"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vp::e2e
