@@ -3,6 +3,7 @@
 // 300, and the one write of the list file.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 

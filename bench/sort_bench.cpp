@@ -2,6 +2,7 @@
 // entry scanned as the sort makes it, the countdown and the scratch lines included.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "lists/list_file.h"

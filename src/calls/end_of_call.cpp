@@ -1,5 +1,10 @@
 #include "calls/end_of_call.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "calls/call_log.h"
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"

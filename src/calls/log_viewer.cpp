@@ -1,8 +1,12 @@
 #include "calls/log_viewer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "ui/kb.h"
 
 namespace vp {

@@ -1,5 +1,7 @@
 #include "calls/notes_editor.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vp {

@@ -1,6 +1,10 @@
 #include "config/config_file.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "config/decimal.h"
 #include "platform/failure.h"
@@ -43,11 +47,40 @@ void eachSwitch(Config& c, Visit visit) {
     visit(o.useNotes);
 }
 
-std::string readLine(LineReader& file) {
-    std::string line;
-    if (!file.next(line)) throw Failure("vp.cnf ends early");
-    return line;
-}
+// Reads the lines one after another into the values; after a failure it reads no more.
+class LineTaker {
+public:
+    LineTaker(LineReader& file, ConfigRead& read) : file_(file), read_(read) {}
+
+    // The next line into `value`; false, the failure noted, when there is none.
+    bool take(std::string& value) {
+        if (read_.failed()) return false;
+        ++read_.line;
+        try {
+            std::string line;
+            if (file_.next(line)) {
+                value = std::move(line);
+                return true;
+            }
+            read_.fault = ConfigFault::endsEarly;
+        } catch (const Failure& f) {
+            read_.fault = ConfigFault::readFailed;
+            read_.error = f.error;
+        }
+        return false;
+    }
+
+    // The numeric value of `text` into `value`; false, the failure noted, when it does not fit.
+    bool number(std::string_view text, std::int16_t& value) {
+        if (numericValueFits(text, value)) return true;
+        read_.fault = ConfigFault::badValue;
+        return false;
+    }
+
+private:
+    LineReader& file_;
+    ConfigRead& read_;
+};
 
 }  // namespace
 
@@ -57,23 +90,44 @@ std::string upperCase(std::string text) {
     return text;
 }
 
+bool numericValueFits(std::string_view text, std::int16_t& value) {
+    std::int16_t fitted = 0;
+    if (!roundToInt16(parseDecimal(text), fitted)) return false;
+    value = fitted;
+    return true;
+}
+
 std::int16_t numericValue(std::string_view text) {
     std::int16_t value = 0;
-    if (!roundToInt16(parseDecimal(text), value)) throw Failure("number out of range");
+    if (!numericValueFits(text, value)) throw Failure("number out of range");
     return value;
 }
 
-void readConfiguration(Files& files, Configuration& config) {
-    auto file = files.openLines(kConfigFileName);
+ConfigRead readConfiguration(Files& files, Configuration& config) {
+    ConfigRead read;
+    std::unique_ptr<LineReader> file;
+    try {
+        file = files.openLines(kConfigFileName);
+    } catch (const Failure& f) {
+        read.fault = ConfigFault::cannotOpen;
+        read.error = f.error;
+        return read;
+    }
+    LineTaker lines(*file, read);
     auto& s = config.settings;
     // Each value is stored as soon as its line is read: a failure later keeps it.
     eachText(config, [&](std::string& value) {
-        value = readLine(*file);
-        if (&value == &s.comPort) s.comPortNumber = numericValue(value);
+        if (!lines.take(value)) return;
+        if (&value == &s.comPort) lines.number(value, s.comPortNumber);
         if (&value == &s.fileViewer || &value == &s.dialMode) value = upperCase(std::move(value));
-        if (&value == &s.pauseSeconds) s.pauseSecondsNumber = numericValue(value);
+        if (&value == &s.pauseSeconds) lines.number(value, s.pauseSecondsNumber);
     });
-    eachSwitch(config, [&](std::int16_t& value) { value = numericValue(readLine(*file)); });
+    std::string line;
+    eachSwitch(config, [&](std::int16_t& value) {
+        if (lines.take(line)) lines.number(line, value);
+    });
+    if (!read.failed()) read.line = 0;
+    return read;
 }
 
 void writeConfiguration(Files& files, const Configuration& config) {

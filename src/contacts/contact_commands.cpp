@@ -1,13 +1,14 @@
 #include "contacts/contact_commands.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "contacts/contact_file.h"
 #include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
-#include "flow/point.h"
 #include "lists/list_file.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr size_t kLargestFile = 256u << 20;  // far beyond any address book without photos
 
-std::string reason(const Failure& f) { return f.error ? std::strerror(f.error) : f.what(); }
+std::string reason(int error, const std::string& what) { return error ? std::strerror(error) : what; }
+std::string reason(const Failure& f) { return reason(f.error, f.what()); }
 
 // The file named on the command line, which may lie in any directory.
 std::optional<std::string> readSource(const std::string& path, std::ostream& err) {
@@ -42,15 +44,19 @@ bool readWholeList(Files& files, const std::string& listFile, PhoneList& list, s
     list.entryCount = 0;
     list.keptLines.clear();
     if (!files.exists(listFile)) return true;
-    try {
-        std::unique_ptr<LineReader> reader = files.openLines(listFile);
-        Point trap = Point::restart;
-        readList(*reader, list, trap);
-        return true;
-    } catch (const Failure& f) {
-        err << "vp: cannot read " << listFile << ": " << reason(f) << "; it is left as it is\n";
+    auto cannotRead = [&](int error, const std::string& what) {
+        err << "vp: cannot read " << listFile << ": " << reason(error, what) << "; it is left as it is\n";
         return false;
+    };
+    std::unique_ptr<LineReader> reader;
+    try {
+        reader = files.openLines(listFile);
+    } catch (const Failure& f) {
+        return cannotRead(f.error, f.what());
     }
+    ListRead read = readList(*reader, list);
+    if (read.fault == ListFault::noMemory) throwReadFailure(read);
+    return !read.failed() || cannotRead(read.error, read.message);
 }
 
 std::string listFileName(Files& files, const std::string& listName) {

@@ -1,5 +1,7 @@
 #include "contacts/contact_file.h"
 
+#include <string>
+
 #include "contacts/csv_reader.h"
 #include "contacts/list_text.h"
 #include "contacts/vcard_reader.h"

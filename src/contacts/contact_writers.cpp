@@ -1,5 +1,8 @@
 #include "contacts/contact_writers.h"
 
+#include <string_view>
+#include <vector>
+
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 

@@ -1,5 +1,7 @@
 #include "contacts/list_import.h"
 
+#include <cstdint>
+
 #include "contacts/list_text.h"
 #include "lists/list_file.h"
 

@@ -5,6 +5,7 @@
 
 #include "config/call_options_panel.h"
 #include "config/config_file.h"
+#include "core/restart.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_file.h"
 #include "lists/list_window.h"
@@ -89,7 +90,7 @@ Point showList(Program& p) {
     p.console().flushKeys();
     p.console().hideCursor();
     if (p.list.entryCount < 1) {
-        makeDefaultList(p.list, p.core.dialMarks, p.trap);
+        p.trap = useDefaultList(p.list, p.core.dialMarks);
         return Point::enterMainScreen;
     }
     if (p.core.sampleMenuPending && isSampleList(p.list)) {

@@ -1,10 +1,17 @@
 #include "core/restart.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "config/config_file.h"
 #include "core/command_line.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "ui/backdrop.h"
 
 namespace vp {
@@ -75,12 +82,8 @@ Point restart(Program& p) {
     drawBackdrop(p);
     p.console().mouseShow();
     // A configuration that cannot be read opens the dialog with what was read so far.
-    try {
-        closeAllFiles(p);
-        readConfiguration(p.files(), p.config);
-    } catch (const Failure&) {
-        return Point::configurationDialog;
-    }
+    closeAllFiles(p);
+    if (readConfiguration(p.files(), p.config).failed()) return Point::configurationDialog;
     return Point::loadList;
 }
 
@@ -97,11 +100,23 @@ Point loadList(Program& p) {
         closeAllFiles(p);
         file = p.files().openLines(p.listFileName());
     } catch (const Failure&) {
-        makeDefaultList(p.list, p.core.dialMarks, p.trap);
+        p.trap = useDefaultList(p.list, p.core.dialMarks);
         return Point::enterMainScreen;
     }
-    readList(*file, p.list, p.trap);
+    ListRead read = readList(*file, p.list);
+    p.trap = trapAfterReading(read);
+    if (read.failed()) throwReadFailure(read);
     return Point::enterMainScreen;
+}
+
+Point trapAfterReading(const ListRead& read) {
+    if (!read.failed()) return Point::enterMainScreen;
+    return read.entry <= 1 ? Point::directoryProblem : Point::memoryProblem;
+}
+
+Point useDefaultList(PhoneList& list, std::string& dialMarks) {
+    makeDefaultList(list, dialMarks);
+    return Point::directoryProblem;
 }
 
 Point enterMainScreen(Program& p) {

@@ -1,6 +1,7 @@
 #include "dialer/clock_line.h"
 
 #include <array>
+#include <cstdint>
 
 #include "dialer/result_codes.h"
 #include "platform/cp437.h"

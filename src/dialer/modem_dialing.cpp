@@ -1,5 +1,6 @@
 #include "dialer/modem_dialing.h"
 
+#include <cstdint>
 #include <string>
 
 #include "dialer/clock_line.h"

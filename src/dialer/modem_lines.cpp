@@ -1,6 +1,7 @@
 #include "dialer/modem_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vp {
 namespace {

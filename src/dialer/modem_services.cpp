@@ -1,5 +1,6 @@
 #include "dialer/modem_services.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 

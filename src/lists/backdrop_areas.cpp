@@ -2,6 +2,7 @@
 #include "ui/backdrop.h"
 
 #include <string>
+#include <string_view>
 
 namespace vp {
 void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow) {

@@ -1,6 +1,12 @@
 #include "lists/list_file.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/decimal.h"
 #include "platform/cp437.h"
@@ -43,16 +49,28 @@ Count readCount(std::string_view field) {
     return c;
 }
 
-void needLine(LineReader& file, std::string& line) {
-    if (!file.next(line)) throw Failure("list file ends inside an entry");
+// The lines after the 300th entry, as they are, so that the next save does not cut the file
+// short; `entry` follows the entry of the file they belong to.
+void keepTheRest(LineReader& file, PhoneList& list, int& entry) {
+    std::string line;
+    for (;;) {
+        entry = MAX_ENTRIES + 1 + static_cast<int>(list.keptLines.size() / 3);
+        if (!file.next(line)) return;
+        list.keptLines.push_back(line);
+    }
 }
 
-// The lines after the 300th entry, as they are; a failure here ends on the memory screen
-// rather than leave a list that the next save would cut short.
-void keepTheRest(LineReader& file, PhoneList& list, Point& trap) {
-    trap = Point::memoryProblem;
-    std::string line;
-    while (file.next(line)) list.keptLines.push_back(line);
+// The entries one by one into the list; `entry` follows the one being read.
+ListFault readEntries(LineReader& file, PhoneList& list, int& entry) {
+    std::string first, description, number;
+    for (entry = 1; list.entryCount < MAX_ENTRIES; ++entry) {
+        if (!file.next(first)) return ListFault::none;
+        if (!file.next(description) || !file.next(number)) return ListFault::shortEntry;
+        list.entry(entry) = entryFromLines(first, description, number);
+        list.entryCount = entry;
+    }
+    keepTheRest(file, list, entry);
+    return ListFault::none;
 }
 
 }  // namespace
@@ -86,23 +104,29 @@ std::vector<PhoneEntry> keptEntries(const PhoneList& list) {
     return entries;
 }
 
-void readList(LineReader& file, PhoneList& list, Point& trap) {
-    trap = Point::directoryProblem;
+ListRead readList(LineReader& file, PhoneList& list) {
     list.entryCount = 0;
     list.keptLines.clear();
-    std::string first, description, number;
-    while (list.entryCount < MAX_ENTRIES) {
-        if (!file.next(first)) {
-            trap = Point::enterMainScreen;
-            return;
-        }
-        needLine(file, description);
-        needLine(file, number);
-        list.entry(list.entryCount + 1) = entryFromLines(first, description, number);
-        if (++list.entryCount == 1) trap = Point::memoryProblem;
+    ListRead read;
+    try {
+        read.fault = readEntries(file, list, read.entry);
+        if (read.fault == ListFault::shortEntry) read.message = "list file ends inside an entry";
+    } catch (const Failure& f) {
+        read.fault = ListFault::readFailed;
+        read.error = f.error;
+        read.message = f.what();
+    } catch (const std::bad_alloc& e) {
+        read.fault = ListFault::noMemory;
+        read.message = e.what();
     }
-    keepTheRest(file, list, trap);
-    trap = Point::enterMainScreen;
+    if (!read.failed()) read.entry = 0;
+    return read;
+}
+
+void throwReadFailure(const ListRead& read) {
+    if (read.fault == ListFault::noMemory) throw std::bad_alloc();
+    if (!read.failed()) throw std::logic_error("the list was read whole");
+    throw Failure(read.message, read.error);
 }
 
 std::string entryFileLines(const PhoneEntry& e) {
@@ -124,7 +148,7 @@ void writeList(Files& files, std::string_view fileName, const PhoneList& list) {
     files.replace(fileName, bytes);
 }
 
-void makeDefaultList(PhoneList& list, std::string& dialMarks, Point& trap) {
+void makeDefaultList(PhoneList& list, std::string& dialMarks) {
     dialMarks.clear();
     PhoneEntry& e = list.entry(1);
     e.name = fitted("Tamrel Works", kNameWidth);
@@ -133,7 +157,6 @@ void makeDefaultList(PhoneList& list, std::string& dialMarks, Point& trap) {
     e.calls = 0;
     list.entryCount = 1;
     list.keptLines.clear();
-    trap = Point::directoryProblem;
 }
 
 }  // namespace vp

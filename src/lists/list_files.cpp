@@ -1,6 +1,7 @@
 // Loading another list file and making a new one: both only change currentListName.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/backdrop_areas.h"

@@ -1,5 +1,8 @@
 #include "lists/narrow_search.h"
 
+#include <string>
+#include <string_view>
+
 #include "lists/sort_order.h"
 
 namespace vp {

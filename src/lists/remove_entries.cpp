@@ -53,8 +53,8 @@ void deleteEntry(ListScreen p, int which) {
     rest.keptLines = p.list.keptLines;
     writeList(p.files(), p.listFileName(), rest);
     auto file = p.files().openLines(p.listFileName());
-    Point readTrap = p.trap;  // the reader's own traps do not apply here
-    readList(*file, p.list, readTrap);
+    ListRead read = readList(*file, p.list);
+    if (read.failed()) throwReadFailure(read);  // to this activity's own trap
     if (p.state.currentEntry > p.list.entryCount) p.state.currentEntry = p.list.entryCount;
 }
 

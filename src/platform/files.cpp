@@ -55,13 +55,15 @@ auto naming(const std::string& file, bool reading, Body body) {
     }
 }
 
-// Closes the descriptor on every path out.
+// Closes the descriptor on every path out. One owner only: a copy would close it twice.
 struct Fd {
     int fd;
     explicit Fd(int f) : fd(f) {}
     ~Fd() {
         if (fd >= 0) ::close(fd);
     }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
     int release() { return std::exchange(fd, -1); }
 };
 

@@ -1,5 +1,10 @@
 // EDITFLDS: painting the fields and editing them with the keyboard and the mouse.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/keys.h"
 #include "ui/inptwind.h"

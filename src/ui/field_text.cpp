@@ -1,5 +1,6 @@
 // Field type codes, prepared texts, number formatting and date checks.
 #include <string>
+#include <string_view>
 
 #include "ui/inptwind.h"
 

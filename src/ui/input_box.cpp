@@ -1,5 +1,9 @@
 // The one-line prompt box and the button row.
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/inptwind.h"
 
@@ -37,6 +41,8 @@ public:
         wind_.setCallerMode(mode_);
         inBox_ = was_;
     }
+    BoxScope(const BoxScope&) = delete;
+    BoxScope& operator=(const BoxScope&) = delete;
 
 private:
     WindowManager& wind_;
@@ -49,6 +55,8 @@ class BoxEditing {
 public:
     explicit BoxEditing(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~BoxEditing() { flag_ = was_; }
+    BoxEditing(const BoxEditing&) = delete;
+    BoxEditing& operator=(const BoxEditing&) = delete;
 
 private:
     bool& flag_;

@@ -1,4 +1,8 @@
 // The pick list's OK and CANCEL buttons, under its own box, run as the input kit's button row.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "ui/pick_session.h"
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/keys.h"
 #include "ui/pick_session.h"

@@ -1,12 +1,16 @@
 // A whole call at a real terminal through build/fakemodem: dial, talk, a note, the log.
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "fake_modem.h"
 #include "platform/cp437.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
 
 #include "iax_modem.h"
 #include "platform/cp437.h"
@@ -72,6 +74,7 @@ struct ExchangeCase {
     std::string init;     // the initialisation string
     std::string hangupOk; // what the modem answers to the first ATH0
 };
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
 
 class Exchange : public IaxModemE2e, public ::testing::WithParamInterface<ExchangeCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"

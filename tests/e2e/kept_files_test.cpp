@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "fake_modem.h"
 #include "platform/cp437.h"
 #include "pty_terminal.h"

@@ -2,6 +2,9 @@
 // list file read back after each step.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "scenario.h"

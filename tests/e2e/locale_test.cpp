@@ -1,6 +1,8 @@
 // build/vp under a locale without UTF-8: what the terminal shows and what typing gives.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "scenario.h"

@@ -4,6 +4,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "test_platform.h"
@@ -67,6 +75,7 @@ struct SignalCase {
     int sig;
     bool crash;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << "SIG" << sigabbrev_np(c.sig); }
 
 class SignalEnd : public StartupTest, public ::testing::WithParamInterface<SignalCase> {};
 

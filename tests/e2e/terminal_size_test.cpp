@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"
@@ -20,6 +23,7 @@ struct Size {
     int rows, columns;
     int top, left;  // terminal row and column of screen row 1, column 1 (row 0: row 1 out of view)
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.columns << "x" << s.rows; }
 
 class SizedE2e : public ::testing::TestWithParam<Size> {
 protected:
@@ -161,7 +165,13 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
 }
 
 // Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
-class TooSmallE2e : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+struct WayOut {
+    const char* name;
+    std::string bytes;  // what the terminal sends for it
+};
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class TooSmallE2e : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     test::TempDir dir;
@@ -170,7 +180,7 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
-    term.sendText(GetParam().second);
+    term.sendText(GetParam().bytes);
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
@@ -179,9 +189,9 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TooSmallE2e,
-                         ::testing::Values(std::pair{"F3", std::string("\033OR")}, std::pair{"ESC", std::string("\033")},
-                                           std::pair{"q", std::string("q")}, std::pair{"CtrlC", std::string("\003")}),
-                         [](const auto& info) { return std::string(info.param.first); });
+                         ::testing::Values(WayOut{"F3", "\033OR"}, WayOut{"ESC", "\033"}, WayOut{"q", "q"},
+                                           WayOut{"CtrlC", "\003"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vp::e2e

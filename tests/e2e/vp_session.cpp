@@ -1,5 +1,6 @@
 #include "vp_session.h"
 
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 

@@ -1,24 +1,18 @@
 // Any bytes as "vp.cnf": the reader never crashes or hangs, and a configuration it read in
 // full survives a write and a second read unchanged.
+#include <cstddef>
 #include <cstdint>
 
 #include "config/config_file.h"
 #include "fuzz_dir.h"
-#include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 
 using namespace vp;
 using fuzz::check;
 
-bool read(Files& files, Configuration& c) {
-    try {
-        readConfiguration(files, c);
-        return true;
-    } catch (const Failure&) {
-        return false;
-    }
-}
+bool read(Files& files, Configuration& c) { return !readConfiguration(files, c).failed(); }
 
 bool same(const Configuration& a, const Configuration& b) {
     const Settings& x = a.settings;

@@ -1,26 +1,33 @@
 // Any bytes as a list file: the reader never crashes, hangs or writes, leads to a sane trap,
 // and whatever it read survives a write and a second read.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "core/restart.h"
 #include "fuzz_dir.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 
 using namespace vp;
 using fuzz::check;
 
+// The trap is the one the list's loading chooses from what the reader tells.
 bool read(Files& files, const char* name, PhoneList& list, Point& trap) {
+    std::unique_ptr<LineReader> file;
     try {
-        auto file = files.openLines(name);
-        readList(*file, list, trap);
-        return true;
+        file = files.openLines(name);
     } catch (const Failure&) {
         return false;
     }
+    ListRead result = readList(*file, list);
+    trap = trapAfterReading(result);
+    return !result.failed();
 }
 
 std::string trimmed(std::string s) {

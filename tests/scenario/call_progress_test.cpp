@@ -2,6 +2,10 @@
 // With the default configuration an attempt started at 1 s sends ATH0 at 1, the modem
 // setup at 2, the dial command at 4, and shows the progress screen at 7; the simulated
 // modem gives its outcome 2 s after the dial command.
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "call_fixture.h"
 
 namespace vp::test {
@@ -43,6 +47,7 @@ struct MessageCase {
     Outcome outcome;
     std::string message;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class OutcomeMessage : public CallTest, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -82,6 +87,7 @@ struct BackToListCase {
     const char* name;
     void (*bob)(CallTest&);  // how Bob's call ends at the list
 };
+void PrintTo(const BackToListCase& c, std::ostream* os) { *os << c.name; }
 
 class CallEndingAtTheList : public CallTest, public ::testing::WithParamInterface<BackToListCase> {};
 
@@ -145,6 +151,7 @@ struct EscCase {
     Outcome outcome;
     std::string afterHangup;  // what follows the first ATH0
 };
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeAt : public CallTest, public ::testing::WithParamInterface<EscCase> {};
 
@@ -248,6 +255,7 @@ struct RedialKeyCase {
     bool keypad, redial, tonesFirst;
     int dials;
 };
+void PrintTo(const RedialKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class RedialKey : public CallTest, public ::testing::WithParamInterface<RedialKeyCase> {};
 
@@ -418,6 +426,7 @@ struct NoHangupCase {
     int endKey;
     bool hangsUp;
 };
+void PrintTo(const NoHangupCase& c, std::ostream* os) { *os << c.name; }
 
 class NoHangupSwitch : public CallTest, public ::testing::WithParamInterface<NoHangupCase> {};
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <string>
 
 #include "calls/call_log.h"
 #include "calls/end_of_call.h"

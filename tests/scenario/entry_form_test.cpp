@@ -1,6 +1,9 @@
 // Adding and editing entries through the three-field form.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "list_scenario.h"
 
 namespace vp::test {

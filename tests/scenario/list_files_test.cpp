@@ -1,6 +1,9 @@
 // Loading another list file and making a new one.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "list_scenario.h"
 
 namespace vp::test {

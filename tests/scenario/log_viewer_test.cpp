@@ -1,6 +1,9 @@
 // Viewing the call log: the built-in pager and an outside viewer.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "scenario.h"

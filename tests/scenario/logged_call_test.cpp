@@ -1,6 +1,8 @@
 // Whole calls that end in the log: dialed from the list, marked in turn, answered at the phone.
 #include <sys/stat.h>
 
+#include <string>
+
 #include "calls/call_log.h"
 #include "call_fixture.h"
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <string>
+
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "form_script.h"

@@ -1,6 +1,8 @@
 // Dialing a typed number from the options menu.
 #include "call_fixture.h"
 
+#include <string>
+
 namespace vp::test {
 namespace {
 

@@ -1,5 +1,11 @@
 // What the modem receives for one attempt, byte for byte, and where failures lead.
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "call_fixture.h"
+#include "case_names.h"
 
 namespace vp::test {
 namespace {
@@ -10,6 +16,7 @@ struct BytesCase {
     std::string commandLine;
     std::string expected;
 };
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 
 class ModemBytes : public CallTest, public ::testing::WithParamInterface<BytesCase> {};
 
@@ -48,6 +55,8 @@ struct SpeedCase {
     const char* speed;
     double pause;
 };
+std::string describe(const SpeedCase& c) { return std::string("at ") + c.speed; }
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << describe(c); }
 class InitialisationPause : public CallTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(InitialisationPause, FollowsTheSpeed) {
@@ -58,7 +67,8 @@ TEST_P(InitialisationPause, FollowsTheSpeed) {
     EXPECT_EQ(port().openedAs, std::string("COM1:") + GetParam().speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialing, InitialisationPause, ::testing::Values(SpeedCase{"2400", 2.0}, SpeedCase{"9600", 1.0}));
+INSTANTIATE_TEST_SUITE_P(Dialing, InitialisationPause, ::testing::Values(SpeedCase{"2400", 2.0}, SpeedCase{"9600", 1.0}),
+                         CaseName());
 
 TEST_F(CallTest, CreditCardCallWaitsForAKeyBeforeTheCardNumber) {
     option(cnf::creditCard, true);

@@ -1,5 +1,9 @@
 // Replies of real modems: numeric codes, echo, extended words, refusals, floods, silence;
 // and the waits around them: the escape's guard time, the redial pause, ESC while preparing.
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "call_fixture.h"
 
 namespace vp::test {
@@ -11,6 +15,7 @@ struct PreparingCase {
     const char* name;
     bool echo, verbose;
 };
+void PrintTo(const PreparingCase& c, std::ostream* os) { *os << c.name; }
 
 class PreparingWith : public CallTest, public ::testing::WithParamInterface<PreparingCase> {};
 
@@ -61,6 +66,7 @@ struct ReplyCase {
     std::string message;  // row 25 from column 1 at 8.5 s
     int dials;            // dial commands sent in all, redial on
 };
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplyOnTheProgressScreen : public CallTest, public ::testing::WithParamInterface<ReplyCase> {};
 
@@ -172,6 +178,7 @@ struct PreparingEscCase {
     double at;
     std::string sent;
 };
+void PrintTo(const PreparingEscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscWhilePreparing : public CallTest, public ::testing::WithParamInterface<PreparingEscCase> {};
 

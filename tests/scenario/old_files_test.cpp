@@ -2,6 +2,9 @@
 // They read line by line, and whatever the program writes back ends its lines with CR LF.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "calls/call_log.h"
 #include "call_fixture.h"
 #include "list_scenario.h"

@@ -1,6 +1,8 @@
 // Removing entries: F10 deletes at once, F5 searches, the last entry cannot go unnoticed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "list_scenario.h"
 
 namespace vp::test {

@@ -1,7 +1,10 @@
 // Sorting through the whole program: the order menu, the files it leaves, ESC and a full disk.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "list_scenario.h"
 

@@ -1,7 +1,10 @@
 // Start-up, the backdrop, and where a damaged title or list file leads.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"

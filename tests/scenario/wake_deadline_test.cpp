@@ -2,6 +2,8 @@
 // input, the next whole second where the clock shows seconds.
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "call_fixture.h"
 

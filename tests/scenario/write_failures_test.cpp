@@ -3,7 +3,10 @@
 // that allows it. Nothing is changed and the sort leaves no scratch file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <functional>
+#include <string>
 
 #include "child_process.h"
 #include "list_scenario.h"

@@ -1,5 +1,9 @@
 #include "hayes_adapter.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace vp::test {
 
 void attachHayesModem(TestPlatform& platform, hayes::HayesModem& modem) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "test_platform.h"
 
 namespace vp {
@@ -182,7 +186,7 @@ TEST_F(ConfigFile, UpperCasingTouchesOnlyTheLettersAtoZ) {
 
 TEST_F(ConfigFile, MissingFileFailsAndChangesNothing) {
     Configuration c = sampleConfiguration();
-    EXPECT_THROW(readConfiguration(files, c), Failure);
+    EXPECT_TRUE(readConfiguration(files, c).failed());
     expectSame(c, sampleConfiguration());
 }
 
@@ -190,7 +194,7 @@ TEST_F(ConfigFile, TwelveLinesAreTakenAndTheRestKept) {
     dir.write("vp.cnf", "3\r\n1200\r\nlist\r\np\r\n4\r\nATZ\r\nATH\r\n#\r\nmA\r\nmB\r\nmC\r\nmD\r\n");
     Configuration before = sampleConfiguration();
     Configuration c = before;
-    EXPECT_THROW(readConfiguration(files, c), Failure);
+    EXPECT_TRUE(readConfiguration(files, c).failed());
     Settings& s = before.settings;
     s.comPort = "3", s.comPortNumber = 3, s.baudRate = "1200", s.fileViewer = "LIST", s.dialMode = "P";
     s.pauseSeconds = "4", s.pauseSecondsNumber = 4, s.modemInit = "ATZ", s.hangupCommand = "ATH", s.ignoreDigits = "#";
@@ -245,12 +249,7 @@ TEST_F(ConfigFile, DamagedFilesReadOrFailWithTheValuesSoFar) {
         Configuration config;
         config.settings.dialPrefix = "old";
         config.options.useKeypadTones = config.options.useNotes = 7;
-        bool failed = false;
-        try {
-            readConfiguration(files, config);
-        } catch (const Failure&) {
-            failed = true;
-        }
+        bool failed = readConfiguration(files, config).failed();
         EXPECT_EQ(failed, c.fails);
         EXPECT_TRUE(config.settings.dialPrefix == c.line22) << config.settings.dialPrefix.size() << " bytes";
         EXPECT_EQ(config.options.useKeypadTones, c.keypad);
@@ -258,10 +257,56 @@ TEST_F(ConfigFile, DamagedFilesReadOrFailWithTheValuesSoFar) {
     }
 }
 
+// The reader tells the line that failed and how; the caller chooses what follows.
+TEST_F(ConfigFile, AFailedReadTellsTheLineAndTheKind) {
+    auto file = [](size_t count, size_t badLine = 0, const char* bad = "") {
+        std::string s;
+        for (size_t i = 1; i <= count; ++i) s += (i == badLine ? std::string(bad) : i > 22 ? " 1 " : "7") + "\r\n";
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ConfigFault fault;
+        int line;
+    };
+    const Case cases[] = {
+        {"whole", file(27), ConfigFault::none, 0},
+        {"empty", "", ConfigFault::endsEarly, 1},
+        {"26 lines", file(26), ConfigFault::endsEarly, 27},
+        {"port 99999", file(27, 1, "99999"), ConfigFault::badValue, 1},
+        {"pause 1e9", file(27, 5, "1e9"), ConfigFault::badValue, 5},
+        {"switch 40000", file(27, 23, "40000"), ConfigFault::badValue, 23},
+        {"last switch -40000", file(27, 27, "-40000"), ConfigFault::badValue, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("vp.cnf", c.bytes);
+        Configuration config;
+        ConfigRead read = readConfiguration(files, config);
+        EXPECT_EQ(read.fault, c.fault);
+        EXPECT_EQ(read.failed(), c.fault != ConfigFault::none);
+        EXPECT_EQ(read.line, c.line);
+        EXPECT_EQ(read.error, 0);
+    }
+}
+
+TEST_F(ConfigFile, AFileThatCannotBeOpenedTellsWhy) {
+    Configuration c;
+    ConfigRead missing = readConfiguration(files, c);
+    EXPECT_EQ(missing.fault, ConfigFault::cannotOpen);
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_EQ(missing.line, 0);
+    ASSERT_EQ(::mkdir((dir.path() + "/vp.cnf").c_str(), 0700), 0);
+    ConfigRead directory = readConfiguration(files, c);
+    EXPECT_EQ(directory.fault, ConfigFault::cannotOpen);
+    EXPECT_EQ(directory.error, EISDIR);
+}
+
 TEST_F(ConfigFile, ReadingNeverWrites) {
     dir.write("vp.cnf", "1\r\n");
     Configuration c;
-    EXPECT_THROW(readConfiguration(files, c), Failure);
+    EXPECT_TRUE(readConfiguration(files, c).failed());
     EXPECT_EQ(dir.read("vp.cnf"), "1\r\n");
     EXPECT_EQ(files.list().size(), 1u);
 }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <ostream>
 #include <sstream>
 #include <string>
 
+#include "case_names.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -107,6 +110,8 @@ struct Problem {
     int status;
     const char* message;
 };
+std::string describe(const Problem& p) { return p.what; }
+void PrintTo(const Problem& p, std::ostream* os) { *os << p.what; }
 
 class ImportProblem : public ::testing::TestWithParam<Problem> {};
 
@@ -144,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"a CSV header and no rows", "Name,Phone\n", entries(1), kExitBadData, "holds no contacts"},
         Problem{"cards, none with a number", "BEGIN:VCARD\nFN:A\nEND:VCARD\n", entries(1), kExitBadData,
                 "none of its 1 contacts has a telephone number"},
-        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}));
+        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}),
+    test::CaseName());
 
 TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
     test::TempDir dir;

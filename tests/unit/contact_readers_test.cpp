@@ -1,7 +1,11 @@
 // The vCard and CSV readers, the UTF-8 to list text conversion and the writers: tables.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contacts/contact_file.h"
@@ -12,6 +16,7 @@
 #include "contacts/vcard_reader.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
+#include "case_names.h"
 
 namespace vp {
 namespace {
@@ -35,6 +40,8 @@ struct VcardCase {
     std::string text;
     std::vector<std::string> contacts;
 };
+std::string describe(const VcardCase& c) { return c.what; }
+void PrintTo(const VcardCase& c, std::ostream* os) { *os << c.what; }
 
 class VcardReading : public ::testing::TestWithParam<VcardCase> {};
 
@@ -95,13 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A||1/"}},
         VcardCase{"a last card without END is read", "BEGIN:VCARD\nFN:A\nTEL:1\n", {"A||1/"}},
         VcardCase{"lines outside cards and broken lines are ignored",
-                  "BEGIN:VCARD\nFN:A\nno colon here\nTEL:1\nEND:VCARD\ngarbage:1\n", {"A||1/"}}));
+                  "BEGIN:VCARD\nFN:A\nno colon here\nTEL:1\nEND:VCARD\ngarbage:1\n", {"A||1/"}}),
+    test::CaseName());
 
 struct CsvCase {
     const char* what;
     std::string text;
     std::vector<std::string> contacts;
 };
+std::string describe(const CsvCase& c) { return c.what; }
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.what; }
 
 class CsvReading : public ::testing::TestWithParam<CsvCase> {};
 
@@ -137,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"short rows, blank cells trimmed, empty rows skipped", "Name,Phone,Notes\n Ann , 1 \n\n,,\nBo\n",
                 {"Ann||1/", "Bo||"}},
         CsvCase{"a byte order mark and no line end at the close", "\xEF\xBB\xBF" "Name,Phone\nAnn,1", {"Ann||1/"}},
-        CsvCase{"name from the company when there is no other", "Company,Phone\nAcme,1\n", {"Acme|Acme|1/"}}));
+        CsvCase{"name from the company when there is no other", "Company,Phone\nAcme,1\n", {"Acme|Acme|1/"}}),
+    test::CaseName());
 
 TEST(CsvRecords, QuotingAsRfc4180Says) {
     using R = std::vector<std::vector<std::string>>;
@@ -181,9 +192,12 @@ TEST(ContactFormat, Utf16WithItsByteOrderMark) {
 }
 
 struct TextCase {
+    const char* what;
     std::string utf8;
     std::string list;  // as UTF-8 of the CP437 result
 };
+std::string describe(const TextCase& c) { return c.what; }
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
 
 class ListTextCase : public ::testing::TestWithParam<TextCase> {};
 
@@ -193,20 +207,21 @@ TEST_P(ListTextCase, KeepsOrNearsEveryLetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, ListTextCase,
-    ::testing::Values(TextCase{"é Ñ ü Ä ß ç å Æ", "é Ñ ü Ä ß ç å Æ"},                     // CP437 has them
-                      TextCase{"Łódź Dvořák Ærøskøbing", "Lódz Dvorák Æroskobing"},
-                      TextCase{"Øre Þór Œuvre Ĳssel", "Ore Thór OEuvre IJssel"},
-                      TextCase{"Ștefan Țara Nguyễn Đức", "Stefan Tara Nguyen Duc"},
-                      TextCase{"Ольга Щукина", "Ol'ga Shchukina"},
-                      TextCase{"Ελένη Ώρα", "Eleni Orα"},
-                      TextCase{"e\u0301te\u0301 A\u030A o\u0308 s\u030C", "été Å ö s"},       // marks written apart
-                      TextCase{"“quoted” – it’s…", "\"quoted\" - it's..."},
-                      TextCase{"two\r\nlines\tand\ttabs", "two lines and tabs"},
-                      TextCase{"  padded  ", "padded"},
-                      TextCase{"\xEF\xBB\xBF" "bom", "bom"},
-                      TextCase{"Ren\xE9 M\xFCller \x93q\x94", "René Müller \"q\""},           // Windows-1252 bytes
-                      TextCase{"日本 😀", "?? ?"},
-                      TextCase{"◙♪", "??"}));                                                // would end a list line
+    ::testing::Values(TextCase{"in code page 437", "é Ñ ü Ä ß ç å Æ", "é Ñ ü Ä ß ç å Æ"},
+                      TextCase{"Polish Czech Danish", "Łódź Dvořák Ærøskøbing", "Lódz Dvorák Æroskobing"},
+                      TextCase{"letters spelt in two", "Øre Þór Œuvre Ĳssel", "Ore Thór OEuvre IJssel"},
+                      TextCase{"Romanian Vietnamese", "Ștefan Țara Nguyễn Đức", "Stefan Tara Nguyen Duc"},
+                      TextCase{"Cyrillic", "Ольга Щукина", "Ol'ga Shchukina"},
+                      TextCase{"Greek", "Ελένη Ώρα", "Eleni Orα"},
+                      TextCase{"marks written apart", "e\u0301te\u0301 A\u030A o\u0308 s\u030C", "été Å ö s"},
+                      TextCase{"typographic punctuation", "“quoted” – it’s…", "\"quoted\" - it's..."},
+                      TextCase{"line ends and tabs", "two\r\nlines\tand\ttabs", "two lines and tabs"},
+                      TextCase{"blanks at the ends", "  padded  ", "padded"},
+                      TextCase{"byte order mark", "\xEF\xBB\xBF" "bom", "bom"},
+                      TextCase{"Windows 1252 bytes", "Ren\xE9 M\xFCller \x93q\x94", "René Müller \"q\""},
+                      TextCase{"no such letter", "日本 😀", "?? ?"},
+                      TextCase{"would end a list line", "◙♪", "??"}),
+    test::CaseName());
 
 TEST(ListText, ReplacementCharactersStayOrdinaryText) {
     std::string text = listText("é◙ô");

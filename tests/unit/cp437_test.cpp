@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace vp {

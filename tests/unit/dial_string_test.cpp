@@ -1,5 +1,8 @@
 #include "dialer/dial_string.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace vp {

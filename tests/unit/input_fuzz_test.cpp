@@ -1,9 +1,15 @@
 // Random keys and mouse actions over each widget: user input is never a kit error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <random>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "case_names.h"
 #include "input_fixture.h"
 
 namespace vp::ui {
@@ -109,6 +115,8 @@ struct FormCase {
     int dateFormat, decimalPoint, atStart, clears;
     unsigned seed;
 };
+std::string describe(const FormCase& c) { return std::string("codes ") + c.codes + " seed " + std::to_string(c.seed); }
+void PrintTo(const FormCase& c, std::ostream* os) { *os << describe(c); }
 
 class RandomForm : public RandomInput, public ::testing::WithParamInterface<FormCase> {};
 
@@ -164,7 +172,8 @@ TEST_P(RandomForm, KeepsEveryFieldSound) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, RandomForm,
                          ::testing::Values(FormCase{"E1UDO", 1, 1, 1, 1, 11}, FormCase{"2D", 3, 0, 0, 0, 22},
-                                           FormCase{"E1234567890", 5, 1, 0, 1, 33}));
+                                           FormCase{"E1234567890", 5, 1, 0, 1, 33}),
+                         vp::test::CaseName());
 
 TEST_F(RandomInput, PromptBoxStaysInItsWindow) {
     for (int buttons : {0, 2}) {

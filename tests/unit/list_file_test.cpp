@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/restart.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "test_platform.h"
 
 namespace vp {
@@ -53,11 +59,9 @@ protected:
         dir.write("vp.lst", bytes);
         ReadResult r;
         auto file = files.openLines("vp.lst");
-        try {
-            readList(*file, *r.list, r.trap);
-        } catch (const Failure&) {
-            r.failed = true;
-        }
+        ListRead read = readList(*file, *r.list);
+        r.failed = read.failed();
+        r.trap = trapAfterReading(read);  // as the list's loading chooses it
         return r;
     }
 
@@ -230,6 +234,56 @@ TEST_F(ListFile, ShortAndDamagedFilesLeadToTheirTraps) {
     ASSERT_EQ(readBytes(entries(301)).list->entry(300).name, "Name 300");
 }
 
+// The reader tells which entry failed and how; the entries before it stay read.
+TEST_F(ListFile, AFailedReadTellsTheEntryAndTheKind) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ListFault fault;
+        int entry;
+        int count;
+    };
+    const Case cases[] = {
+        {"whole", entries(2), ListFault::none, 0, 2},
+        {"empty", "", ListFault::none, 0, 0},
+        {"first entry lacks its number", "Bob\r\nHome\r\n", ListFault::shortEntry, 1, 0},
+        {"an extra empty line", entries(1) + "\r\n", ListFault::shortEntry, 2, 1},
+        {"third entry lacks its number line", entries(2) + "C\r\nDesc\r\n", ListFault::shortEntry, 3, 2},
+        {"300 entries and a broken one", entries(300) + "X\r\n", ListFault::none, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("vp.lst", c.bytes);
+        PhoneList list;
+        ListRead read = readList(*files.openLines("vp.lst"), list);
+        EXPECT_EQ(read.fault, c.fault);
+        EXPECT_EQ(read.failed(), c.fault != ListFault::none);
+        EXPECT_EQ(read.entry, c.entry);
+        EXPECT_EQ(read.error, 0);
+        EXPECT_EQ(list.entryCount, c.count);
+        if (read.failed()) {
+            EXPECT_THROW(throwReadFailure(read), Failure);
+        }
+    }
+}
+
+// A read the system refuses carries its errno to the trap, which may look at it.
+TEST_F(ListFile, AFailedReadKeepsTheErrorOfTheSystem) {
+    LineReader directory(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+    PhoneList list;
+    ListRead read = readList(directory, list);
+    EXPECT_EQ(read.fault, ListFault::readFailed);
+    EXPECT_EQ(read.entry, 1);
+    EXPECT_EQ(read.error, EISDIR);
+    EXPECT_EQ(trapAfterReading(read), Point::directoryProblem);
+    try {
+        throwReadFailure(read);
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.error, EISDIR);
+    }
+}
+
 // Past the 300th entry the lines are kept as read and written back after the held entries.
 TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
     struct Case {
@@ -254,8 +308,7 @@ TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
         EXPECT_EQ(r.list->full(), true);
         writeList(files, "again.lst", *r.list);
         PhoneList again;
-        Point trap = Point::end;
-        readList(*files.openLines("again.lst"), again, trap);
+        readList(*files.openLines("again.lst"), again);
         EXPECT_EQ(again.keptLines, r.list->keptLines);
         EXPECT_EQ(dir.read("again.lst").substr(dir.read("again.lst").size() - c.tail.size()), c.tail);
     }
@@ -276,8 +329,7 @@ TEST_F(ListFile, AReadOnlyListIsRefusedUntouched) {
     ::chmod((dir.path() + "/FRIENDS.LST").c_str(), 0444);
     PhoneList list;
     std::string marks = "x";
-    Point trap = Point::end;
-    makeDefaultList(list, marks, trap);
+    makeDefaultList(list, marks);
     EXPECT_THROW(writeList(files, "friends.lst", list), Failure);
     EXPECT_EQ(dir.read("FRIENDS.LST"), old);
     EXPECT_EQ(files.list().size(), 1u) << "a temporary was left behind";
@@ -322,8 +374,7 @@ TEST_F(ListFile, WritesBackUnderTheNameFound) {
 TEST_F(ListFile, TheDefaultListIsTheSampleEntry) {
     PhoneList list;
     std::string marks = "\x10\x10";
-    Point trap = Point::memoryProblem;
-    makeDefaultList(list, marks, trap);
+    Point trap = useDefaultList(list, marks);
     EXPECT_EQ(marks, "");
     EXPECT_EQ(trap, Point::directoryProblem);
     ASSERT_EQ(list.entryCount, 1);

@@ -1,5 +1,9 @@
 #include "main_options.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace vp {

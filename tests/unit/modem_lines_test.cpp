@@ -1,6 +1,7 @@
 // The modem's replies as lines: cut at CR and LF, the echo of each command line taken out.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "case_names.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "test_platform.h"
@@ -86,6 +92,7 @@ struct MoveCase {
     std::vector<int> keys;
     int wantCurrent, wantBar, wantClicks;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class PickMoves : public PickTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -133,6 +140,11 @@ struct StartCase {
     int count, current, barRow;
     int wantCurrent, wantBar;
 };
+std::string describe(const StartCase& c) {
+    return "count " + std::to_string(c.count) + ", current " + std::to_string(c.current) + ", bar row " +
+           std::to_string(c.barRow);
+}
+void PrintTo(const StartCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickStart : public PickTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -155,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, PickStart,
                                            StartCase{20, 19, 1, 19, 4},  // page ends with the last item
                                            StartCase{20, 10, 9, 10, 1},  // bar row out of range
                                            StartCase{20, 4, 5, 4, 4},    // never above item 1
-                                           StartCase{6, 2, 5, 2, 2}));   // short page and a high bar row
+                                           StartCase{6, 2, 5, 2, 2}),    // short page and a high bar row
+                         vp::test::CaseName());
 
 TEST_F(PickTest, ViewDrawsTheListWithItsBarAndReturnsAtOnce) {
     window();
@@ -180,6 +193,8 @@ struct SearchCase {
     std::string typed;
     int wantCurrent, wantClicks;
 };
+std::string describe(const SearchCase& c) { return "typed " + c.typed; }
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickSearch : public PickTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -197,7 +212,8 @@ TEST_P(PickSearch, TypedLetterMovesToTheNextItemWithThatHotLetter) {
 INSTANTIATE_TEST_SUITE_P(Letters, PickSearch,
                          ::testing::Values(SearchCase{"a", 4, 0}, SearchCase{"aa", 1, 0}, SearchCase{"aaa", 4, 0},
                                            SearchCase{"A", 4, 0}, SearchCase{"d", 3, 0}, SearchCase{"c", 5, 0},
-                                           SearchCase{"z", 1, 1}, SearchCase{"e", 1, 1}));
+                                           SearchCase{"z", 1, 1}, SearchCase{"e", 1, 1}),
+                         vp::test::CaseName());
 
 TEST_F(PickTest, AtSignMakesThePreviousCharacterHotAndIsNotShown) {
     items = {"Alpha", "Abcd@efg", "Charlie"};
@@ -260,6 +276,7 @@ struct MarkCase {
     std::string wantMarks;  // handed back in options
     int wantCurrent, wantClicks;
 };
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class PickMarks : public PickTest, public ::testing::WithParamInterface<MarkCase> {};
 
@@ -338,6 +355,10 @@ struct KeySetCase {
     int key;
     int wantResult;
 };
+std::string describe(const KeySetCase& c) {
+    return "keys " + (c.keys.empty() ? "none" : c.keys) + " " + vp::test::keyWord(c.key);
+}
+void PrintTo(const KeySetCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickKeySets : public PickTest, public ::testing::WithParamInterface<KeySetCase> {};
 
@@ -367,13 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KeySetCase{"R13567890MCT", key::f1, 1}, KeySetCase{"R13567890MCT", key::f(6), 6},
                       KeySetCase{"R13567890MCT", key::esc, 0}, KeySetCase{"ERMC", key::enter, 13},
                       KeySetCase{"ERMC", key::tab, 0}, KeySetCase{"ERMC", key::f1, 0}, KeySetCase{"", key::enter, 13},
-                      KeySetCase{"zq", key::esc, 27}, KeySetCase{"ea", key::left, 14}, KeySetCase{"ea", key::right, 15}));
+                      KeySetCase{"zq", key::esc, 27}, KeySetCase{"ea", key::left, 14}, KeySetCase{"ea", key::right, 15}),
+    vp::test::CaseName());
 
 struct FormCase {
     int current;
     int key;
     int wantResult;
 };
+std::string describe(const FormCase& c) { return "item " + std::to_string(c.current) + " " + vp::test::keyWord(c.key); }
+void PrintTo(const FormCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickForm : public PickTest, public ::testing::WithParamInterface<FormCase> {};
 
@@ -390,7 +414,8 @@ TEST_P(PickForm, MovingPastAnEdgeEndsThePick) {
 INSTANTIATE_TEST_SUITE_P(Edges, PickForm,
                          ::testing::Values(FormCase{1, up, 16}, FormCase{4, down, 19}, FormCase{2, pgUp, 11},
                                            FormCase{2, pgDn, 12}, FormCase{2, home, 30}, FormCase{2, key::end, 35},
-                                           FormCase{2, '+', 50}, FormCase{2, key::ins, 50}));
+                                           FormCase{2, '+', 50}, FormCase{2, key::ins, 50}),
+                         vp::test::CaseName());
 
 TEST_F(PickTest, FormModeUnmarkEndsOnlyWhenTheMarkChanged) {
     items = numbered(4);
@@ -411,6 +436,8 @@ struct ThumbCase {
     int current;
     std::string column;  // rows 1..5 of the right border
 };
+std::string describe(const ThumbCase& c) { return "current " + std::to_string(c.current); }
+void PrintTo(const ThumbCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickThumbs : public PickTest, public ::testing::WithParamInterface<ThumbCase> {};
 
@@ -425,7 +452,8 @@ TEST_P(PickThumbs, VerticalThumbFollowsTheCurrentItem) {
 INSTANTIATE_TEST_SUITE_P(Rows, PickThumbs,
                          ::testing::Values(ThumbCase{1, "↑▓░░↓"}, ThumbCase{10, "↑░▓░↓"}, ThumbCase{11, "↑░▓░↓"},
                                            ThumbCase{15, "↑░▓░↓"}, ThumbCase{16, "↑░░▓↓"},
-                                           ThumbCase{20, "↑░░▓↓"}));
+                                           ThumbCase{20, "↑░░▓↓"}),
+                         vp::test::CaseName());
 
 TEST_F(PickTest, ThumbMovesAndTheOldCellIsTrackAgain) {
     window();
@@ -491,6 +519,10 @@ struct DoubleClickCase {
     int secondRow;
     int wantResult;
 };
+std::string describe(const DoubleClickCase& c) {
+    return std::to_string(c.ticksApart) + " ticks apart, second on row " + std::to_string(c.secondRow);
+}
+void PrintTo(const DoubleClickCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickDoubleClick : public PickMouse, public ::testing::WithParamInterface<DoubleClickCase> {};
 
@@ -506,7 +538,8 @@ TEST_P(PickDoubleClick, TwoReleasesOnOneItemWithinNineTicksEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Ticks, PickDoubleClick,
                          ::testing::Values(DoubleClickCase{9, 2, 13}, DoubleClickCase{10, 2, 27},
-                                           DoubleClickCase{3, 3, 27}, DoubleClickCase{1, 2, 13}));
+                                           DoubleClickCase{3, 3, 27}, DoubleClickCase{1, 2, 13}),
+                         vp::test::CaseName());
 
 TEST_F(PickMouse, ClickOnAnEmptyRowForgetsTheLastClick) {
     items = numbered(3);
@@ -708,6 +741,10 @@ struct BarOptionCase {
     bool barLeft;         // the bar stays drawn after the pick
     std::string wantMarks;  // mark column of rows 1..5
 };
+std::string describe(const BarOptionCase& c) {
+    return "options " + (c.options.empty() ? "none" : c.options) + " " + vp::test::keysWord(c.keys);
+}
+void PrintTo(const BarOptionCase& c, std::ostream* os) { *os << describe(c); }
 
 class PickBarOptions : public PickTest, public ::testing::WithParamInterface<BarOptionCase> {};
 
@@ -732,7 +769,8 @@ INSTANTIATE_TEST_SUITE_P(Options, PickBarOptions,
                                            BarOptionCase{"S", {down, down}, 3, false, "  »  "},
                                            BarOptionCase{"SM", {'+'}, 1, false, "»    "},  // no marking with S
                                            BarOptionCase{"L", {down}, 6, false, "     "},
-                                           BarOptionCase{"L", {down, down}, 7, false, "     "}));
+                                           BarOptionCase{"L", {down, down}, 7, false, "     "}),
+                         vp::test::CaseName());
 
 TEST_F(PickTest, HeadingScrollsSidewaysWithTheItems) {
     items = numbered(3, std::string(40, 'w'));

@@ -1,6 +1,7 @@
 // The six orders of the sort: keys, directions and the order of equal keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,12 @@
 #include "ui/wind_rez.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"

@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace hayes {
 

@@ -3,14 +3,17 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/real/posix_serial_port.h"
 #include "platform/real/real_clock.h"
 #include "platform/real/signals.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/console.h"
 #include "platform/processes.h"
 
