@@ -27,8 +27,8 @@ bool Session::handleKey(int k) {
     case key::home:
         if (keys_.form) return end(30);
         return keyHome();
-    case key::esc: return keys_.esc && end(27);
-    case key::enter: return keys_.enter && end(13);
+    case key::esc: return keys_.esc && end(ends::esc);
+    case key::enter: return keys_.enter && end(ends::enter);
     case key::tab: return tabKey(true);
     case key::shiftTab: return tabKey(false);
     case key::left: return arrowKey(true);
@@ -125,7 +125,7 @@ bool Session::search(int ch) {
     }
     if (found == 0) return false;
     moveBy(found - pos_.current);
-    if (opt_.search) end(13);
+    if (opt_.search) end(ends::enter);
     return true;
 }
 

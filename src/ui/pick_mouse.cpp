@@ -34,7 +34,7 @@ bool Session::followMouse() {
         m = console_.mouse();
     }
     // A click on a button acts as that button.
-    if (pressedButton != 0 && buttonUnder() == pressedButton) return end(pressedButton == 1 ? 13 : 27);
+    if (pressedButton != 0 && buttonUnder() == pressedButton) return end(pressedButton == 1 ? ends::enter : ends::esc);
     return release(onItem);
 }
 
@@ -130,9 +130,9 @@ int Session::horizontalTrack(int col) {
 
 bool Session::release(bool onItem) {
     if (!onItem || !keys_.mouseRelease) return false;
-    if (!keys_.doubleClick) return end(13);
+    if (!keys_.doubleClick) return end(ends::enter);
     std::uint32_t now = wind_.platform().clock().ticks();
-    if (lastClickItem_ == pos_.current && ticksBetween(lastClickTick_, now) < kDoubleClick) return end(13);
+    if (lastClickItem_ == pos_.current && ticksBetween(lastClickTick_, now) < kDoubleClick) return end(ends::enter);
     lastClickItem_ = pos_.current;
     lastClickTick_ = now;
     return false;
