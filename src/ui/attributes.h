@@ -50,6 +50,7 @@ constexpr Attr warning = on(Colour::red, Colour::white);     // 79
 constexpr Attr panel = on(Colour::grey, Colour::white);      // 127, also the backdrop
 constexpr Attr screen = on(Colour::black, Colour::white);    // 15
 constexpr Attr plain = on(Colour::black, Colour::grey);      // 7
+constexpr Attr highlight = on(Colour::black, Colour::yellow); // 14, hot letters
 }  // namespace colours
 
 }  // namespace vp::ui

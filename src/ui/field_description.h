@@ -25,8 +25,8 @@ struct FieldDescription {
     Attr normal = colours::field;   // not current
     Attr current = colours::field;  // being edited
     Attr pressed = colours::field;  // under a held mouse button; equal to normal: current
-    std::string_view allowed;       // empty: any character
-    std::string_view fill;          // first character, blank when empty
+    std::string_view allowed = {};  // empty: any character
+    std::string_view fill = {};     // first character, blank when empty
     int hotLetter = 0;              // choice fields: 1-based
     int choiceCursor = 0;           // choice fields: 1-based cursor place
     bool button = false;            // choice fields: shown as a button

@@ -12,7 +12,7 @@ constexpr int centred = 100;
 // A window as a screen describes it, passed by field name:
 // `wind.MAKEWIND(Windows::talk, {.top = 18, .left = 3, .width = 42, .rows = 4, ...})`.
 struct WindowDescription {
-    std::string_view title;  // a leading "@" centres it
+    std::string_view title = {};  // a leading "@" centres it
     int top = 0, left = 0, width = 0, rows = 0;
     Attr colour = colours::window;
     Border border = borders::shadowed;

@@ -20,6 +20,7 @@ static_assert(colours::panel == 127 && on(C::white, C::white) == 127);  // backg
 static_assert(blinking(colours::field) == 240);
 static_assert(colours::screen == 0x0F);
 static_assert(colours::plain == 0x07);
+static_assert(colours::highlight == 14);
 static_assert(on(C::blue, C::yellow).value() == 14 + 16);
 static_assert(Attr{} == 7);
 static_assert(static_cast<std::uint8_t>(colours::panel) == 127);
