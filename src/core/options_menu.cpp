@@ -53,7 +53,7 @@ Point optionsMenu(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(items, items, "", 11, options, pos, 14, 1, 0);
+    int key = p.kit.pick.PICKLIST(items, items, "", 11, options, pos, ui::colours::highlight, 1, 0);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

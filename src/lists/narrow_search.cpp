@@ -1,6 +1,7 @@
 #include "lists/narrow_search.h"
 
 #include "lists/sort_order.h"
+#include "ui/attributes.h"
 
 namespace vp {
 
@@ -15,17 +16,17 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
 void narrowSearch(Program& p) {
     p.core.cancelled = false;
     p.kit.input.BOXKEYS("", "");
-    p.kit.wind.COLRWIND(79);
+    p.kit.wind.COLRWIND(ui::colours::warning);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.core.searchText, exitKey, 0, 0);
+    p.kit.input.INPTBOX("", "A", 21, 4, 36, ui::colours::warning, ui::colours::warning, p.core.searchText, exitKey, 0, 0);
     p.kit.input.SHUTBOX(0);
     if (p.core.searchText.empty()) {
         p.core.cancelled = true;
         return;
     }
-    p.kit.wind.COLRWIND(31);
+    p.kit.wind.COLRWIND(ui::colours::window);
     int found = findByFirstLetters(p.list, p.core.searchText);
     if (found == 0) {
         p.core.cancelled = true;

@@ -7,28 +7,32 @@
 #include "lists/list_file.h"
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
+#include "ui/border.h"
+#include "ui/edit_ends.h"
 #include "ui/kb.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
 void drawRemovalWindow(Program& p) {
-    drawListWindow(p, {"@F10=delete         ESC=Quit", 79, 101, 13, " F5=narrow search ", 0x4F});
+    drawListWindow(p, {"@F10=delete         ESC=Quit", ui::colours::warning, ui::borders::titledSingleFlat, 13,
+                       " F5=narrow search ", ui::colours::warning});
 }
 
 Point refuseEmptyList(Program& p) {
     p.console().beep();
-    p.kit.wind.PRNTWIND("You must keep at least one", 3, 100);
-    p.kit.wind.PRNTWIND("entry in the list at all times.", 5, 100);
-    p.kit.wind.PRNTWIND("Press a key to continue.", 7, 100);
+    p.kit.wind.PRNTWIND("You must keep at least one", 3, ui::centred);
+    p.kit.wind.PRNTWIND("entry in the list at all times.", 5, ui::centred);
+    p.kit.wind.PRNTWIND("Press a key to continue.", 7, ui::centred);
     ui::waitForKey(p.platform);
     return Point::returnToMainScreen;
 }
 
 int pickEntry(Program& p) {
-    p.kit.pick.PICKKEYS("E05MC", "", 112, 0);
+    p.kit.pick.PICKKEYS("E05MC", "", ui::colours::field, 0);
     p.console().flushKeys();
-    p.kit.wind.COLRWIND(79);
+    p.kit.wind.COLRWIND(ui::colours::warning);
     std::vector<std::string> names, help;
     for (int i = 1; i <= p.list.entryCount; ++i) {
         names.push_back(p.list.entry(i).name);
@@ -73,14 +77,14 @@ Point removeEntries(Program& p) {
         for (;;) {
             key = pickEntry(p);
             p.core.savedEntry = p.core.currentEntry;
-            if (key != 5) break;
+            if (key != ui::ends::fKey(5)) break;
             narrowSearch(p);
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
             if (!p.core.cancelled) p.core.currentEntry = p.core.listCursor;
             p.core.cancelled = false;
         }
-        if (key == 27) return Point::returnToMainScreen;
+        if (key == ui::ends::esc) return Point::returnToMainScreen;
         deleteEntry(p, p.core.currentEntry);
     }
 }

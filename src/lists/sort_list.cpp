@@ -9,9 +9,16 @@
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
+#include "ui/edit_ends.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int sortMenu = 3;  // in the options menu's place
+};
 
 constexpr const char* kScratchFile = "vpsort.tmp";
 constexpr std::array<const char*, 6> kOrders = {
@@ -23,11 +30,17 @@ constexpr std::array<const char*, 6> kOrders = {
 int chooseOrder(Program& p) {
     p.core.dialMarks.clear();
     closeMenuWindow(p);
-    p.kit.wind.DROPWIND(3);
-    p.kit.wind.MAKEWIND(3, "@ Sort telephone list ", 15, 49, 29, 8, 127, 12);
+    p.kit.wind.DROPWIND(Windows::sortMenu);
+    p.kit.wind.MAKEWIND(Windows::sortMenu, {.title = "@ Sort telephone list ",
+                                            .top = 15,
+                                            .left = 49,
+                                            .width = 29,
+                                            .rows = 8,
+                                            .colour = ui::colours::panel,
+                                            .border = ui::borders::shadowed});
     p.console().flushKeys();
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
-    p.kit.wind.COLRWIND(112);
+    p.kit.wind.COLRWIND(ui::colours::field);
     p.core.currentEntry = 1;
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
@@ -36,13 +49,13 @@ int chooseOrder(Program& p) {
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
-    return key == 27 ? 0 : p.core.currentEntry;
+    return key == ui::ends::esc ? 0 : p.core.currentEntry;
 }
 
 // ESC stops the sort; any other key waiting is thrown away.
 bool escPressed(Program& p) {
     int key = p.console().readKey();
-    return key == 27;
+    return key == key::esc;
 }
 
 // The passes, each appending its pick to the scratch file; false when ESC stopped them.
@@ -84,7 +97,7 @@ Point sortList(Program& p) {
     int item = chooseOrder(p);
     if (item == 0) return Point::returnToMainScreen;
 
-    p.kit.wind.COLRWIND(127);
+    p.kit.wind.COLRWIND(ui::colours::panel);
     p.kit.wind.PRNTWIND(cp437("════ Please wait:     ════"), 7, 2);
     p.trap = Point::directoryProblem;
     p.files().replace(kScratchFile, "");
@@ -93,7 +106,7 @@ Point sortList(Program& p) {
     p.core.listCursor = 1;
     try {
         if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
-        p.kit.wind.COLRWIND(127);
+        p.kit.wind.COLRWIND(ui::colours::panel);
         p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
         p.console().placeCursor(1, 1);
         p.console().hideCursor();
