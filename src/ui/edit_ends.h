@@ -19,6 +19,13 @@ constexpr int down = 19;
 constexpr int filledUp = 20;  // an auto-advance field that ends the editing filled up
 constexpr int esc = 27;
 constexpr int outsideClick = 200;
+// A pick in form mode ("X") ends on these too.
+constexpr int home = 30;
+constexpr int end = 35;
+constexpr int ins = 40;
+constexpr int del = 45;
+constexpr int marked = 50;
+constexpr int unmarked = 55;
 }  // namespace ends
 
 }  // namespace vp::ui

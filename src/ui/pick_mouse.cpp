@@ -87,7 +87,7 @@ int Session::act(const Where& w, bool pressedOnVBar, bool pressedOnHBar, bool& o
     case Edge::outside:
         if (keys_.outside && buttons_ == 0) {
             drawRow(pos_.current, pos_.barRow, true);
-            end(200);
+            end(ends::outsideClick);
         }
         return 0;
     }

@@ -42,6 +42,8 @@ static_assert(ends::fKey(1) == 1 && ends::fKey(10) == 10 && ends::pgUp == 11 && 
 static_assert(ends::enter == 13 && ends::backTab == 14 && ends::tab == 15 && ends::up == 16);
 static_assert(ends::ctrlHome == 17 && ends::ctrlEnd == 18 && ends::down == 19 && ends::filledUp == 20);
 static_assert(ends::esc == 27 && ends::outsideClick == 200);
+static_assert(ends::home == 30 && ends::end == 35 && ends::ins == 40 && ends::del == 45);
+static_assert(ends::marked == 50 && ends::unmarked == 55);
 
 // Field codes as the forms build them.
 static_assert(fieldcode::text + fieldcode::autoAdvance == 1007);
