@@ -15,6 +15,7 @@ constexpr int number = 30;       // without decimal formatting
 constexpr int autoAdvance = 1000;  // added: a full field moves on to the next
 constexpr int protect = 100;       // added: shown, not edited
 constexpr int leaveEnds = 10000;   // added: leaving the field ends the editing
+constexpr int leaveEndsBoth = 20000;  // added: both leave-ends-editing modes
 constexpr int choice = 30000;      // added: a choice field
 }  // namespace fieldcode
 

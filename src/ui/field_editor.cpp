@@ -211,8 +211,8 @@ int InputKit::typeCharacter(FieldWork& w, unsigned char c, bool first) {
         return 0;
     }
     int type = w.f->type();
-    if (type == 17) c = fieldtext::upper(c);
-    if (type == 27) c = fieldtext::lower(c);
+    if (type == fieldcode::upperText) c = fieldtext::upper(c);
+    if (type == fieldcode::lowerText) c = fieldtext::lower(c);
     if (!w.allowed.empty() && w.allowed.find(static_cast<char>(c)) == std::string::npos) {
         refuse();
         return 0;

@@ -48,6 +48,8 @@ static_assert(ends::marked == 50 && ends::unmarked == 55);
 // Field codes as the forms build them.
 static_assert(fieldcode::text + fieldcode::autoAdvance == 1007);
 static_assert(fieldcode::upperText == 17 && fieldcode::text + fieldcode::leaveEnds == 10007);
+static_assert(fieldcode::lowerText == 27 && fieldcode::date == 8 && fieldcode::number == 30);
+static_assert(fieldcode::protect == 100 && fieldcode::leaveEndsBoth == 20000 && fieldcode::choice == 30000);
 
 class KitFace : public ::testing::Test {
 protected:
