@@ -34,7 +34,7 @@ struct Attr {
         return static_cast<int>(fg) + 16 * (static_cast<int>(bg) % 8) + (blink ? 128 : 0);
     }
     constexpr operator int() const { return value(); }
-    constexpr operator std::uint8_t() const { return static_cast<std::uint8_t>(value()); }
+    constexpr std::uint8_t byte() const { return static_cast<std::uint8_t>(value()); }
 };
 
 // `on(Colour::blue, Colour::white)`: white letters on blue, read as a screen describes it.

@@ -23,7 +23,7 @@ static_assert(colours::plain == 0x07);
 static_assert(colours::highlight == 14);
 static_assert(on(C::blue, C::yellow).value() == 14 + 16);
 static_assert(Attr{} == 7);
-static_assert(static_cast<std::uint8_t>(colours::panel) == 127);
+static_assert(colours::panel.byte() == 127);
 
 // Every border code a screen names.
 static_assert(Border{} == 0);
