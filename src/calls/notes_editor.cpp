@@ -1,8 +1,9 @@
 #include "calls/notes_editor.h"
-#include "ui/field_description.h"
-#include "ui/window_description.h"
 
 #include <vector>
+
+#include "ui/field_description.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {

@@ -1,8 +1,9 @@
 #include "config/call_options_panel.h"
-#include "ui/edit_ends.h"
-#include "ui/window_description.h"
 
 #include <cstdint>
+
+#include "ui/edit_ends.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {

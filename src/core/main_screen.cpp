@@ -111,7 +111,8 @@ Point showList(Program& p) {
     }
     noticeLongFile(p);
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, ui::colours::highlight, 1, 0);
+    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, ui::colours::highlight,
+                                  1, 0);
     p.core.listCursor = pos.current;
     p.core.mainBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

@@ -7,6 +7,7 @@
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
+#include "ui/field_description.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -185,7 +186,13 @@ std::optional<Point> keypadEntry(Program& p, int firstKey) {
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
     int exitKey = 0;
-    in.INPTBOX("", "U", 20, 7, 34, ui::colours::window, ui::colours::field, digits, exitKey, 0, 0);
+    in.INPTBOX({.type = "U",
+                .row = 20,
+                .column = 7,
+                .width = 34,
+                .colour = ui::colours::window,
+                .fieldColour = ui::colours::field},
+               digits, exitKey);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;
     if (exitKey == key::esc) {

@@ -5,6 +5,7 @@
 #include "dialer/modem_services.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "ui/field_description.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -47,7 +48,13 @@ Point manualDialing(Program& p) {
     ui::InputKit& in = p.kit.input;
     in.BOXKEYS("", "~#*()-0123456789ABCDEFGHIJT");
     int exitKey = 0;
-    in.INPTBOX("", "U", 12, 11, 60, ui::colours::field, ui::colours::field, call.dialNumber, exitKey, 0, 0);
+    in.INPTBOX({.type = "U",
+                .row = 12,
+                .column = 11,
+                .width = 60,
+                .colour = ui::colours::field,
+                .fieldColour = ui::colours::field},
+               call.dialNumber, exitKey);
     in.SHUTBOX(0);
     call.lastManualNumber = call.dialNumber;
 

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "ui/edit_ends.h"
+#include "ui/field_description.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -68,12 +69,14 @@ void drawCreateWindow(Program& p) {
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-int askText(Program& p, std::string_view codes, std::string_view allowed, int column, int width, int colour,
+int askText(Program& p, std::string_view codes, std::string_view allowed, int column, int width, ui::Attr colour,
             std::string& answer) {
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.kit.input.BOXKEYS(codes, allowed);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "U", 14, column, width, colour, colour, answer, exitKey, 0, 0);
+    p.kit.input.INPTBOX(
+        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour},
+        answer, exitKey);
     p.kit.input.SHUTBOX(0);
     return exitKey;
 }

@@ -1,4 +1,5 @@
 #include "lists/list_window.h"
+
 #include "ui/window_description.h"
 
 namespace vp {

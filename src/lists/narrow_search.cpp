@@ -2,6 +2,7 @@
 
 #include "lists/sort_order.h"
 #include "ui/attributes.h"
+#include "ui/field_description.h"
 
 namespace vp {
 
@@ -20,7 +21,13 @@ void narrowSearch(Program& p) {
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "A", 21, 4, 36, ui::colours::warning, ui::colours::warning, p.core.searchText, exitKey, 0, 0);
+    p.kit.input.INPTBOX({.type = "A",
+                         .row = 21,
+                         .column = 4,
+                         .width = 36,
+                         .colour = ui::colours::warning,
+                         .fieldColour = ui::colours::warning},
+                        p.core.searchText, exitKey);
     p.kit.input.SHUTBOX(0);
     if (p.core.searchText.empty()) {
         p.core.cancelled = true;

@@ -33,4 +33,15 @@ struct FieldDescription {
     bool button = false;            // choice fields: shown as a button
 };
 
+// A one-line prompt box as INPTBOX takes it, passed by field name.
+struct PromptDescription {
+    std::string_view prompt = {};  // shown before the field; a leading "@" is dropped
+    std::string_view type = {};    // "A" text, "U" capitals, "L" small letters, "D" date, "R" number
+    int row = 0, column = 0, width = 0;
+    Attr colour = colours::field;       // the box
+    Attr fieldColour = colours::field;  // the field in it
+    int buttons = 0;                    // 1: OK, 2: OK and CANCEL
+    int boxKind = 0;
+};
+
 }  // namespace vp::ui

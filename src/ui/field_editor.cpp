@@ -113,7 +113,8 @@ int InputKit::controlState(Editing& e, FieldWork& w, int key, bool& handled) {
     }
     const struct {
         int key, state;
-    } moves[] = {{key::up, ends::up}, {key::down, ends::down}, {key::ctrlHome, ends::ctrlHome}, {key::ctrlEnd, ends::ctrlEnd}};
+    } moves[] = {
+        {key::up, ends::up}, {key::down, ends::down}, {key::ctrlHome, ends::ctrlHome}, {key::ctrlEnd, ends::ctrlEnd}};
     for (const auto& m : moves)
         if (key == m.key) {
             if (!boxEditing_) return m.state;

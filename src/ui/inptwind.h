@@ -111,6 +111,10 @@ public:
                   std::vector<std::string>& values, int& chosen);
     void INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
                  int fieldColour, std::string& answer, int& exitKey, int buttons, int boxKind);
+    void INPTBOX(const PromptDescription& box, std::string& answer, int& exitKey) {
+        INPTBOX(box.prompt, box.type, box.row, box.column, box.width, box.colour, box.fieldColour, answer, exitKey,
+                box.buttons, box.boxKind);
+    }
     void BOXKEYS(std::string_view codes, std::string_view allowed);
     void SHUTBOX(int restore);
     // The button current at the end; lastExitKey() tells how it ended (13: pressed).

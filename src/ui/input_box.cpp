@@ -104,8 +104,8 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
             INPTSCRN(boxScreen, console.rows(), codes, fieldColour);
         }
         boxTextField_ = buttons + 1;
-        MAKEFLD(boxScreen, boxTextField_, typeCode + fieldcode::leaveEnds, box.top, box.left + promptLength, width, fieldColour,
-                fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
+        MAKEFLD(boxScreen, boxTextField_, typeCode + fieldcode::leaveEnds, box.top, box.left + promptLength, width,
+                fieldColour, fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
         for (const std::string& label : labels) values.push_back("< " + label + " >");
         values.push_back(answer);
     }

@@ -68,7 +68,8 @@ TEST_F(KitFace, WindowDescriptionMakesThePositionalWindow) {
     };
     const Case cases[] = {
         {{.title = "", .top = 18, .left = 3, .width = 42, .rows = 4}, 18, 3, 42, 4, 31, 12},
-        {{.title = "@ Sort ", .top = 15, .left = 49, .width = 29, .rows = 8, .colour = colours::panel}, 15, 49, 29, 8, 127, 12},
+        {{.title = "@ Sort ", .top = 15, .left = 49, .width = 29, .rows = 8, .colour = colours::panel},
+         15, 49, 29, 8, 127, 12},
         {{.title = "@ Edit ", .top = 10, .left = 9, .width = 64, .rows = 14, .border = borders::titled},
          10, 9, 64, 14, 31, 112},
         {{.title = "@ V ", .top = centred, .left = centred, .width = 49, .rows = 9, .colour = colours::warning},
