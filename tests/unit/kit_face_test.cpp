@@ -2,6 +2,7 @@
 // passed to the kit before they had names.
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
 #include "test_platform.h"
 #include "ui/edit_ends.h"
 #include "ui/inptwind.h"
@@ -130,6 +131,42 @@ TEST_F(KitFace, FieldDescriptionDefinesThePositionalField) {
     EXPECT_EQ(a.allowedText, b.allowedText);
     EXPECT_EQ(a.fill, b.fill);
     EXPECT_EQ(a.editableCount, b.editableCount);
+}
+
+// A prompt box described by field name asks as the positional call does.
+class PromptFace : public testing::InputFixture {};
+
+TEST_F(PromptFace, PromptDescriptionAsksAsThePositionalBox) {
+    struct Asked {
+        std::string answer, screen;
+        int exitKey = 0;
+    };
+    auto ask = [&](auto&& call) {
+        type("xy");
+        keys({key::enter});
+        Asked a;
+        a.answer = "ab";
+        call(a);
+        a.screen = screen.dump();
+        input.SHUTBOX(1);
+        return a;
+    };
+    Asked positional =
+        ask([&](Asked& a) { input.INPTBOX("@Name ", "U", 12, 11, 20, 31, 112, a.answer, a.exitKey, 0, 0); });
+    Asked named = ask([&](Asked& a) {
+        input.INPTBOX({.prompt = "@Name ",
+                       .type = "U",
+                       .row = 12,
+                       .column = 11,
+                       .width = 20,
+                       .colour = colours::window,
+                       .fieldColour = colours::field},
+                      a.answer, a.exitKey);
+    });
+    EXPECT_EQ(positional.answer, "XY");
+    EXPECT_EQ(named.answer, positional.answer);
+    EXPECT_EQ(named.exitKey, positional.exitKey);
+    EXPECT_EQ(named.screen, positional.screen);
 }
 
 }  // namespace
