@@ -13,6 +13,7 @@
 #include "ui/attributes.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
+#include "ui/scroll.h"
 
 namespace vp {
 namespace {
@@ -111,8 +112,12 @@ Point showList(Program& p) {
     }
     noticeLongFile(p);
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, ui::colours::highlight,
-                                  1, 0);
+    int key = p.kit.pick.PICKLIST({.items = names,
+                                   .help = help,
+                                   .count = p.list.entryCount,
+                                   .hotColour = ui::colours::highlight,
+                                   .scrollBars = true},
+                                  p.core.dialMarks, pos);
     p.core.listCursor = pos.current;
     p.core.mainBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

@@ -1,6 +1,7 @@
 #include "core/options_menu.h"
 #include "ui/backdrop.h"
 #include "ui/edit_ends.h"
+#include "ui/scroll.h"
 #include "ui/window_description.h"
 
 #include <array>
@@ -53,7 +54,9 @@ Point optionsMenu(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(items, items, "", 11, options, pos, ui::colours::highlight, 1, 0);
+    int key = p.kit.pick.PICKLIST(
+        {.items = items, .help = items, .count = 11, .hotColour = ui::colours::highlight, .scrollBars = true}, options,
+        pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
+#include "ui/scroll.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -129,7 +130,7 @@ Point loadListFile(Program& p) {
         return Point::restart;
     }
     int rows = std::min(count, kMaxPickRows);
-    int scrollBars = count > kMaxPickRows ? 1 : 0;
+    const bool scrollBars = count > kMaxPickRows;
     const std::string title = cp437("@═╡ ENTER=pick   ESC=back ╞═");
     p.kit.wind.MAKEWIND(Windows::side, {.title = title,
                                         .top = 21 - rows,  // it always ends on row 22
@@ -142,7 +143,8 @@ Point loadListFile(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(shown, ui::TextArray(), "", count, options, pos, ui::colours::screen, scrollBars, 0);
+    int key = p.kit.pick.PICKLIST(
+        {.items = shown, .count = count, .hotColour = ui::colours::screen, .scrollBars = scrollBars}, options, pos);
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
     if (key == ui::ends::esc) return Point::restart;

@@ -10,6 +10,7 @@
 #include "ui/border.h"
 #include "ui/edit_ends.h"
 #include "ui/kb.h"
+#include "ui/scroll.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -40,7 +41,8 @@ int pickEntry(Program& p) {
     }
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, options, pos, 0, 1, 0);
+    int key = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
+                                  options, pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "ui/edit_ends.h"
+#include "ui/scroll.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -45,7 +46,7 @@ int chooseOrder(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(items, ui::TextArray(), "", 6, options, pos, 0, 0, 0);
+    int key = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
