@@ -106,7 +106,7 @@ int InputKit::controlState(Editing& e, FieldWork& w, int key, bool& handled) {
             return 0;
         }
     if (key == key::pgUp || key == key::pgDn) {
-        int bit = key == key::pgUp ? ends::pgUp : ends::pgDn;
+        int bit = key == key::pgUp ? ends::pgUp : ends::pgDn;  // bits 11 and 12 end with 11 and 12
         if (hasBit(mask, bit)) return bit;
         refuse();
         return 0;
