@@ -11,13 +11,14 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "ui/attributes.h"
 
 namespace vp {
 namespace {
 
 constexpr int kMaxCalls = 32767;
 constexpr char kMark = 16;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 
 void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
 

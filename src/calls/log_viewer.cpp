@@ -7,12 +7,13 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "ui/attributes.h"
 #include "ui/kb.h"
 
 namespace vp {
 namespace {
 
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 constexpr int kLinesPerPage = 22;
 const std::string kPrompt = "Press any key to continue...";
 

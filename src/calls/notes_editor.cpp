@@ -4,23 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "ui/field_description.h"
+#include "ui/window_description.h"
+
 namespace vp {
 namespace {
 
+struct Windows {
+    static constexpr int notes = 1;
+};
 constexpr int kNotesScreen = 1;
 constexpr int kLines = 21;
-constexpr int kFieldColour = 112;
-constexpr int kPressedColour = 79;
-constexpr int kWindowColour = 31;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+constexpr ui::Attr kFieldColour = ui::colours::field;
+constexpr ui::Attr kPressedColour = ui::colours::warning;
+constexpr ui::Attr kWindowColour = ui::colours::window;
+constexpr ui::Attr kNoHighlight{ui::Colour::black, ui::Colour::black};  // no choice fields here
 
 void makeNoteFields(ui::InputKit& input) {
-    input.INPTSCRN(kNotesScreen, 25, "E1", 0);
+    input.INPTSCRN(kNotesScreen, 25, "E1", kNoHighlight);
     for (int i = 1; i <= kLines; ++i) {
         // Typing past the end of a line goes on in the next; the last line stops there.
-        int code = i < kLines ? 1007 : 7;
-        input.MAKEFLD(kNotesScreen, i, code, i + 3, 3, 76, kFieldColour, kFieldColour, kPressedColour, "", "", 0,
-                      0, 0);
+        int code = i < kLines ? ui::fieldcode::text + ui::fieldcode::autoAdvance : ui::fieldcode::text;
+        input.MAKEFLD(kNotesScreen, i,
+                      {.code = code,
+                       .row = i + 3,
+                       .column = 3,
+                       .width = 76,
+                       .normal = kFieldColour,
+                       .current = kFieldColour,
+                       .pressed = kPressedColour});
     }
 }
 
@@ -29,10 +41,16 @@ void makeNoteFields(ui::InputKit& input) {
 void notesEditor(CallScreen p, std::string_view title) {
     Console& con = p.console();
     con.copyToSecondPage();
-    con.clear(kWhiteOnBlue);
-    p.kit.wind.DROPWIND(1);
+    con.clear(kWindowColour);
+    p.kit.wind.DROPWIND(Windows::notes);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
-    p.kit.wind.MAKEWIND(1, title, 1, 2, 78, 25, kWindowColour, 102);
+    p.kit.wind.MAKEWIND(Windows::notes, {.title = title,
+                                         .top = 1,
+                                         .left = 2,
+                                         .width = 78,
+                                         .rows = 25,
+                                         .colour = kWindowColour,
+                                         .border = ui::borders::titledFlat});
     makeNoteFields(p.kit.input);
 
     CallState& call = p.call;

@@ -2,8 +2,15 @@
 
 #include <cstdint>
 
+#include "ui/edit_ends.h"
+#include "ui/window_description.h"
+
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int panel = 3;
+};
 
 struct PanelRow {
     const char* text;
@@ -21,23 +28,28 @@ constexpr PanelRow kRows[] = {
 }  // namespace
 
 void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
-    wind.DROPWIND(3);
-    wind.MAKEWIND(3, "", 9, 49, 29, 9, 31, 11);
-    wind.LINEWIND(2, 2);
-    wind.COLRWIND(30);
+    wind.DROPWIND(Windows::panel);
+    wind.MAKEWIND(Windows::panel, {.top = 9,
+                                   .left = 49,
+                                   .width = 29,
+                                   .rows = 9,
+                                   .colour = ui::colours::window,
+                                   .border = ui::borders::shadowedSingle});
+    wind.LINEWIND(2, ui::Line::twin);
+    wind.COLRWIND(ui::colours::heading);
     wind.PRNTWIND("Option         Use?   Key", 1, 2);
-    wind.COLRWIND(31);
+    wind.COLRWIND(ui::colours::window);
     int row = 3;
     for (const PanelRow& r : kRows) {
         wind.PRNTWIND(r.text, row, 2);
         if (options.*r.option == 1) wind.PRNTWIND("Yes", row, 17);
         ++row;
     }
-    wind.DROPWIND(3);
+    wind.DROPWIND(Windows::panel);  // the drawing stays under the next window 3
 }
 
 void toggleCallOption(CallOptions& options, int functionKey) {
-    if (functionKey < 6 || functionKey > 10) return;
+    if (functionKey < ui::ends::fKey(6) || functionKey > ui::ends::fKey(10)) return;
     std::int16_t& v = options.*kRows[functionKey - 6].option;
     v = static_cast<std::int16_t>(1 - v);
 }

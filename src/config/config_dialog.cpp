@@ -7,11 +7,21 @@
 
 #include "config/config_file.h"
 #include "platform/failure.h"
+#include "ui/edit_ends.h"
+#include "ui/field_description.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
 using Text = std::string Settings::*;
+
+struct Windows {
+    static constexpr int dialog = 1;
+};
+constexpr int kFormScreen = 1;
+constexpr int kAsTyped = ui::fieldcode::text;
+constexpr int kCapitals = ui::fieldcode::upperText;
 
 struct FormField {
     Text value;
@@ -23,20 +33,20 @@ struct FormField {
 };
 
 constexpr std::array<FormField, 12> kFields = {{
-    {&Settings::comPort, "What COM port does your modem use?", 2, 3, 59, 1, 7, "12"},
-    {&Settings::baudRate, "What baud rate do you want to use?", 3, 4, 59, 4, 7, "0123469"},
-    {&Settings::dialMode, "Do you prefer Pulse or Tone dialing?", 4, 5, 59, 1, 17, "TP"},
-    {&Settings::fileViewer, "What file viewer do you use?", 5, 6, 59, 8, 7, ""},
-    {&Settings::pauseSeconds, "How many seconds to delay for the ~ sign?", 6, 7, 59, 1, 7, "123456789"},
-    {&Settings::redialPause, "How many seconds to pause before redialing?", 7, 8, 59, 1, 7, "0123456789"},
-    {&Settings::creditCardNumber, "What is your telephone credit card number?", 9, 11, 15, 50, 17,
+    {&Settings::comPort, "What COM port does your modem use?", 2, 3, 59, 1, kAsTyped, "12"},
+    {&Settings::baudRate, "What baud rate do you want to use?", 3, 4, 59, 4, kAsTyped, "0123469"},
+    {&Settings::dialMode, "Do you prefer Pulse or Tone dialing?", 4, 5, 59, 1, kCapitals, "TP"},
+    {&Settings::fileViewer, "What file viewer do you use?", 5, 6, 59, 8, kAsTyped, ""},
+    {&Settings::pauseSeconds, "How many seconds to delay for the ~ sign?", 6, 7, 59, 1, kAsTyped, "123456789"},
+    {&Settings::redialPause, "How many seconds to pause before redialing?", 7, 8, 59, 1, kAsTyped, "0123456789"},
+    {&Settings::creditCardNumber, "What is your telephone credit card number?", 9, 11, 15, 50, kCapitals,
      "0123456789-()T"},
-    {&Settings::creditCardPrefix, "What prefix do you use for a credit card call?", 11, 13, 15, 50, 7,
+    {&Settings::creditCardPrefix, "What prefix do you use for a credit card call?", 11, 13, 15, 50, kAsTyped,
      "0123456789-()"},
-    {&Settings::dialPrefix, "What is your normal dialing prefix?", 13, 15, 15, 50, 7, "0123456789-()W,~"},
-    {&Settings::modemInit, "What is your modem's initialization string?", 16, 18, 15, 50, 7, ""},
-    {&Settings::hangupCommand, "What is your modem's hang up command?", 18, 20, 15, 50, 7, ""},
-    {&Settings::ignoreDigits, "What numbers to ignore when dialing a number?", 20, 22, 15, 50, 7,
+    {&Settings::dialPrefix, "What is your normal dialing prefix?", 13, 15, 15, 50, kAsTyped, "0123456789-()W,~"},
+    {&Settings::modemInit, "What is your modem's initialization string?", 16, 18, 15, 50, kAsTyped, ""},
+    {&Settings::hangupCommand, "What is your modem's hang up command?", 18, 20, 15, 50, kAsTyped, ""},
+    {&Settings::ignoreDigits, "What numbers to ignore when dialing a number?", 20, 22, 15, 50, kAsTyped,
      "0123456789-()"},
 }};
 
@@ -53,7 +63,7 @@ constexpr Default kDefaults[] = {
     {&Settings::creditCardPrefix, "0-"},
 };
 
-constexpr int kColour = 112;
+constexpr ui::Attr kColour = ui::colours::field;
 
 // A value too large for a number is as wrong as no number: the check refuses it
 // rather than ending the program.
@@ -89,23 +99,36 @@ const Check kChecks[] = {
 void drawDialog(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
-    p.console().clear(0x0F);
-    w.DROPWIND(1);
-    w.MAKEWIND(1, "@ Configure Vantaphone ", 1, 13, 56, 24, 31, 2);
+    p.console().clear(ui::colours::screen);
+    w.DROPWIND(Windows::dialog);
+    w.MAKEWIND(Windows::dialog, {.title = "@ Configure Vantaphone ",
+                                 .top = 1,
+                                 .left = 13,
+                                 .width = 56,
+                                 .rows = 24,
+                                 .colour = ui::colours::window,
+                                 .border = ui::borders::doubled});
     for (const FormField& f : kFields) w.PRNTWIND(f.question, f.questionRow, 2);
-    w.LINEWIND(8, 1);
-    w.LINEWIND(15, 1);
-    w.PRNTWIND(" F1=Save      ESC=Abort ", 23, 100);
+    w.LINEWIND(8, ui::Line::single);
+    w.LINEWIND(15, ui::Line::single);
+    w.PRNTWIND(" F1=Save      ESC=Abort ", 23, ui::centred);
     p.console().placeMouse(12, 67);
     p.console().mouseShow();
 }
 
 void defineFields(ui::InputKit& input) {
-    input.INPTSCRN(1, 25, "E1", 14);
+    input.INPTSCRN(kFormScreen, 25, "E1", ui::colours::highlight);
     int number = 1;
     for (const FormField& f : kFields)
-        input.MAKEFLD(1, number++, f.code, f.row, f.column, f.width, kColour, kColour, kColour, f.allowed, "", 0,
-                      0, 0);
+        input.MAKEFLD(kFormScreen, number++,
+                      {.code = f.code,
+                       .row = f.row,
+                       .column = f.column,
+                       .width = f.width,
+                       .normal = kColour,
+                       .current = kColour,
+                       .pressed = kColour,
+                       .allowed = f.allowed});
 }
 
 std::vector<std::string> fieldTexts(const Settings& s) {
@@ -158,8 +181,8 @@ Point configurationDialog(ConfigScreen p) {
     for (;;) {
         p.kit.input.INITINPT(1, 1, 1, 1, 1);
         int only = 0, exitKey = 0, chosen = 0;
-        p.kit.input.EDITFLDS(1, start, "", only, exitKey, values, chosen);
-        if (exitKey == 27) {
+        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+        if (exitKey == ui::ends::esc) {
             settings = opened;
             return Point::reloadList;
         }

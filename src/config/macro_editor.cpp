@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "ui/edit_ends.h"
+#include "ui/field_description.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
@@ -20,6 +23,10 @@ constexpr const char* kDirections[] = {
     "the owner's manual, or documentation,  for  more complete  directions.",
 };
 
+struct Windows {
+    static constexpr int editor = 1;
+};
+constexpr int kFormScreen = 1;
 constexpr int kMacros = 10;
 
 // A macro may name the other macros but never itself, or dialing it would never end.
@@ -31,28 +38,43 @@ std::string allowedFor(char letter) {
 }
 
 void defineFields(ui::InputKit& input) {
-    input.INPTSCRN(1, 25, "E1", 14);
-    for (int i = 0; i < kMacros; ++i)
-        input.MAKEFLD(1, i + 1, 17, 14 + i, 7, 70, 112, 112, 79, allowedFor(static_cast<char>('A' + i)), "", 0, 0,
-                      0);
+    input.INPTSCRN(kFormScreen, 25, "E1", ui::colours::highlight);
+    for (int i = 0; i < kMacros; ++i) {
+        const std::string allowed = allowedFor(static_cast<char>('A' + i));
+        input.MAKEFLD(kFormScreen, i + 1,
+                      {.code = ui::fieldcode::upperText,
+                       .row = 14 + i,
+                       .column = 7,
+                       .width = 70,
+                       .normal = ui::colours::field,
+                       .current = ui::colours::field,
+                       .pressed = ui::colours::warning,
+                       .allowed = allowed});
+    }
 }
 
 void drawEditor(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(1);
-    w.MAKEWIND(1, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, 31, 2);
+    w.DROPWIND(Windows::editor);
+    w.MAKEWIND(Windows::editor, {.title = "@ Make and Edit Macro(s) ",
+                                 .top = 2,
+                                 .left = 3,
+                                 .width = 76,
+                                 .rows = 23,
+                                 .colour = ui::colours::window,
+                                 .border = ui::borders::doubled});
     int row = 2;
     for (const char* line : kDirections) w.PRNTWIND(line, row++, 3);
     for (int i = 0; i < kMacros; ++i) w.PRNTWIND(std::string(1, static_cast<char>('A' + i)), 12 + i, 2);
-    w.PRNTWIND(" F1=save      ESC=abort ", 22, 100);
+    w.PRNTWIND(" F1=save      ESC=abort ", 22, ui::centred);
     p.console().placeMouse(14, 78);
-    w.DROPWIND(1);  // the drawing stays; the fields are painted over it
+    w.DROPWIND(Windows::editor);  // the drawing stays; the fields are painted over it
 }
 
 }  // namespace
 
 Point macroEditor(ConfigScreen p) {
-    p.console().clear(0x0F);
+    p.console().clear(ui::colours::screen);
     p.trap = Point::memoryProblem;
     defineFields(p.kit.input);
     drawEditor(p);
@@ -61,9 +83,9 @@ Point macroEditor(ConfigScreen p) {
     MacroTable& macros = p.config.macros;
     std::vector<std::string> values(macros.text.begin(), macros.text.end());
     int start = 1, only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(1, start, "", only, exitKey, values, chosen);
+    p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
     for (int i = 0; i < kMacros; ++i) macros.text[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
-    if (exitKey == 27) return Point::restart;
+    if (exitKey == ui::ends::esc) return Point::restart;
 
     p.trap = Point::directoryProblem;
     writeConfiguration(p.files(), p.config);

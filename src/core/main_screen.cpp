@@ -11,9 +11,17 @@
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
 #include "platform/cp437.h"
+#include "ui/attributes.h"
+#include "ui/border.h"
+#include "ui/edit_ends.h"
+#include "ui/scroll.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int list = 2;  // drawn by drawListWindow
+};
 
 bool isSampleList(const PhoneList& list) {
     return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
@@ -33,7 +41,7 @@ void noticeLongFile(Program& p) {
 
 Point afterSearch(Program& p) {
     narrowSearch(p);
-    p.kit.wind.COLRWIND(31);
+    p.kit.wind.COLRWIND(ui::colours::window);
     p.kit.wind.PRNTWIND(std::string(36, ' '), 9, 2);
     p.kit.wind.PRNTWIND(std::string(36, ' '), 10, 2);
     return Point::showList;
@@ -53,22 +61,22 @@ Point dispatch(Program& p, int key) {
     p.core.currentEntry = p.core.listCursor;
     p.core.editEntry = p.core.listCursor;
     if (p.core.dialMarks == "V") {
-        key = 1;
+        key = ui::ends::f1;  // the sample list opens the options menu
         p.core.dialMarks.clear();
     }
     p.core.savedEntry = p.core.currentEntry;
     switch (key) {
-        case 13: return Point::dialSelected;
-        case 15:
+        case ui::ends::enter: return Point::dialSelected;
+        case ui::ends::tab:
             p.core.showNumbers = 1 - p.core.showNumbers;
             return Point::showList;
-        case 3: return Point::exitProgram;
-        case 5: return afterSearch(p);
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10: return afterToggle(p, key);
+        case ui::ends::fKey(3): return Point::exitProgram;
+        case ui::ends::fKey(5): return afterSearch(p);
+        case ui::ends::fKey(6):
+        case ui::ends::fKey(7):
+        case ui::ends::fKey(8):
+        case ui::ends::fKey(9):
+        case ui::ends::fKey(10): return afterToggle(p, key);
         default: return Point::optionsMenu;
     }
 }
@@ -76,15 +84,15 @@ Point dispatch(Program& p, int key) {
 }  // namespace
 
 Point redrawMainScreen(Program& p) {
-    drawListWindow(p, {"@ENTER=dial  F1=options  F3=done", 31, 112, 4,
-                       cp437("╡ F5=narrow search      TAB=toggle ╞"), 0x1F});
+    drawListWindow(p, {"@ENTER=dial  F1=options  F3=done", ui::colours::window, ui::borders::titled, 4,
+                       cp437("╡ F5=narrow search      TAB=toggle ╞"), ui::colours::window});
     if (p.core.listCursor < 1 || p.core.listCursor > p.list.entryCount) p.core.listCursor = 1;
     return Point::showList;
 }
 
 Point showList(Program& p) {
     drawCallOptions(p.kit.wind, p.config.options);
-    p.kit.wind.USEWIND(2);
+    p.kit.wind.USEWIND(Windows::list);
     p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
     p.core.dialMarks.assign(1, 'M');
     p.console().flushKeys();
@@ -104,7 +112,12 @@ Point showList(Program& p) {
     }
     noticeLongFile(p);
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, p.core.dialMarks, pos, 14, 1, 0);
+    int key = p.kit.pick.PICKLIST({.items = names,
+                                   .help = help,
+                                   .count = p.list.entryCount,
+                                   .hotColour = ui::colours::highlight,
+                                   .scrollBars = true},
+                                  p.core.dialMarks, pos);
     p.core.listCursor = pos.current;
     p.core.mainBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

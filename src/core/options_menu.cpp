@@ -1,5 +1,8 @@
 #include "core/options_menu.h"
 #include "ui/backdrop.h"
+#include "ui/edit_ends.h"
+#include "ui/scroll.h"
+#include "ui/window_description.h"
 
 #include <array>
 #include <string>
@@ -7,6 +10,10 @@
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int menu = 3;
+};
 
 struct MenuItem {
     const char* text;
@@ -32,8 +39,14 @@ constexpr std::array<MenuItem, 11> kItems = {{
 Point optionsMenu(Program& p) {
     ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
-    p.kit.wind.DROPWIND(3);
-    p.kit.wind.MAKEWIND(3, "@ENTER=pick     ESC=back", 9, 49, 29, 15, 31, 112);
+    p.kit.wind.DROPWIND(Windows::menu);
+    p.kit.wind.MAKEWIND(Windows::menu, {.title = "@ENTER=pick     ESC=back",
+                                        .top = 9,
+                                        .left = 49,
+                                        .width = 29,
+                                        .rows = 15,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::titled});
 
     std::vector<std::string> items;
     for (const MenuItem& item : kItems) items.emplace_back(item.text);
@@ -41,12 +54,14 @@ Point optionsMenu(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(items, items, "", 11, options, pos, 14, 1, 0);
+    int key = p.kit.pick.PICKLIST(
+        {.items = items, .help = items, .count = 11, .hotColour = ui::colours::highlight, .scrollBars = true}, options,
+        pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
 
-    if (key == 27) return Point::returnToMainScreen;
+    if (key == ui::ends::esc) return Point::returnToMainScreen;
     return kItems[static_cast<size_t>(p.core.currentEntry - 1)].activity;
 }
 

@@ -5,17 +5,28 @@
 #include <vector>
 
 #include "ui/kb.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
+struct Windows {
+    static constexpr int problem = 1;
+};
+
 Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, bool waitForKey) {
     ui::WindowManager& w = p.kit.wind;
-    p.console().clear(0x0F);
-    w.DROPWIND(1);
-    w.MAKEWIND(1, "@ Vantaphone ", 100, 100, 49, rows, 79, 12);
+    p.console().clear(ui::colours::screen);
+    w.DROPWIND(Windows::problem);
+    w.MAKEWIND(Windows::problem, {.title = "@ Vantaphone ",
+                                  .top = ui::centred,
+                                  .left = ui::centred,
+                                  .width = 49,
+                                  .rows = rows,
+                                  .colour = ui::colours::warning,
+                                  .border = ui::borders::shadowed});
     int row = 2;
-    for (const std::string& line : lines) w.PRNTWIND(line, row++, 100);
+    for (const std::string& line : lines) w.PRNTWIND(line, row++, ui::centred);
     p.platform.serial().close();
     p.console().placeCursor(22, 1);
     if (waitForKey) {

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "ui/attributes.h"
 #include "ui/backdrop.h"
 
 namespace vp {
@@ -45,7 +46,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 
     p.trap = Point::memoryProblem;
     p.core.currentEntry = 1;
-    p.console().clear(0x0F);
+    p.console().clear(ui::colours::screen);
     p.kit.wind.INITMOUS(1);
     p.console().mouseHide();
 
@@ -127,9 +128,9 @@ Point enterMainScreen(Program& p) {
 }
 
 Point exitProgram(Program& p) {
-    p.kit.wind.DROPWIND(1);
+    p.kit.wind.DROPWIND(1);  // the full-screen window of the forms and problem screens
     p.console().mouseHide();
-    p.console().clear(0x07);
+    p.console().clear(ui::colours::plain);
     closeAllFiles(p);
     p.console().placeCursor(22, 1);
     p.console().close(false);

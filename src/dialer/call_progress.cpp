@@ -7,9 +7,15 @@
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
+#include "ui/field_description.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int progress = 3;  // the call window's place; the keypad box takes it too
+};
 
 bool keypadTonesOn(CallScreen p) { return p.config.options.useKeypadTones != 0; }
 
@@ -23,9 +29,14 @@ void drawProgressScreen(CallScreen p) {
     p.console().hideCursor();
     ui::WindowManager& w = p.kit.wind;
     const bool started = p.call.callStarted == 1;
-    w.DROPWIND(3);
-    w.MAKEWIND(3, "", keypadTonesOn(p) ? 17 : 18, 2, 42, keypadTonesOn(p) ? 6 : 4, 31, 12);
-    if (started) w.COLRWIND(30);
+    w.DROPWIND(Windows::progress);
+    w.MAKEWIND(Windows::progress, {.top = keypadTonesOn(p) ? 17 : 18,
+                                   .left = 2,
+                                   .width = 42,
+                                   .rows = keypadTonesOn(p) ? 6 : 4,
+                                   .colour = ui::colours::window,
+                                   .border = ui::borders::shadowed});
+    if (started) w.COLRWIND(ui::colours::heading);
     w.PRNTWIND("- Lift phone and press ENTER to talk.", 1, 2);
     w.PRNTWIND("- Press + or ESC to cancel.", 2, 2);
     noteSilence(p);
@@ -61,7 +72,7 @@ Point cancel(CallScreen p) {
 
 Point backToTheList(CallScreen p) {
     shade(p, 24, 24);
-    p.kit.wind.DROPWIND(3);
+    p.kit.wind.DROPWIND(Windows::progress);
     shade(p, 9, 25);
     callOverAtMainScreen(p);
     return Point::redrawMainScreen;
@@ -157,8 +168,13 @@ Point manualRedial(CallScreen p) {
 std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     shade(p, 17, 24, 1, 47);
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(3);
-    w.MAKEWIND(3, "", 18, 5, 38, 4, 31, 12);
+    w.DROPWIND(Windows::progress);
+    w.MAKEWIND(Windows::progress, {.top = 18,
+                                   .left = 5,
+                                   .width = 38,
+                                   .rows = 4,
+                                   .colour = ui::colours::window,
+                                   .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
     const bool timed = p.call.callStarted == 1;
     if (!timed) startCallNow(p);
@@ -168,7 +184,13 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
     int exitKey = 0;
-    in.INPTBOX("", "U", 20, 7, 34, 31, 112, digits, exitKey, 0, 0);
+    in.INPTBOX({.type = "U",
+                .row = 20,
+                .column = 7,
+                .width = 34,
+                .colour = ui::colours::window,
+                .fieldColour = ui::colours::field},
+               digits, exitKey);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;
     if (exitKey == key::esc) {
@@ -279,7 +301,7 @@ Point callProgress(CallScreen p) {
 }
 
 Point abandonCall(CallScreen p) {
-    p.kit.wind.DROPWIND(3);
+    p.kit.wind.DROPWIND(Windows::progress);
     // Down to row 24: the list window's shadow would otherwise keep the progress window's corner.
     shade(p, 9, 24);
     p.platform.serial().close();

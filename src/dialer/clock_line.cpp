@@ -5,11 +5,12 @@
 
 #include "dialer/result_codes.h"
 #include "platform/cp437.h"
+#include "ui/attributes.h"
 
 namespace vp {
 namespace {
 
-constexpr std::uint8_t kStatusAttr = 0x1F;  // colour 15 on 1
+constexpr std::uint8_t kStatusAttr = ui::colours::window;
 constexpr std::size_t kLongestDate = 18;      // " December 21, 2026"
 
 std::string_view from(std::string_view text, std::size_t position) {

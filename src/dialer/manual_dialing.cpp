@@ -5,9 +5,15 @@
 #include "dialer/modem_services.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "ui/field_description.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int manual = 3;
+};
 
 // Only digits, pause signs and layout can be dialed by hand.
 bool dialableByHand(const std::string& number) {
@@ -16,14 +22,21 @@ bool dialableByHand(const std::string& number) {
 
 void drawManualWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(3);
+    w.DROPWIND(Windows::manual);
     p.console().placeMouse(11, 2);
     shade(p, 9, 25);
     p.console().hideCursor();
-    w.MAKEWIND(3, cp437("@╡ Manual Dialing ╞"), 10, 2, 77, 4, 112, 12);
+    const std::string title = cp437("@╡ Manual Dialing ╞");
+    w.MAKEWIND(Windows::manual, {.title = title,
+                                 .top = 10,
+                                 .left = 2,
+                                 .width = 77,
+                                 .rows = 4,
+                                 .colour = ui::colours::field,
+                                 .border = ui::borders::shadowed});
     w.PRNTWIND("Type a phone number.  Use ~ to pause " + std::to_string(p.config.settings.pauseSecondsNumber) +
                    " sec.  Press ENTER to dial.",
-               1, 100);
+               1, ui::centred);
 }
 
 }  // namespace
@@ -35,12 +48,18 @@ Point manualDialing(CallScreen p) {
     ui::InputKit& in = p.kit.input;
     in.BOXKEYS("", "~#*()-0123456789ABCDEFGHIJT");
     int exitKey = 0;
-    in.INPTBOX("", "U", 12, 11, 60, 112, 112, call.dialNumber, exitKey, 0, 0);
+    in.INPTBOX({.type = "U",
+                .row = 12,
+                .column = 11,
+                .width = 60,
+                .colour = ui::colours::field,
+                .fieldColour = ui::colours::field},
+               call.dialNumber, exitKey);
     in.SHUTBOX(0);
     call.lastManualNumber = call.dialNumber;
 
     if (call.dialNumber.empty() || exitKey == key::esc) {
-        p.kit.wind.DROPWIND(3);
+        p.kit.wind.DROPWIND(Windows::manual);
         shade(p, 9, 15);
         return Point::returnToMainScreen;
     }

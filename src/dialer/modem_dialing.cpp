@@ -9,13 +9,18 @@
 #include "dialer/result_codes.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
 constexpr char kMark = 16;
 constexpr double kMessageSeconds = 2.0;
-constexpr std::uint8_t kWarningAttr = 79;
+constexpr std::uint8_t kWarningAttr = ui::colours::warning;
+
+struct Windows {
+    static constexpr int call = 3;
+};
 
 std::string trimRight(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -35,7 +40,7 @@ int nextMark(const std::string& marks, int after) {
 
 void writeTryLine(CallScreen p, bool zerosAsO) {
     std::string line = " Try #" + std::to_string(p.call.tryNumber) + " ";
-    p.console().putText(13, 36, zerosAsO ? displayZeros(line) : line, 0x1F);
+    p.console().putText(13, 36, zerosAsO ? displayZeros(line) : line, ui::colours::window);
 }
 
 // Macros in a ring: a beep and a line on row 25 for two seconds, then back to the list.
@@ -78,13 +83,13 @@ std::string registersLine(CallScreen p) {
 // The card pause: the modem dials what it has while the user waits for the card tone.
 void cardPause(CallScreen p) {
     sendLine(p, ";");
-    p.console().putText(25, 1, vp::cp437(" Press a key when ready.              │"), 0x1F);
+    p.console().putText(25, 1, vp::cp437(" Press a key when ready.              │"), ui::colours::window);
     p.console().flushKeys();
     while (p.console().readKey() == 0) {
         refreshClock(p);
         p.platform.idle();
     }
-    p.console().putText(25, 1, vp::cp437(" Dialing...                           │"), 0x1F);
+    p.console().putText(25, 1, vp::cp437(" Dialing...                           │"), ui::colours::window);
     sendToModem(p, "atdt");
 }
 
@@ -129,21 +134,27 @@ Point dialSelected(CallScreen p) {
 void drawCallWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     Console& con = p.console();
-    w.DROPWIND(3);
+    w.DROPWIND(Windows::call);
     shade(p, 9, 25);
     con.hideCursor();
     CursorRecord cursor = con.saveCursor();
     clearStatus(p);
     con.restoreCursor(cursor);
     con.mouseHide();
-    w.DROPWIND(3);
-    w.MAKEWIND(3, "", 9, 100, 77, 6, 31, 12);
+    w.DROPWIND(Windows::call);
+    w.MAKEWIND(Windows::call, {.top = 9,
+                               .left = ui::centred,
+                               .width = 77,
+                               .rows = 6,
+                               .colour = ui::colours::window,
+                               .border = ui::borders::shadowed});
     const CallState& call = p.call;
-    w.PRNTWIND(call.callName, 1, 100);
-    w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2, 100);
+    w.PRNTWIND(call.callName, 1, ui::centred);
+    w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2,
+               ui::centred);
     std::string number = maskedNumber(call.dialNumber, call.maskCard);
     if (number.size() > 70) number = number.substr(0, 70) + " >>";
-    w.PRNTWIND(displayZeros(number), 3, 100);
+    w.PRNTWIND(displayZeros(number), 3, ui::centred);
 }
 
 Point dialNumberNow(CallScreen p) {
@@ -194,7 +205,7 @@ Point modemProblem(CallScreen p) {
     if (!why.empty()) {
         std::string line = " " + why + " ";
         if (line.size() > 80) line = line.substr(0, 80);
-        p.console().putText(24, 1, line, 0x1F);
+        p.console().putText(24, 1, line, ui::colours::window);
     }
     clearStatus(p);
     status(p, 1, " Modem doesn't respond to any commands. Fix and press ENTER to restart program.");

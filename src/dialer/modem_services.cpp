@@ -7,6 +7,7 @@
 #include "dialer/clock_line.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
+#include "ui/attributes.h"
 #include "ui/backdrop.h"
 
 namespace vp {
@@ -15,8 +16,8 @@ namespace {
 constexpr double kOkPatience = 7.0;
 constexpr double kGuardTime = 1.0;
 constexpr std::size_t kRepliesKept = 100;
-constexpr std::uint8_t kStatusAttr = 0x1F;
-constexpr std::uint8_t kWarningAttr = 79;
+constexpr std::uint8_t kStatusAttr = ui::colours::window;
+constexpr std::uint8_t kWarningAttr = ui::colours::warning;
 constexpr std::string_view kEscape = "+++";
 
 // Waits until the line has been quiet for the guard time since `lastSentAt`. Keys stay

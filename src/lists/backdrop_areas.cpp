@@ -1,4 +1,5 @@
 #include "lists/backdrop_areas.h"
+#include "ui/attributes.h"
 #include "ui/backdrop.h"
 
 #include <string>
@@ -10,13 +11,13 @@ void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow) {
 }
 
 void closeMenuWindow(ListScreen p) {
-    p.kit.wind.DROPWIND(3);
+    p.kit.wind.DROPWIND(3);  // the options menu, or the window that took its place
     ui::shadeArea(p.console(), 9, 24, 44, 80);
 }
 
 void writeMessageRow(ListScreen p, int column, std::string_view text) {
-    p.console().putText(25, 1, std::string(Console::columns, ' '), 0x1F);
-    p.console().putText(25, column, text, 0x1F);
+    p.console().putText(25, 1, std::string(Console::columns, ' '), ui::colours::window);
+    p.console().putText(25, column, text, ui::colours::window);
 }
 
 }  // namespace vp

@@ -5,14 +5,21 @@
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
+#include "ui/edit_ends.h"
+#include "ui/field_description.h"
 #include "ui/kb.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
+struct Windows {
+    static constexpr int form = 2;  // in the list window's place
+    static constexpr int menu = 3;  // the options menu, when adding from it
+};
 constexpr int kFormScreen = 2;
-constexpr int kTextCode = 7;     // text as typed
-constexpr int kCapitalsCode = 17;  // letters turned to capitals
+constexpr int kTextCode = ui::fieldcode::text;
+constexpr int kCapitalsCode = ui::fieldcode::upperText;
 constexpr const char* kNumberCharacters = "|~#*()-0123456789ABCDEFGHIJT";
 
 struct FormField {
@@ -28,20 +35,34 @@ constexpr FormField kFields[] = {
 
 void prepareForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(2);
-    if (adding) w.DROPWIND(3);
+    w.DROPWIND(Windows::form);
+    if (adding) w.DROPWIND(Windows::menu);
     coverRowsWithBackdrop(p, 9, 25);
     p.console().hideCursor();
-    w.MAKEWIND(2, title, 10, 9, 64, 14, 31, 112);
+    w.MAKEWIND(Windows::form, {.title = title,
+                               .top = 10,
+                               .left = 9,
+                               .width = 64,
+                               .rows = 14,
+                               .colour = ui::colours::window,
+                               .border = ui::borders::titled});
     w.PRNTWIND("Name:", 2, 2);
     w.PRNTWIND("Note:", 5, 2);
     w.PRNTWIND("Number:", 8, 2);
-    w.PRNTWIND(" F1=Save    ESC=Abort ", 11, 100);
+    w.PRNTWIND(" F1=Save    ESC=Abort ", 11, ui::centred);
     p.trap = Point::memoryProblem;
-    p.kit.input.INPTSCRN(kFormScreen, 25, "E1", 14);
+    p.kit.input.INPTSCRN(kFormScreen, 25, "E1", ui::colours::highlight);
     int field = 1;
     for (const FormField& f : kFields)
-        p.kit.input.MAKEFLD(kFormScreen, field++, f.code, f.row, 11, f.width, 112, 112, 79, f.allowed, "", 0, 0, 0);
+        p.kit.input.MAKEFLD(kFormScreen, field++,
+                            {.code = f.code,
+                             .row = f.row,
+                             .column = 11,
+                             .width = f.width,
+                             .normal = ui::colours::field,
+                             .current = ui::colours::field,
+                             .pressed = ui::colours::warning,
+                             .allowed = f.allowed});
 }
 
 // Runs the form; false when it was left with ESC or a required field is empty.
@@ -50,7 +71,7 @@ bool runForm(ListScreen p, std::vector<std::string>& values) {
     p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
     // A field typed full of blanks and left comes back as typed; blanks alone are no name.
     for (std::string& v : values) v = ui::fieldtext::trim(v);
-    return exitKey != 27 && !values[0].empty() && !values[2].empty();
+    return exitKey != ui::ends::esc && !values[0].empty() && !values[2].empty();
 }
 
 void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {

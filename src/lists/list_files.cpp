@@ -9,9 +9,17 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "ui/edit_ends.h"
+#include "ui/field_description.h"
+#include "ui/scroll.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int side = 3;  // the file pick or the name prompt, in the options menu's place
+};
 
 constexpr int kMaxPickRows = 12;
 
@@ -36,7 +44,7 @@ enum class NameAnswer { abandon, refuse, again, take };
 // Checks a typed name in place: the part before a dot is kept; wildcards and a path are
 // asked again, since a list is a file of this directory only.
 NameAnswer checkName(std::string& name, int exitKey) {
-    if (exitKey == 27 || name.empty()) return NameAnswer::abandon;
+    if (exitKey == ui::ends::esc || name.empty()) return NameAnswer::abandon;
     size_t dot = name.find('.');
     if (dot == 0) return NameAnswer::refuse;
     if (dot != std::string::npos) name.erase(dot);
@@ -49,20 +57,28 @@ NameAnswer checkName(std::string& name, int exitKey) {
 void drawCreateWindow(ListScreen p) {
     closeMenuWindow(p);
     ui::WindowManager& w = p.kit.wind;
-    w.MAKEWIND(3, "@ Create a list ", 9, 49, 29, 7, 127, 12);
-    w.COLRWIND(112);
+    w.MAKEWIND(Windows::side, {.title = "@ Create a list ",
+                               .top = 9,
+                               .left = 49,
+                               .width = 29,
+                               .rows = 7,
+                               .colour = ui::colours::panel,
+                               .border = ui::borders::shadowed});
+    w.COLRWIND(ui::colours::field);
     w.PRNTWIND("Type the name of the NEW", 1, 2);
     w.PRNTWIND("file you want to create.", 2, 2);
     w.PRNTWIND("Don't include an extension", 3, 2);
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-int askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, int colour,
+int askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, ui::Attr colour,
             std::string& answer) {
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.kit.input.BOXKEYS(codes, allowed);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "U", 14, column, width, colour, colour, answer, exitKey, 0, 0);
+    p.kit.input.INPTBOX(
+        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour},
+        answer, exitKey);
     p.kit.input.SHUTBOX(0);
     return exitKey;
 }
@@ -72,16 +88,16 @@ std::string askCaution(ListScreen p, const std::string& fileName) {
     ui::WindowManager& w = p.kit.wind;
     w.CLRWIND();
     p.console().beep();
-    w.COLRWIND(240);
-    w.PRNTWIND("CAUTION!", 1, 100);
-    w.PRNTWIND(cp437("────────"), 2, 100);
-    w.COLRWIND(112);
-    w.PRNTWIND(fileName + " already", 3, 100);
+    w.COLRWIND(ui::blinking(ui::colours::field));
+    w.PRNTWIND("CAUTION!", 1, ui::centred);
+    w.PRNTWIND(cp437("────────"), 2, ui::centred);
+    w.COLRWIND(ui::colours::field);
+    w.PRNTWIND(fileName + " already", 3, ui::centred);
     w.PRNTWIND("exists.  Do you want to", 4, 2);
     w.PRNTWIND("use a different name?", 5, 2);
     std::string answer = "Y";
-    int exitKey = askText(p, "ER", "YN", 73, 1, 112, answer);
-    return exitKey == 27 ? std::string() : answer;
+    int exitKey = askText(p, "ER", "YN", 73, 1, ui::colours::field, answer);
+    return exitKey == ui::ends::esc ? std::string() : answer;
 }
 
 // The new name has no file, or the user chose to start that list afresh.
@@ -115,16 +131,24 @@ Point loadListFile(ListScreen p) {
         return Point::restart;
     }
     int rows = std::min(count, kMaxPickRows);
-    int scrollBars = count > kMaxPickRows ? 1 : 0;
-    p.kit.wind.MAKEWIND(3, cp437("@═╡ ENTER=pick   ESC=back ╞═"), 21 - rows, 49, 29, rows + 2, 127, 12);
-    p.kit.wind.COLRWIND(112);
+    const bool scrollBars = count > kMaxPickRows;
+    const std::string title = cp437("@═╡ ENTER=pick   ESC=back ╞═");
+    p.kit.wind.MAKEWIND(Windows::side, {.title = title,
+                                        .top = 21 - rows,  // it always ends on row 22
+                                        .left = 49,
+                                        .width = 29,
+                                        .rows = rows + 2,
+                                        .colour = ui::colours::panel,
+                                        .border = ui::borders::shadowed});
+    p.kit.wind.COLRWIND(ui::colours::field);
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST(shown, ui::TextArray(), "", count, options, pos, 15, scrollBars, 0);
+    int key = p.kit.pick.PICKLIST(
+        {.items = shown, .count = count, .hotColour = ui::colours::screen, .scrollBars = scrollBars}, options, pos);
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    if (key == 27) return Point::restart;
+    if (key == ui::ends::esc) return Point::restart;
     p.state.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
     return Point::restart;
 }
@@ -136,7 +160,7 @@ Point makeListFile(ListScreen p) {
         drawCreateWindow(p);
         NameAnswer verdict;
         do {
-            int exitKey = askText(p, "", "", 59, 8, 31, answer);
+            int exitKey = askText(p, "", "", 59, 8, ui::colours::window, answer);
             verdict = checkName(answer, exitKey);
             if (verdict == NameAnswer::again) p.console().beep();
         } while (verdict == NameAnswer::again);

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "lists/sort_order.h"
+#include "ui/attributes.h"
+#include "ui/field_description.h"
 
 namespace vp {
 
@@ -17,14 +19,20 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
 
 bool narrowSearch(ListScreen p) {
     p.kit.input.BOXKEYS("", "");
-    p.kit.wind.COLRWIND(79);
+    p.kit.wind.COLRWIND(ui::colours::warning);
     p.kit.input.INITINPT(1, 1, 0, 0, 1);
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     int exitKey = 0;
-    p.kit.input.INPTBOX("", "A", 21, 4, 36, 79, 79, p.state.searchText, exitKey, 0, 0);
+    p.kit.input.INPTBOX({.type = "A",
+                         .row = 21,
+                         .column = 4,
+                         .width = 36,
+                         .colour = ui::colours::warning,
+                         .fieldColour = ui::colours::warning},
+                        p.state.searchText, exitKey);
     p.kit.input.SHUTBOX(0);
     if (p.state.searchText.empty()) return false;
-    p.kit.wind.COLRWIND(31);
+    p.kit.wind.COLRWIND(ui::colours::window);
     int found = findByFirstLetters(p.list, p.state.searchText);
     if (found == 0) {
         p.console().beep();

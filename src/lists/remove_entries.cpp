@@ -7,28 +7,33 @@
 #include "lists/list_file.h"
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
+#include "ui/border.h"
+#include "ui/edit_ends.h"
 #include "ui/kb.h"
+#include "ui/scroll.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
 void drawRemovalWindow(ListScreen p) {
-    drawListWindow(p, {"@F10=delete         ESC=Quit", 79, 101, 13, " F5=narrow search ", 0x4F});
+    drawListWindow(p, {"@F10=delete         ESC=Quit", ui::colours::warning, ui::borders::titledSingleFlat, 13,
+                       " F5=narrow search ", ui::colours::warning});
 }
 
 Point refuseEmptyList(ListScreen p) {
     p.console().beep();
-    p.kit.wind.PRNTWIND("You must keep at least one", 3, 100);
-    p.kit.wind.PRNTWIND("entry in the list at all times.", 5, 100);
-    p.kit.wind.PRNTWIND("Press a key to continue.", 7, 100);
+    p.kit.wind.PRNTWIND("You must keep at least one", 3, ui::centred);
+    p.kit.wind.PRNTWIND("entry in the list at all times.", 5, ui::centred);
+    p.kit.wind.PRNTWIND("Press a key to continue.", 7, ui::centred);
     ui::waitForKey(p.platform);
     return Point::returnToMainScreen;
 }
 
 int pickEntry(ListScreen p) {
-    p.kit.pick.PICKKEYS("E05MC", "", 112, 0);
+    p.kit.pick.PICKKEYS("E05MC", "", ui::colours::field, 0);
     p.console().flushKeys();
-    p.kit.wind.COLRWIND(79);
+    p.kit.wind.COLRWIND(ui::colours::warning);
     std::vector<std::string> names, help;
     for (int i = 1; i <= p.list.entryCount; ++i) {
         names.push_back(p.list.entry(i).name);
@@ -36,7 +41,8 @@ int pickEntry(ListScreen p) {
     }
     std::string options;
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST(names, help, "", p.list.entryCount, options, pos, 0, 1, 0);
+    int key = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
+                                  options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
@@ -73,12 +79,12 @@ Point removeEntries(ListScreen p) {
         for (;;) {
             key = pickEntry(p);
             p.state.savedEntry = p.state.currentEntry;
-            if (key != 5) break;
+            if (key != ui::ends::fKey(5)) break;
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
             if (narrowSearch(p)) p.state.currentEntry = p.state.listCursor;
         }
-        if (key == 27) return Point::returnToMainScreen;
+        if (key == ui::ends::esc) return Point::returnToMainScreen;
         deleteEntry(p, p.state.currentEntry);
     }
 }

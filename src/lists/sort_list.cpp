@@ -9,9 +9,17 @@
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
+#include "ui/edit_ends.h"
+#include "ui/scroll.h"
+#include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+struct Windows {
+    static constexpr int sortMenu = 3;  // in the options menu's place
+};
 
 constexpr const char* kScratchFile = "vpsort.tmp";
 constexpr std::array<const char*, 6> kOrders = {
@@ -23,26 +31,32 @@ constexpr std::array<const char*, 6> kOrders = {
 int chooseOrder(ListScreen p) {
     p.state.dialMarks.clear();
     closeMenuWindow(p);
-    p.kit.wind.DROPWIND(3);
-    p.kit.wind.MAKEWIND(3, "@ Sort telephone list ", 15, 49, 29, 8, 127, 12);
+    p.kit.wind.DROPWIND(Windows::sortMenu);
+    p.kit.wind.MAKEWIND(Windows::sortMenu, {.title = "@ Sort telephone list ",
+                                            .top = 15,
+                                            .left = 49,
+                                            .width = 29,
+                                            .rows = 8,
+                                            .colour = ui::colours::panel,
+                                            .border = ui::borders::shadowed});
     p.console().flushKeys();
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
-    p.kit.wind.COLRWIND(112);
+    p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST(items, ui::TextArray(), "", 6, options, pos, 0, 0, 0);
+    int key = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    return key == 27 ? 0 : p.state.currentEntry;
+    return key == ui::ends::esc ? 0 : p.state.currentEntry;
 }
 
 // ESC stops the sort; any other key waiting is thrown away.
 bool escPressed(ListScreen p) {
     int key = p.console().readKey();
-    return key == 27;
+    return key == key::esc;
 }
 
 // The passes, each appending its pick to the scratch file; false when ESC stopped them.
@@ -84,7 +98,7 @@ Point sortList(ListScreen p) {
     int item = chooseOrder(p);
     if (item == 0) return Point::returnToMainScreen;
 
-    p.kit.wind.COLRWIND(127);
+    p.kit.wind.COLRWIND(ui::colours::panel);
     p.kit.wind.PRNTWIND(cp437("════ Please wait:     ════"), 7, 2);
     p.trap = Point::directoryProblem;
     p.files().replace(kScratchFile, "");
@@ -93,7 +107,7 @@ Point sortList(ListScreen p) {
     p.state.listCursor = 1;
     try {
         if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
-        p.kit.wind.COLRWIND(127);
+        p.kit.wind.COLRWIND(ui::colours::panel);
         p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
         p.console().placeCursor(1, 1);
         p.console().hideCursor();

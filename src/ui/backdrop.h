@@ -1,10 +1,11 @@
 #pragma once
 #include "platform/console.h"
+#include "ui/attributes.h"
 
 namespace vp::ui {
 
 // The backdrop behind every screen: character 176 in colour 15 on background 15.
-constexpr Cell kBackdropCell{176, 127};
+constexpr Cell kBackdropCell{176, colours::panel};
 
 // Shades a rectangle of screen cells (rows and columns inclusive) with the backdrop, as
 // every screen does where a dropped window left its drawing behind.

@@ -12,7 +12,12 @@
 namespace vp::ui {
 
 namespace {
-// Internal end states beside the key states 1-28 and the outside click 200.
+// The states a key leaves a field with are the codes the editing ends with (ui/edit_ends.h),
+// and these of the editor's own.
+constexpr int stateUndo = 27;       // ESC without "E": the field gets its text back
+constexpr int stateEscEnds = 28;    // ESC with "E": the editing ends with ends::esc
+constexpr int escEndsBit = 13;      // the "E" of the screen's code letters
+constexpr int firstPrintable = 14;  // character codes below it are control keys
 constexpr int stateMoveTo = 300;  // the mouse picked another field
 constexpr int stateChosen = 301;  // a choice field was picked
 
@@ -95,25 +100,26 @@ void InputKit::waitMouseUp() {
 int InputKit::controlState(Editing& e, FieldWork& w, int key, bool& handled) {
     handled = true;
     const std::uint32_t mask = e.s.codesMask;
-    if (key == key::esc) return hasBit(mask, 13) ? 28 : 27;
-    if (key == key::tab) return 15;
-    if (key == key::shiftTab) return 14;
-    if (key == key::enter) return 13;
+    if (key == key::esc) return hasBit(mask, escEndsBit) ? stateEscEnds : stateUndo;
+    if (key == key::tab) return ends::tab;
+    if (key == key::shiftTab) return ends::backTab;
+    if (key == key::enter) return ends::enter;
     for (int n = 1; n <= 10; ++n)
         if (key == key::f(n)) {
-            if (hasBit(mask, n)) return n;
+            if (hasBit(mask, n)) return ends::fKey(n);
             refuse();
             return 0;
         }
     if (key == key::pgUp || key == key::pgDn) {
-        int bit = key == key::pgUp ? 11 : 12;
+        int bit = key == key::pgUp ? ends::pgUp : ends::pgDn;  // bits 11 and 12 end with 11 and 12
         if (hasBit(mask, bit)) return bit;
         refuse();
         return 0;
     }
     const struct {
         int key, state;
-    } moves[] = {{key::up, 16}, {key::down, 19}, {key::ctrlHome, 17}, {key::ctrlEnd, 18}};
+    } moves[] = {
+        {key::up, ends::up}, {key::down, ends::down}, {key::ctrlHome, ends::ctrlHome}, {key::ctrlEnd, ends::ctrlEnd}};
     for (const auto& m : moves)
         if (key == m.key) {
             if (!boxEditing_) return m.state;
@@ -123,7 +129,7 @@ int InputKit::controlState(Editing& e, FieldWork& w, int key, bool& handled) {
     bool atStart = w.pos == 0 || w.f->isChoice();
     bool atEnd = w.pos >= static_cast<int>(w.text.size()) || w.f->isChoice();
     if ((key == key::left && atStart) || (key == key::right && atEnd)) {
-        if (!boxEditing_) return key == key::left ? 14 : 15;
+        if (!boxEditing_) return key == key::left ? ends::backTab : ends::tab;
         refuse(true);
         return 0;
     }
@@ -135,7 +141,7 @@ int InputKit::applyChoiceKey(Editing& e, FieldWork& w, int key) {
     bool handled = false;
     int state = controlState(e, w, key, handled);
     if (handled) return state;
-    if (key >= 14 && key <= 255 && key != 127) {
+    if (key >= firstPrintable && key <= 255 && key != 127) {
         // A typed letter picks the choice field whose hot letter it is.
         unsigned char typed = fieldtext::upper(static_cast<unsigned char>(key));
         for (size_t k = 0; k < e.s.fields.size(); ++k) {
@@ -149,7 +155,7 @@ int InputKit::applyChoiceKey(Editing& e, FieldWork& w, int key) {
             }
         }
     }
-    refuse(key < 14);
+    refuse(key < firstPrintable);
     return 0;
 }
 
@@ -192,7 +198,7 @@ int InputKit::applyKey(Editing& e, FieldWork& w, int key) {
             return 0;
         default: break;
     }
-    if (key < 14) {
+    if (key < firstPrintable) {
         refuse(true);
         return 0;
     }
@@ -211,8 +217,8 @@ int InputKit::typeCharacter(FieldWork& w, unsigned char c, bool first) {
         return 0;
     }
     int type = w.f->type();
-    if (type == 17) c = fieldtext::upper(c);
-    if (type == 27) c = fieldtext::lower(c);
+    if (type == fieldcode::upperText) c = fieldtext::upper(c);
+    if (type == fieldcode::lowerText) c = fieldtext::lower(c);
     if (!w.allowed.empty() && w.allowed.find(static_cast<char>(c)) == std::string::npos) {
         refuse();
         return 0;
@@ -239,7 +245,7 @@ int InputKit::typeCharacter(FieldWork& w, unsigned char c, bool first) {
     w.pos = pos + 1;
     if (w.f->autoAdvances() && w.pos >= w.f->width) {
         w.filledUp = true;
-        return 13;
+        return ends::enter;
     }
     return 0;
 }
@@ -269,7 +275,7 @@ int InputKit::applyMouse(Editing& e, FieldWork& w) {
     e.mouseWasDown = false;
     showPressed(e.pressedShown, false);
     e.pressedShown = 0;
-    if (under == 0) return e.s.outsideClickEnds ? 200 : 0;
+    if (under == 0) return e.s.outsideClickEnds ? ends::outsideClick : 0;
     if (e.s.fields[static_cast<size_t>(under - 1)].isChoice()) {
         e.chosen = under;
         return stateChosen;
@@ -340,17 +346,17 @@ int InputKit::neighbourInScreenOrder(const InputScreen& s, int current, bool aft
 
 int InputKit::nextField(const Editing& e, int current, int state, bool& backward) const {
     int n = static_cast<int>(e.s.fields.size());
-    backward = state == 16 || state == 18;
+    backward = state == ends::up || state == ends::ctrlEnd;
     switch (state) {
-        case 16: return current == 1 ? n : current - 1;
-        case 17: return 1;
-        case 18: return n;
-        case 14:
-        case 15: {
-            int k = neighbourInScreenOrder(e.s, current, state == 15);
+        case ends::up: return current == 1 ? n : current - 1;
+        case ends::ctrlHome: return 1;
+        case ends::ctrlEnd: return n;
+        case ends::backTab:
+        case ends::tab: {
+            int k = neighbourInScreenOrder(e.s, current, state == ends::tab);
             return k == 0 ? current : k;
         }
-        default: return current % n + 1;  // 13, 19, 20
+        default: return current % n + 1;  // enter, down, filledUp
     }
 }
 
@@ -391,7 +397,7 @@ int InputKit::workOnField(Editing& e, FieldWork& w) {
     for (;;) {
         e.chosen = 0;
         int state = editField(e, w);
-        if (state == 27) {
+        if (state == stateUndo) {
             w.text = entry;
             continue;
         }
@@ -436,7 +442,7 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
 
         if (state == stateChosen) {
             chosen = startField = e.chosen;
-            exitKey = 13;
+            exitKey = ends::enter;
             break;
         }
         // Leaving such a field ends the editing; it stays the field reported back.
@@ -447,10 +453,11 @@ void InputKit::EDITFLDS(int screen, int& startField, std::string_view mode, int&
             startField = current;
             break;
         }
-        if (e.uMode && (state == 14 || state == 15)) state = state == 15 ? 19 : 16;
-        exitKey = state == 28 ? 27 : state;
-        if (state == 200 || exitKey <= 12 || exitKey == 27 || leaves) {
-            if (leaves && w.filledUp) exitKey = 20;
+        if (e.uMode && (state == ends::backTab || state == ends::tab))
+            state = state == ends::tab ? ends::down : ends::up;
+        exitKey = state == stateEscEnds ? ends::esc : state;
+        if (state == ends::outsideClick || exitKey <= ends::pgDn || exitKey == ends::esc || leaves) {
+            if (leaves && w.filledUp) exitKey = ends::filledUp;
             startField = current;
             break;
         }

@@ -8,23 +8,23 @@ namespace vp::ui {
 
 DecodedCode decodeFieldCode(int code) {
     DecodedCode d;
-    if (code >= 30000) {
-        code -= 30000;
+    if (code >= fieldcode::choice) {
+        code -= fieldcode::choice;
         d.flags |= fieldflag::choice;
     }
-    if (code >= 20000 && code < 30000) {
-        code -= 20000;
+    if (code >= fieldcode::leaveEndsBoth && code < fieldcode::choice) {
+        code -= fieldcode::leaveEndsBoth;
         d.flags |= fieldflag::leaveEnds2 | fieldflag::leaveEnds1;
-    } else if (code >= 10000 && code < 20000) {
-        code -= 10000;
+    } else if (code >= fieldcode::leaveEnds && code < fieldcode::leaveEndsBoth) {
+        code -= fieldcode::leaveEnds;
         d.flags |= fieldflag::leaveEnds1;
     }
-    if (code >= 1000 && code <= 1140) {
-        code -= 1000;
+    if (code >= fieldcode::autoAdvance && code <= fieldcode::autoAdvance + 140) {
+        code -= fieldcode::autoAdvance;
         d.flags |= fieldflag::autoAdvance;
     }
-    if (code >= 100) {
-        code -= 100;
+    if (code >= fieldcode::protect) {
+        code -= fieldcode::protect;
         d.isProtected = true;
         d.flags &= fieldflag::choice;  // a protected field keeps only the choice flag
     }
@@ -45,7 +45,9 @@ bool widthFits(int type, int width) {
 
 namespace fieldtext {
 
-bool isText(int type) { return type == 7 || type == 17 || type == 27; }
+bool isText(int type) {
+    return type == fieldcode::text || type == fieldcode::upperText || type == fieldcode::lowerText;
+}
 bool isNumber(int type) { return (type >= 0 && type <= 6) || (type >= 10 && type <= 16) || type == 30 || type == 40; }
 bool isDate(int type) { return type == 8; }
 int decimals(int type) {
@@ -166,8 +168,8 @@ bool dateValid(std::string_view text, int width, int dateFormat) {
 
 std::string prepare(std::string_view text, int type, int width, char decimalPoint) {
     std::string t = trim(text);
-    if (type == 17) t = upperText(t);
-    if (type == 27)
+    if (type == fieldcode::upperText) t = upperText(t);
+    if (type == fieldcode::lowerText)
         for (char& c : t) c = static_cast<char>(lower(static_cast<unsigned char>(c)));
     if (isNumber(type)) t = normaliseNumber(t, type, width, decimalPoint);
     return t;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/edit_ends.h"
+#include "ui/field_description.h"
 #include "ui/wind_rez.h"
 
 namespace vp::ui {
@@ -99,12 +101,20 @@ public:
     void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,
                  int currentColour, int pressedColour, std::string_view allowed, std::string_view fill,
                  int hotLetter, int choiceCursor, int buttonFlag);
+    void MAKEFLD(int screen, int field, const FieldDescription& f) {
+        MAKEFLD(screen, field, f.code, f.row, f.column, f.width, f.normal, f.current, f.pressed, f.allowed, f.fill,
+                f.hotLetter, f.choiceCursor, f.button ? 1 : 0);
+    }
     // values[k - 1] is the text of field k. When a leave-ends-editing or choice field is
     // left, startField comes back as that field; a picked choice gives exitKey 13.
     void EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
                   std::vector<std::string>& values, int& chosen);
     void INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
                  int fieldColour, std::string& answer, int& exitKey, int buttons, int boxKind);
+    void INPTBOX(const PromptDescription& box, std::string& answer, int& exitKey) {
+        INPTBOX(box.prompt, box.type, box.row, box.column, box.width, box.colour, box.fieldColour, answer, exitKey,
+                box.buttons, box.boxKind);
+    }
     void BOXKEYS(std::string_view codes, std::string_view allowed);
     void SHUTBOX(int restore);
     // The button current at the end; lastExitKey() tells how it ended (13: pressed).

@@ -16,11 +16,11 @@ int boxTypeCode(std::string_view type) {
     if (t.size() == 2 && t[1] == 'P' && t[0] >= '0' && t[0] <= '6') return 10 + (t[0] - '0');
     if (t.size() != 1) return -1;
     switch (t[0]) {
-        case 'A': return 7;
-        case 'U': return 17;
-        case 'L': return 27;
-        case 'D': return 8;
-        case 'R': return 30;
+        case 'A': return fieldcode::text;
+        case 'U': return fieldcode::upperText;
+        case 'L': return fieldcode::lowerText;
+        case 'D': return fieldcode::date;
+        case 'R': return fieldcode::number;
         default: return t[0] >= '0' && t[0] <= '6' ? t[0] - '0' : -1;
     }
 }
@@ -112,8 +112,8 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
             INPTSCRN(boxScreen, console.rows(), codes, fieldColour);
         }
         boxTextField_ = buttons + 1;
-        MAKEFLD(boxScreen, boxTextField_, typeCode + 10000, box.top, box.left + promptLength, width, fieldColour,
-                fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
+        MAKEFLD(boxScreen, boxTextField_, typeCode + fieldcode::leaveEnds, box.top, box.left + promptLength, width,
+                fieldColour, fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
         for (const std::string& label : labels) values.push_back("< " + label + " >");
         values.push_back(answer);
     }
@@ -135,14 +135,14 @@ int InputKit::editBox(std::string_view codes, std::vector<std::string>& values) 
     for (;;) {
         int only = 0, code = 0, chosen = 0;
         EDITFLDS(boxScreen, start, "U", only, code, values, chosen);
-        if (chosen != 0) return cancelButton && chosen == 2 ? 27 : 13;
-        if (code == 16) code = 14;  // box editing turned Shift-Tab and Tab into Up and Down
-        if (code == 19) code = 15;
-        if (code == 13) return cancelButton && start == 2 ? 27 : 13;
-        if (code == 27 || code == 200 || (code >= 1 && code <= 12)) return code;
-        if (code == 14 || code == 15) {
+        if (chosen != 0) return cancelButton && chosen == 2 ? ends::esc : ends::enter;
+        if (code == ends::up) code = ends::backTab;  // box editing turned Shift-Tab and Tab into Up and Down
+        if (code == ends::down) code = ends::tab;
+        if (code == ends::enter) return cancelButton && start == 2 ? ends::esc : ends::enter;
+        if (code == ends::esc || code == ends::outsideClick || (code >= ends::f1 && code <= ends::pgDn)) return code;
+        if (code == ends::backTab || code == ends::tab) {
             if (tabs) return code;
-            if (n > 1) start = code == 15 ? start % n + 1 : (start == 1 ? n : start - 1);
+            if (n > 1) start = code == ends::tab ? start % n + 1 : (start == 1 ? n : start - 1);
         }
     }
 }

@@ -52,7 +52,7 @@ bool Session::focusButtons() {
     } while (exitKey == 200 && locate(console_.mouse()).edge == Edge::outside);
     drawBoxTop(cp437("▀"));
     console_.restoreCursor(saved);
-    if (exitKey == 13) end(button == 1 ? 13 : 27);
+    if (exitKey == ends::enter) end(button == 1 ? ends::enter : ends::esc);
     return true;
 }
 

@@ -33,6 +33,17 @@ struct PickPosition {
     int hOffset = 1;
 };
 
+// A pick as PICKLIST takes it, passed by field name. hotColour 0: no hot letters coloured.
+struct PickDescription {
+    TextArray items = {};
+    TextArray help = {};  // shown on the info line for the current item
+    std::string_view heading = {};
+    int count = 0;
+    int hotColour = 0;
+    bool scrollBars = false;
+    int buttons = 0;  // 1: OK, 2: OK and CANCEL under the list
+};
+
 // The scrolling pick list in the active window.
 class PickList {
 public:
@@ -47,6 +58,10 @@ public:
     // the marks out (empty when nothing is marked).
     int PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                  PickPosition& position, int hotColour, int scrollBars, int buttons);
+    int PICKLIST(const PickDescription& pick, std::string& options, PickPosition& position) {
+        return PICKLIST(pick.items, pick.help, pick.heading, pick.count, options, position, pick.hotColour,
+                        pick.scrollBars ? 1 : 0, pick.buttons);
+    }
 
 private:
     WindowManager& wind_;

@@ -453,7 +453,7 @@ int WindowManager::WINDFREE(int window) const {
 
 void WindowManager::WINDDUMP() {
     Console& c = console();
-    constexpr std::uint8_t blackOnGrey = 0x70;
+    constexpr std::uint8_t blackOnGrey = colours::field;
     {
         MousePointerHidden hidden(c);
         c.clear(blackOnGrey);
@@ -503,7 +503,7 @@ void drawKitErrorBox(Console& console, int code) {
     if (twice % 2 != 0 && column % 2 != 0) ++column;
     std::string rule;
     for (int i = 0; i < width; ++i) rule += cp437("─");
-    constexpr std::uint8_t blackOnGrey = 0x70;
+    constexpr std::uint8_t blackOnGrey = colours::field;
     MousePointerHidden hidden(console);
     console.putText(12, column, rule, blackOnGrey);
     console.putText(13, column, cp437("│ ") + text + cp437(" │"), blackOnGrey);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "ui/kit_error.h"
+#include "ui/window_description.h"
 
 namespace vp::ui {
 
@@ -38,11 +39,15 @@ public:
     int INITMOUS(int on);
     void MAKEWIND(int window, std::string_view title, int top, int left, int width, int rows, int colour,
                   int borderCode);
+    void MAKEWIND(int window, const WindowDescription& d) {
+        MAKEWIND(window, d.title, d.top, d.left, d.width, d.rows, d.colour, d.border);
+    }
     void DROPWIND(int window);
     void USEWIND(int window);
     void PRNTWIND(std::string_view text, int row, int column);
     void COLRWIND(int colour);
     void LINEWIND(int row, int style);
+    void LINEWIND(int row, Line style) { LINEWIND(row, static_cast<int>(style)); }
     void CLRWIND();
     void SETINFO(int row, int column, int width, int colour);
     void RESTINFO(int release);
