@@ -1,20 +1,21 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "lists/list_screen.h"
+#include "ui/attributes.h"
+#include "ui/border.h"
 
 namespace vp {
 
 // How a list's window 2 looks: the main screen's and the removal screen's differ only here.
 struct ListWindowStyle {
     std::string_view title;
-    int colour;
-    int borderCode;
+    ui::Attr colour;
+    ui::Border border;
     int helpColumn;         // screen column of the F5 help written over the divider (row 11)
     std::string helpText;   // CP437
-    std::uint8_t helpAttr;
+    ui::Attr helpAttr;
 };
 
 // Window 2 at row 9, column 2, 40 by 14, with the info line, the total of entries in the
