@@ -26,13 +26,7 @@ using vp::e2e::PtyTerminal;
 
 // The text shows somewhere on the screen within 15 seconds.
 bool appears(PtyTerminal& term, const std::string& text) {
-    return term.waitUntil(
-        [&] {
-            for (int row = 1; row <= PtyTerminal::rows; ++row)
-                if (term.text(row, 1, 80).find(text) != std::string::npos) return true;
-            return false;
-        },
-        15s);
+    return term.waitUntil([&] { return vp::e2e::screenHas(term, text); }, 15s);
 }
 
 constexpr std::uint8_t kBar = 113;

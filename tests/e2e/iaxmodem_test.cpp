@@ -8,7 +8,6 @@
 #include <string>
 
 #include "iax_modem.h"
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -19,13 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = 20s;
-
-bool screenHas(const PtyTerminal& term, const std::string& utf8) {
-    std::string want = cp437(utf8);
-    for (int row = 1; row <= PtyTerminal::rows; ++row)
-        if (term.text(row, 1, PtyTerminal::columns).find(want) != std::string::npos) return true;
-    return false;
-}
 
 // vp.cnf with the given initialisation string and switches (keypad tones, notes off).
 std::string configWith(const std::string& init, bool keypadTones) {

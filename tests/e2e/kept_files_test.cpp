@@ -7,7 +7,6 @@
 #include <string>
 
 #include "fake_modem.h"
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -17,13 +16,6 @@ namespace vp::e2e {
 namespace {
 
 constexpr auto kPatience = 15s;
-
-bool screenHas(const PtyTerminal& term, const std::string& utf8) {
-    std::string want = cp437(utf8);
-    for (int row = 1; row <= PtyTerminal::rows; ++row)
-        if (term.text(row, 1, PtyTerminal::columns).find(want) != std::string::npos) return true;
-    return false;
-}
 
 std::string numbered(int from, int to, int firstCalls = 0) {
     std::string out;

@@ -46,4 +46,11 @@ bool bannerShown(const PtyTerminal& term, const std::string& banner) {
     return true;
 }
 
+bool screenHas(const PtyTerminal& term, const std::string& utf8) {
+    std::string want = cp437(utf8);
+    for (int row = 1; row <= PtyTerminal::rows; ++row)
+        if (term.text(row, 1, PtyTerminal::columns).find(want) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace vp::e2e
