@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,19 +148,36 @@ void BM_IdleMainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A session on a one-entry list with every call option off (a plain call), its modem the
+// fake one, waiting to start.
+struct CallSession {
+    vp::test::TempDir dir;
+    std::optional<vp::e2e::FakeModem> modem;
+    PtyTerminal term;
+    bool ready = false;
+
+    CallSession() {
+        vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        dir.write("vp.cnf", vp::test::configText());
+        dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
+        modem.emplace(dir.path());
+        ready = modem->ready() && term.start({VP_BINARY, {}, dir.path(), {}});
+    }
+    ~CallSession() {
+        term.signal(SIGTERM);
+        term.waitForExit(5s);
+    }
+};
+
 // Ten seconds of call progress with a modem that stays silent (a ringing voice call), then
 // ten seconds of the talk screen with its running timer.
 void BM_CallCpu(benchmark::State& state) {
-    vp::test::TempDir dir;
-    vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    dir.write("vp.cnf", vp::test::configText());  // every call option off: a plain call
-    dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
-    vp::e2e::FakeModem modem(dir.path());
-    PtyTerminal term;
-    if (!modem.ready() || !term.start({VP_BINARY, {}, dir.path(), {}})) {
+    CallSession s;
+    if (!s.ready) {
         state.SkipWithError("vp or fakemodem did not start");
         return;
     }
+    PtyTerminal& term = s.term;
     auto onScreen = [&](const std::string& text) { return appears(term, text); };
     double progress = 0, talk = 0;
     auto idleShare = [&] {
@@ -179,8 +197,6 @@ void BM_CallCpu(benchmark::State& state) {
     }
     state.counters["progress_cpu_percent"] = progress * 100;
     state.counters["talk_cpu_percent"] = talk * 100;
-    term.signal(SIGTERM);
-    term.waitForExit(5s);
 }
 BENCHMARK(BM_CallCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -188,16 +204,12 @@ BENCHMARK(BM_CallCpu)->Iterations(1)->Unit(benchmark::kSecond);
 // narrow-search field change nothing while they wait (0 a second); call progress and
 // the talk screen show a clock in seconds (1 a second).
 void BM_WakeupsPerWaitingScreen(benchmark::State& state) {
-    vp::test::TempDir dir;
-    vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    dir.write("vp.cnf", vp::test::configText());
-    dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
-    vp::e2e::FakeModem modem(dir.path());
-    PtyTerminal term;
-    if (!modem.ready() || !term.start({VP_BINARY, {}, dir.path(), {}})) {
+    CallSession s;
+    if (!s.ready) {
         state.SkipWithError("vp or fakemodem did not start");
         return;
     }
+    PtyTerminal& term = s.term;
     auto onScreen = [&](const std::string& text) { return appears(term, text) && term.waitQuiet(300ms, 5s); };
     constexpr auto kSpan = 5s;
     double main = 0, menu = 0, search = 0, progress = 0, talk = 0;
@@ -227,8 +239,6 @@ void BM_WakeupsPerWaitingScreen(benchmark::State& state) {
     state.counters["search_per_s"] = search;
     state.counters["progress_per_s"] = progress;
     state.counters["talk_per_s"] = talk;
-    term.signal(SIGTERM);
-    term.waitForExit(5s);
 }
 BENCHMARK(BM_WakeupsPerWaitingScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
