@@ -55,9 +55,13 @@ void keepTheRest(LineReader& file, PhoneList& list, int& entry) {
     std::string line;
     for (;;) {
         entry = MAX_ENTRIES + 1 + static_cast<int>(list.keptLines.size() / 3);
-        if (!file.next(line)) return;
+        if (!file.next(line)) break;
         list.keptLines.push_back(line);
     }
+    // Empty lines after the last whole entry (an editor's habit) are no entry: kept, they
+    // would turn into a short entry the reader refuses once a removal moves them up.
+    std::vector<std::string>& kept = list.keptLines;
+    while (kept.size() % 3 != 0 && kept.back().empty()) kept.pop_back();
 }
 
 // The entries one by one into the list; `entry` follows the one being read.

@@ -56,6 +56,17 @@ TEST(LongList, EverySaveKeepsTheEntriesAfterTheThreeHundredth) {
     }
 }
 
+// An editor's empty last line after entry 300 is no entry: a removal leaves a file that
+// reads again, not one that ends on the memory problem screen.
+TEST(LongList, AnEmptyLastLineIsNoEntry) {
+    ListScenario one(numbered(1, 300) + "\r\n");
+    one.keys.menu('r').press(key::f10).press(key::esc);
+    one.sc.run();
+    EXPECT_EQ(one.file(), numbered(2, 300));
+    EXPECT_EQ(one.sc.program.list.entryCount, 299) << one.s().dump();
+    EXPECT_EQ(one.s().text(25, 1, 8), "Note 002") << "no notice of a longer file";
+}
+
 TEST(LongList, AddingIsRefusedAsForAFullList) {
     ListScenario one(numbered(1, 299) + numbered(300, 301));
     one.keys.menu('a');

@@ -291,12 +291,15 @@ TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
         std::string tail;
         size_t keptLines;
         int fileEntries;
+        std::string writtenTail;
     };
+    const std::string five = entries(305).substr(entries(300).size());
     const Case cases[] = {
-        {"no more", "", 0, 300},
-        {"five entries", entries(305).substr(entries(300).size()), 15, 305},
-        {"a short last entry", "X 1\r\nd\r\n", 2, 301},
-        {"an empty line", "\r\n", 1, 301},
+        {"no more", "", 0, 300, ""},
+        {"five entries", five, 15, 305, five},
+        {"a short last entry", "X 1\r\nd\r\n", 2, 301, "X 1\r\nd\r\n"},
+        {"an empty line after the last entry", "\r\n", 0, 300, ""},
+        {"an entry and two empty lines", "X 1\r\nd\r\n555\r\n\r\n\r\n", 3, 301, "X 1\r\nd\r\n555\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,7 +313,7 @@ TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
         PhoneList again;
         readList(*files.openLines("again.lst"), again);
         EXPECT_EQ(again.keptLines, r.list->keptLines);
-        EXPECT_EQ(dir.read("again.lst").substr(dir.read("again.lst").size() - c.tail.size()), c.tail);
+        EXPECT_EQ(dir.read("again.lst"), entries(300) + c.writtenTail);
     }
     ReadResult fewer = readBytes(entries(299));
     EXPECT_FALSE(fewer.list->full());
