@@ -114,6 +114,17 @@ Point logAndSave(CallScreen p) {
 // that would have drawn the backdrop, so the call's windows are cleared away here.
 void clearCallScreen(CallScreen p) { shade(p, 9, 25); }
 
+// A full disk or a refused write is named on the screen of its cause, so the user learns
+// that the call went unrecorded; any other failure loses the record and the list comes back.
+void leaveAfterFailedSave(CallScreen p, const Failure& failure) {
+    if (failure.diskFull())
+        p.trap = Point::diskFullProblem;
+    else if (failure.notAllowed() && !failure.reading)
+        p.trap = Point::notAllowedProblem;
+    else
+        clearCallScreen(p);
+}
+
 }  // namespace
 
 Point endOfCall(CallScreen p) {
@@ -121,8 +132,8 @@ Point endOfCall(CallScreen p) {
     takeNotes(p);
     try {
         return logAndSave(p);
-    } catch (const Failure&) {
-        if (p.trap == Point::enterMainScreen) clearCallScreen(p);
+    } catch (const Failure& failure) {
+        if (p.trap == Point::enterMainScreen) leaveAfterFailedSave(p, failure);
         throw;
     }
 }

@@ -73,12 +73,14 @@ Activity activityFor(Point point) {
 }
 
 bool endsOnAProblemScreen(Point trap) {
-    return trap == Point::directoryProblem || trap == Point::memoryProblem || trap == Point::diskFullProblem;
+    return trap == Point::directoryProblem || trap == Point::memoryProblem || trap == Point::diskFullProblem ||
+           trap == Point::notAllowedProblem;
 }
 
 // Where a failure leads: the trap in force. A trap that ends the program shows the screen
 // of the failure's cause where it is known: a full disk, or an access the system refused,
-// with the command that allows it. Traps that recover do what they do for any failure.
+// with the command that allows it. Traps that recover do what they do for any failure (the
+// end of a call chooses the cause's screen itself for a failed save).
 Point trapFor(Program& p, const Failure& failure) {
     if (!endsOnAProblemScreen(p.trap)) return p.trap;
     if (failure.diskFull()) return Point::diskFullProblem;

@@ -200,7 +200,7 @@ TEST_F(EndOfCall, NotesOffWritesNoNoteLinesWhateverWasTyped) {
     EXPECT_EQ(log(), logHeader() + "\r\n" + callLine("Ann Archer") + "\r\n  Telephone number: 555-0101\r\n");
 }
 
-TEST_F(EndOfCall, AReadOnlyLogGoesBackToTheMainScreenAndChangesNothing) {
+TEST_F(EndOfCall, AReadOnlyLogEndsOnTheNotAllowedScreenAndChangesNothing) {
     start();
     call("Ann Archer", "555-0101", 1);
     finish();
@@ -211,14 +211,14 @@ TEST_F(EndOfCall, AReadOnlyLogGoesBackToTheMainScreenAndChangesNothing) {
         p.core.dialMarks = std::string("\x10\x10", 2);
         p.core.lastMarkDialed = 1;
         call("Ann Archer", "555-0101", 1);
-        return finish() == Point::enterMainScreen && p.list.entry(1).calls == 4 &&
+        return finish() == Point::notAllowedProblem && p.list.entry(1).calls == 4 &&
                p.core.dialMarks == std::string("\x10\x10", 2);
     }));
     EXPECT_EQ(log(), before);
     EXPECT_EQ(sc.dir().read("vp.lst"), list);
 }
 
-TEST_F(EndOfCall, AFullDiskLosesTheRecordButNothingAlreadyLogged) {
+TEST_F(EndOfCall, AFullDiskEndsOnItsScreenAndLosesNothingAlreadyLogged) {
     start();
     call("Ann Archer", "555-0101", 1);
     finish();
@@ -228,7 +228,7 @@ TEST_F(EndOfCall, AFullDiskLosesTheRecordButNothingAlreadyLogged) {
         p.core.dialMarks = std::string("\x10", 1);
         p.core.lastMarkDialed = 1;
         call("Bob Baker", "555-0102", 2);
-        return finish() == Point::enterMainScreen && p.core.dialMarks == "\x10" && p.list.entry(2).calls == 0;
+        return finish() == Point::diskFullProblem && p.core.dialMarks == "\x10" && p.list.entry(2).calls == 0;
     };
     EXPECT_TRUE(inChild(sc.dir().path(), 0700, fullDisk, before.size() + 40)) << "room for part of a record";
     EXPECT_EQ(log(), before);

@@ -46,6 +46,23 @@ TEST_F(LoggedCall, ALogThatCannotBeAppendedToGivesAWholeMainScreen) {
     EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
 }
 
+// A disk that fills up while the call is logged is named on its own screen: the user learns
+// that the call went unrecorded, and the log and the list stay as they were.
+TEST_F(LoggedCall, AFullDiskWhenTheCallIsLoggedEndsOnTheDiskFullScreen) {
+    sc.dir().write("vp.log", logHeader());
+    press(1, key::enter);
+    press(25, key::enter);
+    at(30, [&] { sc.platform.files().limitWrites(10); });
+    press(35, key::esc);
+    run();
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || s().text(row).find("PROBLEM!  Your disk is full.  This") != std::string::npos;
+    EXPECT_TRUE(shown) << s().dump();
+    EXPECT_EQ(log(), logHeader());
+    EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
+}
+
 TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
     press(1, '+');
     press(2, '+');
