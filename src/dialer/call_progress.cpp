@@ -178,6 +178,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
     const bool timed = p.call.callStarted == 1;
     if (!timed) startCallNow(p);
+    p.trap = Point::callProgress;  // the call is timed: a port lost from now on keeps it
 
     ui::InputKit& in = p.kit.input;
     in.INITINPT(1, 1, 0, 0, 1);

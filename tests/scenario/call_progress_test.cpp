@@ -399,6 +399,24 @@ TEST_F(CallTest, PortVanishingBeforeTonesGivesBackTheProgressScreen) {
     run("", 2);
 }
 
+// The first tones start the call timer: a port lost before the modem ever replied (here a
+// port with no modem behind it) keeps the call, which ESC then ends and logs.
+TEST_F(CallTest, PortVanishingAtTheFirstTonesBeforeAnyReplyKeepsTheCall) {
+    option(cnf::keypadTones, true);
+    withModem = false;
+    press(1, key::enter);  // each wait for OK runs out: the progress screen comes at about 21 s
+    press(22, '5');
+    vanishAt = 22.2;  // in the keypad field
+    press(22.5, key::enter);
+    at(23.5, [this] { EXPECT_EQ(progressLine(s(), 18), "- Lift phone and press ENTER to talk.") << s().dump(); });
+    press(24, key::esc);
+    at(24.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    run("", 2);
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:22");
+    std::string log = sc.dir().read("vp.log");
+    EXPECT_NE(log.find("  Telephone number: 555-0101"), std::string::npos) << log;
+}
+
 TEST_F(CallTest, ProgressScreenAndStatusLine) {
     press(1, key::enter);
     at(kProgress, [this] {
