@@ -18,6 +18,10 @@
 namespace vp {
 namespace {
 
+struct Windows {
+    static constexpr int fullScreen = 1;  // the forms' and the problem screens' window
+};
+
 constexpr size_t kBannerBytes = 960;
 
 void closeAllFiles(Program& p) { p.platform.serial().close(); }
@@ -40,7 +44,8 @@ Point startUp(Program& p, std::string_view commandLine) {
     CommandLine args = parseCommandLine(commandLine);
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
-    p.kit.wind.INITWIND(1, 1, 7, 0, 15);
+    // Direct writes and sound on, colour: shadows in grey on black, buttons in white on black.
+    p.kit.wind.INITWIND(1, 1, ui::colours::plain, 0, ui::colours::screen);
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.core.dialMarks.clear();
 
@@ -128,7 +133,7 @@ Point enterMainScreen(Program& p) {
 }
 
 Point exitProgram(Program& p) {
-    p.kit.wind.DROPWIND(1);  // the full-screen window of the forms and problem screens
+    p.kit.wind.DROPWIND(Windows::fullScreen);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
     closeAllFiles(p);

@@ -6,12 +6,20 @@
 #include <string_view>
 
 namespace vp {
+namespace {
+
+struct Windows {
+    static constexpr int menu = 3;  // the options menu, or the window that took its place
+};
+
+}  // namespace
+
 void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow) {
     ui::shadeArea(p.console(), fromRow, toRow);
 }
 
 void closeMenuWindow(ListScreen p) {
-    p.kit.wind.DROPWIND(3);  // the options menu, or the window that took its place
+    p.kit.wind.DROPWIND(Windows::menu);
     ui::shadeArea(p.console(), 9, 24, 44, 80);
 }
 
