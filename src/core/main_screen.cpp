@@ -84,8 +84,12 @@ Point dispatch(Program& p, int key) {
 }  // namespace
 
 Point redrawMainScreen(Program& p) {
-    drawListWindow(p, {"@ENTER=dial  F1=options  F3=done", ui::colours::window, ui::borders::titled, 4,
-                       cp437("╡ F5=narrow search      TAB=toggle ╞"), ui::colours::window});
+    drawListWindow(p, {.title = "@ENTER=dial  F1=options  F3=done",
+                       .colour = ui::colours::window,
+                       .border = ui::borders::titled,
+                       .helpColumn = 4,
+                       .helpText = cp437("╡ F5=narrow search      TAB=toggle ╞"),
+                       .helpAttr = ui::colours::window});
     if (p.core.listCursor < 1 || p.core.listCursor > p.list.entryCount) p.core.listCursor = 1;
     return Point::showList;
 }

@@ -17,8 +17,12 @@ namespace vp {
 namespace {
 
 void drawRemovalWindow(ListScreen p) {
-    drawListWindow(p, {"@F10=delete         ESC=Quit", ui::colours::warning, ui::borders::titledSingleFlat, 13,
-                       " F5=narrow search ", ui::colours::warning});
+    drawListWindow(p, {.title = "@F10=delete         ESC=Quit",
+                       .colour = ui::colours::warning,
+                       .border = ui::borders::titledSingleFlat,
+                       .helpColumn = 13,
+                       .helpText = " F5=narrow search ",
+                       .helpAttr = ui::colours::warning});
 }
 
 Point refuseEmptyList(ListScreen p) {

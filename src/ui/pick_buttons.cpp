@@ -49,7 +49,7 @@ bool Session::focusButtons() {
     do {
         button = runButtons(keys);
         exitKey = input_->lastExitKey();
-    } while (exitKey == 200 && locate(console_.mouse()).edge == Edge::outside);
+    } while (exitKey == ends::outsideClick && locate(console_.mouse()).edge == Edge::outside);
     drawBoxTop(cp437("▀"));
     console_.restoreCursor(saved);
     if (exitKey == ends::enter) end(button == 1 ? ends::enter : ends::esc);
