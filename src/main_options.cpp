@@ -115,7 +115,8 @@ std::string usageText() {
            "without one COMn is /dev/ttyS(n-1)).\n"
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
-           "3 when vp cannot start, 64 for a wrong command line, 128+N on signal N.\n"
+           "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"
+           "import or export finds bad data, no input or cannot write, 128+N on signal N.\n"
            "See vp(1) for the keys, the devices and the files.\n";
 }
 
