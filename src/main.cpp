@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ int runContactsCommand(const vp::MainOptions& options) {
     }
     vp::Files files(".");
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
-    if (options.mode == vp::RunMode::importContacts)
-        return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
-    return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
+    try {
+        if (options.mode == vp::RunMode::importContacts)
+            return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+        return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // As the memory problem screen would: the list is written only once it is whole.
+        std::fputs("vp: not enough memory; the list is left as it was\n", stderr);
+        return 1;
+    }
 }
 
 // Help, version, import and export need no terminal; help and version make no file.
