@@ -54,11 +54,7 @@ struct ListScenario {
         ::chmod((sc.dir().path() + "/" + name).c_str(), 0444);
     }
     // Whether any screen row holds the text.
-    bool showsText(const std::string& text) {
-        for (int row = 1; row <= 25; ++row)
-            if (sc.screen().text(row).find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool showsText(const std::string& text) { return sc.screen().showsText(text); }
 };
 
 }  // namespace vp::test

@@ -55,10 +55,7 @@ TEST_F(LoggedCall, AFullDiskWhenTheCallIsLoggedEndsOnTheDiskFullScreen) {
     at(30, [&] { sc.platform.files().limitWrites(10); });
     press(35, key::esc);
     run();
-    bool shown = false;
-    for (int row = 1; row <= 25; ++row)
-        shown = shown || s().text(row).find("PROBLEM!  Your disk is full.  This") != std::string::npos;
-    EXPECT_TRUE(shown) << s().dump();
+    EXPECT_TRUE(s().showsText("PROBLEM!  Your disk is full.  This")) << s().dump();
     EXPECT_EQ(log(), logHeader());
     EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
 }

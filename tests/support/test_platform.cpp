@@ -47,6 +47,12 @@ std::string TestConsole::text(int row, int col, int length) const {
     return utf8FromCp437(bytes);
 }
 
+bool TestConsole::showsText(const std::string& utf8) const {
+    for (int row = 1; row <= rows(); ++row)
+        if (text(row).find(utf8) != std::string::npos) return true;
+    return false;
+}
+
 std::string TestConsole::dump() const {
     std::ostringstream out;
     out << "     ";

@@ -54,6 +54,7 @@ public:
 
     // Readers for assertions: text as UTF-8, attributes, and the whole screen.
     std::string text(int row, int col = 1, int length = columns) const;
+    bool showsText(const std::string& utf8) const;  // on any row
     std::uint8_t attr(int row, int col) const { return at(row, col).attr; }
     std::string dump() const;
 
