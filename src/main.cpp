@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,9 +10,11 @@
 #include "contacts/contact_commands.h"
 #include "core/command_line.h"
 #include "core/run.h"
+#include "core/watch_calls.h"
 #include "main_options.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/real/headless_platform.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,6 +49,21 @@ int runContactsCommand(const vp::MainOptions& options) {
     }
 }
 
+// --watch: the modem listens without a screen until SIGINT or SIGTERM.
+int runWatch(const vp::MainOptions& options) {
+    std::unique_ptr<vp::Platform> platform;
+    try {
+        if (!options.directory.empty()) vp::enterDirectory(options.directory);
+        platform = vp::makeHeadlessPlatform();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, answered with status 74
+    vp::Program program(*platform);
+    return vp::watchCalls(program, options.commandTail, std::cout, std::cerr);
+}
+
 // Help, version, import and export need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
@@ -54,6 +72,7 @@ int answerWithoutTerminal(const vp::MainOptions& options) {
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
         case vp::RunMode::importContacts:
         case vp::RunMode::exportContacts: return runContactsCommand(options);
+        case vp::RunMode::watchCalls: return runWatch(options);
         case vp::RunMode::program: break;
     }
     return -1;
@@ -70,6 +89,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
     }
     try {
         vp::Program program(*platform);
+        program.core.listening.wanted = options.listen;
         // The dialer reads its command line as one text, as the PC hands a program its tail.
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {

@@ -42,7 +42,10 @@ bool names(const std::string& word, std::string_view longName, std::string_view 
     return !shortName.empty() && word.starts_with(shortName);
 }
 
-bool contactsMode(const std::string& word) { return names(word, "--import", "") || word == "--export"; }
+// The options that choose what this start does instead of the dialer on the terminal.
+bool modeOption(const std::string& word) {
+    return names(word, "--import", "") || word == "--export" || word == "--watch";
+}
 
 }  // namespace
 
@@ -67,7 +70,9 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
-        } else if (contactsMode(word) && o.mode != RunMode::program) {
+        } else if (modeOption(word) && o.mode != RunMode::program) {
+            if (word == "--watch" || o.mode == RunMode::watchCalls)
+                return usageError("--watch does not go with --import or --export");
             return usageError("--import and --export are used one at a time");
         } else if (names(word, "--import", "")) {
             if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
@@ -75,6 +80,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             o.mode = RunMode::importContacts;
         } else if (word == "--export") {
             o.mode = RunMode::exportContacts;
+        } else if (word == "--watch") {
+            o.mode = RunMode::watchCalls;
+        } else if (word == "--listen" || word == "-l") {
+            o.listen = true;
         } else if (names(word, "--format", "")) {
             if (!takeValue(args, i, "--format", "", o.format) || (o.format != "vcard" && o.format != "csv"))
                 return usageError("option '--format' takes vcard or csv");
@@ -85,6 +94,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     }
     if (sawFormat && o.mode != RunMode::exportContacts) return usageError("option '--format' goes with --export");
     bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
+    if (contacts && o.listen) return usageError("option '--listen' goes with the dialer or --watch");
     if (contacts && words.size() > 1) return usageError("'" + words[1] + "': import and export take one list name");
     for (const std::string& w : words) {
         if (!o.commandTail.empty()) o.commandTail += ' ';
@@ -101,6 +111,11 @@ std::string usageText() {
            "                 an extension dropped, at most 8 characters\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir DIR  work in DIR instead of the current directory\n"
+           "  -l, --listen   keep the modem listening at the main screen and show who is\n"
+           "                 calling (caller ID); missed calls go to LIST.log\n"
+           "      --watch [LIST] [/H]\n"
+           "                 no screen: one line a call on standard output, missed calls\n"
+           "                 logged, until SIGINT or SIGTERM\n"
            "      --import FILE [LIST]\n"
            "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
            "      --export [LIST] [--format vcard|csv]\n"
@@ -116,7 +131,8 @@ std::string usageText() {
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"
-           "import or export finds bad data, no input or cannot write, 128+N on signal N.\n"
+           "import or export finds bad data, no input or cannot write, 128+N on signal N\n"
+           "(--watch: 0 after SIGINT or SIGTERM).\n"
            "See vp(1) for the keys, the devices and the files.\n";
 }
 

@@ -12,6 +12,7 @@ enum class RunMode {
     usageError,  // a line on standard error, exit status kUsageExitStatus
     importContacts,  // --import FILE [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
+    watchCalls,      // --watch [LIST] [/H]: incoming calls as lines on standard output, no screen
 };
 
 constexpr int kUsageExitStatus = 64;  // EX_USAGE
@@ -24,6 +25,7 @@ struct MainOptions {
     std::string commandTail;  // LIST and /H, as one text; for import and export, LIST alone
     std::string importFile;   // --import: the vCard or CSV file
     std::string format = "vcard";  // --export: vcard or csv
+    bool listen = false;      // --listen: the main screen shows who is calling
     std::string error;        // usageError: the line for standard error, no newline
 };
 

@@ -99,9 +99,47 @@ TEST(MainOptions, ImportAndExport) {
     }
 }
 
+TEST(MainOptions, ListenAndWatch) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        bool listen;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{"--listen"}, RunMode::program, true, "", ""},
+        {{"-l", "work", "/h"}, RunMode::program, true, "work /h", ""},
+        {{"work", "--listen", "-d", "x"}, RunMode::program, true, "work", ""},
+        {{"--", "-l"}, RunMode::program, false, "-l", ""},
+        {{"--watch"}, RunMode::watchCalls, false, "", ""},
+        {{"--watch", "work", "/H"}, RunMode::watchCalls, false, "work /H", ""},
+        {{"--listen", "--watch"}, RunMode::watchCalls, true, "", ""},
+        {{"-lx"}, RunMode::usageError, false, "", "vp: unknown option '-lx'; try 'vp --help'"},
+        {{"--listen=yes"}, RunMode::usageError, false, "", "vp: unknown option '--listen=yes'; try 'vp --help'"},
+        {{"--watch", "--export"}, RunMode::usageError, false, "",
+         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+        {{"--import", "c.vcf", "--watch"}, RunMode::usageError, false, "",
+         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+        {{"--export", "-l"}, RunMode::usageError, false, "",
+         "vp: option '--listen' goes with the dialer or --watch; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+        if (c.mode == RunMode::usageError) continue;
+        EXPECT_EQ(got.listen, c.listen) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
+    }
+}
+
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
+                             "-l, --listen", "--watch",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.

@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vp {
 
 LocalTime RealClock::now() const {
@@ -17,6 +20,14 @@ double RealClock::monotonicSeconds() const {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+timespec* sleepSpan(double deadline, double now, timespec& span) {
+    if (std::isinf(deadline)) return nullptr;
+    long ms = static_cast<long>(std::ceil(std::max(0.0, deadline - now) * 1000));
+    span.tv_sec = ms / 1000;
+    span.tv_nsec = ms % 1000 * 1000000L;
+    return &span;
 }
 
 }  // namespace vp

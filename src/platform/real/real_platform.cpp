@@ -115,12 +115,7 @@ void RealPlatform::endAtUsersRequest() {
 timespec* RealPlatform::sleepFor(timespec& span) {
     double deadline = takeWakeDeadline();
     if (console_.inputWaiting()) deadline = 0;
-    if (std::isinf(deadline)) return nullptr;
-    double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
-    long ms = static_cast<long>(std::ceil(seconds * 1000));
-    span.tv_sec = ms / 1000;
-    span.tv_nsec = ms % 1000 * 1000000L;
-    return &span;
+    return sleepSpan(deadline, clock_.monotonicSeconds(), span);
 }
 
 void RealPlatform::idle() {

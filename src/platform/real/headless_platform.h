@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace vp {
+
+// The platform without a terminal (--watch): the system clock, the files, the termios
+// serial port. Its console shows nothing and has no keys; idle() sleeps in ppoll() on the
+// port and the termination signals until the deadline asked for. Destroying it closes the port.
+std::unique_ptr<Platform> makeHeadlessPlatform();
+
+}  // namespace vp
