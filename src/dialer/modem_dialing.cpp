@@ -5,6 +5,7 @@
 
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
+#include "dialer/listening.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "platform/cp437.h"
@@ -166,6 +167,7 @@ Point dialNumberNow(CallScreen p) {
     drawCallWindow(p);
     writeTryLine(p, true);
 
+    stopListening(p.state.listening);  // the call has the port now
     p.platform.serial().close();
     p.trap = Point::modemProblem;
     const Settings& s = p.config.settings;

@@ -176,6 +176,7 @@ void TestPlatform::idle() {
     clock_.advance(step);
     console_.deliverDue(now());
     serial_.deliverDue(now());
+    if (now() >= signalAt) throw Terminated{signal};
     if (console_.scriptDone() && now() > console_.lastScriptTime() + patience) throw OutOfScript{};
 }
 

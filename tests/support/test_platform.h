@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,6 +170,10 @@ public:
     double now() const { return clock_.monotonicSeconds(); }
 
     double step = 0.01;         // virtual seconds an idle pass takes
+    // A termination signal (SIGTERM, SIGINT, SIGHUP) arrives at this virtual time: idle()
+    // throws Terminated from then on, as the real one does.
+    double signalAt = std::numeric_limits<double>::infinity();
+    int signal = 0;
     double patience = 600.0;    // virtual seconds past the last event before OutOfScript
     long idles = 0;
     // The moment the last idle() was asked to wake by (wakeBy), infinity when none; the

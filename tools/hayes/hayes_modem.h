@@ -23,7 +23,7 @@ enum class CallerIdLayout { spaced, tight, mesg };
 // A call coming in on the line.
 struct IncomingCall {
     std::string number;  // "P" or "O" for a withheld one; "" reports none
-    std::string name;    // "" reports none
+    std::string name;    // "" reports none; with no number either, no report comes at all
     std::string date = "1225", time = "1312";  // MMDD, HHMM
     int rings = 4;
     double every = 6.0;  // seconds from one RING to the next

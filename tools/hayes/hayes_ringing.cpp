@@ -51,7 +51,9 @@ void HayesModem::ring(const IncomingCall& call, double now) {
 
 std::string HayesModem::ringStep(double now) {
     if (!incoming_ || now < nextRingAt_) return "";
-    const bool first = ringsSent_ == 0, report = first && callerId_;
+    // A network that sends no caller ID gives the modem nothing to report.
+    const bool sent = !incoming_->number.empty() || !incoming_->name.empty();
+    const bool first = ringsSent_ == 0, report = first && callerId_ && sent;
     std::string out;
     if (report && incoming_->callerIdFirst) out += callerIdReport();
     out += result(Code::ring);
