@@ -2,6 +2,7 @@
 // the window of a call ringing in, ENTER and ESC there, missed calls in the log.
 // With the default configuration the preparation sends ATH0 at once, the registers line at
 // 1.1 s, the initialisation string at 1.2 s and AT+VCID=1 at 3.3 s.
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -225,6 +226,17 @@ TEST_F(Listening, ListeningStartsAgainWhenACallReturnsToTheList) {
     EXPECT_EQ(sent.substr(0, kPrepared.size()), kPrepared);
     EXPECT_NE(sent.find("ATDT5550101\r", kPrepared.size()), std::string::npos) << sent;
     EXPECT_NE(sent.rfind(kPrepared), 0u) << "prepared again for listening: " << sent;
+}
+
+// Listening costs no wakeups: idle() sleeps on the port until a byte comes, and a ringing
+// call only asks for the moment its rings would have stopped.
+TEST_F(Listening, WakesOnlyForWhatItWaitsFor) {
+    ringAt(20, {"5550101", "", "1225", "1312", 1});
+    at(15, [this] { EXPECT_EQ(sc.platform.lastWakeDeadline, std::numeric_limits<double>::infinity()); });
+    press(21, key::esc);
+    at(22, [this] { EXPECT_NEAR(sc.platform.lastWakeDeadline, 28, 0.05); });
+    at(40, [this] { EXPECT_EQ(sc.platform.lastWakeDeadline, std::numeric_limits<double>::infinity()); });
+    run("", 20);
 }
 
 TEST_F(Listening, WithoutListenThePortWaitsForACall) {
