@@ -1,34 +1,16 @@
 // Caller ID as modems report it, and the rings it belongs to.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialer/caller_id.h"
 #include "dialer/ring_watch.h"
+#include "hayes/hayes_modem.h"
 
 namespace vp {
 namespace {
-
-// The hex of a text, as a MESG line carries it: "NAME" -> "4E414D45".
-std::string hexOf(const std::string& bytes) {
-    std::string out;
-    char pair[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X", c);
-        out += pair;
-    }
-    return out;
-}
-
-// One network message item: type, length, value.
-std::string item(char type, const std::string& value) {
-    return std::string(1, type) + static_cast<char>(value.size()) + value;
-}
-
-std::string multipleMessage(const std::string& items) { return "\x80" + std::string(1, static_cast<char>(items.size())) + items + "\x5A"; }
 
 struct Expect {
     std::string date, time, number, name, shown;
@@ -41,8 +23,7 @@ TEST(CallerIdLines, EveryFormModemsSend) {
         std::vector<std::string> lines;
         Expect expect;
     };
-    const std::string mdmf = multipleMessage(item('\x01', "12251312") + item('\x02', "5550143") +
-                                             item('\x07', "TAMREL WORKS"));
+    const std::string mdmf = hayes::networkMessage({"5550143", "TAMREL WORKS", "1225", "1312"});
     const std::string sdmf = "\x04\x0F" "122513125550143" "\x33";
     const Case cases[] = {
         {"blanksAroundEquals",
@@ -61,8 +42,8 @@ TEST(CallerIdLines, EveryFormModemsSend) {
         {"privateName", {"NMBR = 5550143", "NAME = P"}, {"", "", "5550143", "", "5550143", Absence::withheld}},
         {"mesgItemForTheName", {"NMBR = 5550143", "MESG = 080150"}, {"", "", "5550143", "", "5550143", Absence::withheld}},
         {"mesgItemWithChecksumAndBlanks", {"MESG = 04 01 4F 2A"}, {"", "", "", "", "Unavailable"}},
-        {"mesgWholeMultipleMessage", {"MESG = " + hexOf(mdmf)}, {"1225", "1312", "5550143", "TAMREL WORKS", "5550143"}},
-        {"mesgWholeSingleMessage", {"MESG = " + hexOf(sdmf)}, {"1225", "1312", "5550143", "", "5550143"}},
+        {"mesgWholeMultipleMessage", {"MESG = " + hayes::hexText(mdmf)}, {"1225", "1312", "5550143", "TAMREL WORKS", "5550143"}},
+        {"mesgWholeSingleMessage", {"MESG = " + hayes::hexText(sdmf)}, {"1225", "1312", "5550143", "", "5550143"}},
         {"mesgNotHexLeavesTheRest", {"NMBR = 5550143", "MESG = 08Z150"}, {"", "", "5550143", "", "5550143"}},
         {"controlBytesLeftOut", {"NAME = TAM\x1b[2JREL\x07"}, {"", "", "", "TAM[2JREL", ""}},
     };

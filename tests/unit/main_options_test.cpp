@@ -60,7 +60,7 @@ TEST(MainOptions, WordsModesAndErrors) {
     }
 }
 
-TEST(MainOptions, ImportAndExport) {
+TEST(MainOptions, ImportExportListenAndWatch) {
     struct Case {
         std::vector<std::string> args;
         RunMode mode;
@@ -68,6 +68,7 @@ TEST(MainOptions, ImportAndExport) {
         const char* format;
         const char* tail;
         const char* error;  // usageError only
+        bool listen = false;
     };
     const Case cases[] = {
         {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
@@ -85,6 +86,21 @@ TEST(MainOptions, ImportAndExport) {
         {{"--format", "csv"}, RunMode::usageError, "", "", "", "vp: option '--format' goes with --export; try 'vp --help'"},
         {{"--import", "c.vcf", "--export"}, RunMode::usageError, "", "", "",
          "vp: --import and --export are used one at a time; try 'vp --help'"},
+        {{"--listen"}, RunMode::program, "", "vcard", "", "", true},
+        {{"-l", "work", "/h"}, RunMode::program, "", "vcard", "work /h", "", true},
+        {{"work", "--listen", "-d", "x"}, RunMode::program, "", "vcard", "work", "", true},
+        {{"--", "-l"}, RunMode::program, "", "vcard", "-l", ""},
+        {{"--watch"}, RunMode::watchCalls, "", "vcard", "", ""},
+        {{"--watch", "work", "/H"}, RunMode::watchCalls, "", "vcard", "work /H", ""},
+        {{"--listen", "--watch"}, RunMode::watchCalls, "", "vcard", "", "", true},
+        {{"-lx"}, RunMode::usageError, "", "", "", "vp: unknown option '-lx'; try 'vp --help'"},
+        {{"--listen=yes"}, RunMode::usageError, "", "", "", "vp: unknown option '--listen=yes'; try 'vp --help'"},
+        {{"--watch", "--export"}, RunMode::usageError, "", "", "",
+         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+        {{"--import", "c.vcf", "--watch"}, RunMode::usageError, "", "", "",
+         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+        {{"--export", "-l"}, RunMode::usageError, "", "", "",
+         "vp: option '--listen' goes with the dialer or --watch; try 'vp --help'"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -96,43 +112,7 @@ TEST(MainOptions, ImportAndExport) {
         EXPECT_EQ(got.importFile, c.file) << shown;
         EXPECT_EQ(got.format, c.format) << shown;
         EXPECT_EQ(got.commandTail, c.tail) << shown;
-    }
-}
-
-TEST(MainOptions, ListenAndWatch) {
-    struct Case {
-        std::vector<std::string> args;
-        RunMode mode;
-        bool listen;
-        const char* tail;
-        const char* error;  // usageError only
-    };
-    const Case cases[] = {
-        {{"--listen"}, RunMode::program, true, "", ""},
-        {{"-l", "work", "/h"}, RunMode::program, true, "work /h", ""},
-        {{"work", "--listen", "-d", "x"}, RunMode::program, true, "work", ""},
-        {{"--", "-l"}, RunMode::program, false, "-l", ""},
-        {{"--watch"}, RunMode::watchCalls, false, "", ""},
-        {{"--watch", "work", "/H"}, RunMode::watchCalls, false, "work /H", ""},
-        {{"--listen", "--watch"}, RunMode::watchCalls, true, "", ""},
-        {{"-lx"}, RunMode::usageError, false, "", "vp: unknown option '-lx'; try 'vp --help'"},
-        {{"--listen=yes"}, RunMode::usageError, false, "", "vp: unknown option '--listen=yes'; try 'vp --help'"},
-        {{"--watch", "--export"}, RunMode::usageError, false, "",
-         "vp: --watch does not go with --import or --export; try 'vp --help'"},
-        {{"--import", "c.vcf", "--watch"}, RunMode::usageError, false, "",
-         "vp: --watch does not go with --import or --export; try 'vp --help'"},
-        {{"--export", "-l"}, RunMode::usageError, false, "",
-         "vp: option '--listen' goes with the dialer or --watch; try 'vp --help'"},
-    };
-    for (const Case& c : cases) {
-        std::string shown;
-        for (const std::string& a : c.args) shown += " [" + a + "]";
-        MainOptions got = parseMainOptions(c.args);
-        EXPECT_EQ(got.mode, c.mode) << shown;
-        EXPECT_EQ(got.error, c.error) << shown;
-        if (c.mode == RunMode::usageError) continue;
         EXPECT_EQ(got.listen, c.listen) << shown;
-        EXPECT_EQ(got.commandTail, c.tail) << shown;
     }
 }
 

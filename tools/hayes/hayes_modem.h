@@ -30,6 +30,11 @@ struct IncomingCall {
     bool callerIdFirst = false;  // caller ID before the first RING, as some networks send it
 };
 
+// The network's multiple-data message for the call (date and time, number or why there is
+// none, name), its checksum last; and bytes as the hex a MESG line carries them in.
+std::string networkMessage(const IncomingCall& call);
+std::string hexText(std::string_view bytes);
+
 struct Options {
     bool echo = true;     // E1 after reset
     bool verbose = true;  // V1 after reset

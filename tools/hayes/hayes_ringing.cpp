@@ -12,7 +12,14 @@ namespace {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-std::string hex(const std::string& bytes) {
+// One item of the network's multiple-data message: type, length, value.
+std::string item(char type, const std::string& value) {
+    return std::string(1, type) + static_cast<char>(value.size()) + value;
+}
+
+}  // namespace
+
+std::string hexText(std::string_view bytes) {
     std::string out;
     char pair[3];
     for (unsigned char c : bytes) {
@@ -22,12 +29,6 @@ std::string hex(const std::string& bytes) {
     return out;
 }
 
-// One item of the network's multiple-data message: type, length, value.
-std::string item(char type, const std::string& value) {
-    return std::string(1, type) + static_cast<char>(value.size()) + value;
-}
-
-// The message as the network sends it, its checksum last (the sum of all its bytes is 0).
 std::string networkMessage(const IncomingCall& call) {
     std::string items = item('\x01', call.date + call.time);
     if (call.number == "P" || call.number == "O")
@@ -40,8 +41,6 @@ std::string networkMessage(const IncomingCall& call) {
     for (unsigned char c : message) sum += c;
     return message + static_cast<char>((256 - sum % 256) % 256);
 }
-
-}  // namespace
 
 void HayesModem::ring(const IncomingCall& call, double now) {
     incoming_ = call;
@@ -65,7 +64,7 @@ std::string HayesModem::ringStep(double now) {
 
 std::string HayesModem::callerIdReport() const {
     const IncomingCall& call = *incoming_;
-    if (options_.callerIdLayout == CallerIdLayout::mesg) return "\r\nMESG = " + hex(networkMessage(call)) + "\r\n";
+    if (options_.callerIdLayout == CallerIdLayout::mesg) return "\r\nMESG = " + hexText(networkMessage(call)) + "\r\n";
     const std::string equals = options_.callerIdLayout == CallerIdLayout::spaced ? " = " : "=";
     std::string out = "\r\nDATE" + equals + call.date + "\r\nTIME" + equals + call.time + "\r\n";
     if (!call.number.empty()) out += "NMBR" + equals + call.number + "\r\n";
