@@ -111,14 +111,19 @@ int watchCalls(Program& p, std::string_view commandTail, std::ostream& out, std:
     try {
         for (;;) {
             ListenTurn turn = listenTurn(p);
+            ListenState& l = p.core.listening;
+            if (turn.openWindow && l.rings.ringing()) {
+                readListForLookup(p);  // the list may have changed since: the user edits it meanwhile
+                l.caller = callerFor(p, l.rings.call().caller);
+            }
             double now = p.platform.clock().monotonicSeconds();
-            lines.heard(turn, p.core.listening, now);
+            lines.heard(turn, l, now);
             if (lines.failed()) return leave(p, kCannotWrite);
             if (lines.pending()) p.platform.wakeBy(lines.dueAt());
             if (!turn.portProblem.empty() && turn.portProblem != lastProblem)
                 err << "vp: not listening: " << turn.portProblem << "; trying again every 30 seconds" << std::endl;
             if (!turn.portProblem.empty()) lastProblem = turn.portProblem;
-            if (p.core.listening.stage == ListenState::Stage::listening) lastProblem.clear();
+            if (l.stage == ListenState::Stage::listening) lastProblem.clear();
             if (turn.noCallerId) err << "vp: this modem reports no caller ID; rings are shown" << std::endl;
             if (!turn.logProblem.empty()) err << "vp: a missed call was not logged: " << turn.logProblem << std::endl;
             p.platform.idle();

@@ -96,6 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The list is read again for each call: it may have been edited since the watch began.
+TEST_F(Watching, ACallerAddedMeanwhileIsFound) {
+    at(2, [this] {
+        sc.dir().write("vp.lst", listEntry("Ann Archer", "", "555-0101") + listEntry("Dee Dell", "", "555-0104"));
+    });
+    ringAt(kListening, {"5550104", ""});
+    EXPECT_EQ(watch("", kListening + 10), 0);
+    EXPECT_EQ(out.str(), "2026-12-25 13:12:04  Dee Dell  555-0104\n");
+}
+
 TEST_F(Watching, MissedCallsGoToTheListsLogAndSlashHSendsNoHangUp) {
     ringAt(kListening, {"5550143", "", "1225", "1312", 2});
     EXPECT_EQ(watch("work /h", 30, SIGINT), 0);
