@@ -14,6 +14,7 @@ constexpr unsigned char dateTime = 0x01, number = 0x02, directoryNumber = 0x03, 
 }
 constexpr unsigned char kMultipleMessage = 0x80, kSingleMessage = 0x04;
 constexpr std::size_t kSingleDateLength = 8;  // MMDDHHMM
+constexpr std::string_view kNoValue = "<NONE>";  // a tag the network left empty (iaxmodem)
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isTagLetter(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -164,6 +165,7 @@ bool readCallerIdLine(std::string_view line, CallerId& into) {
     while (at < line.size() && isBlank(line[at])) ++at;
     if (at >= line.size() || line[at] != '=') return false;
     std::string value = cleaned(line.substr(at + 1));
+    if (value == kNoValue) value.clear();
     if (tag == "DATE") {
         into.date = value;
     } else if (tag == "TIME") {

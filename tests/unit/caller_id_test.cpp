@@ -45,6 +45,8 @@ TEST(CallerIdLines, EveryFormModemsSend) {
         {"mesgWholeMultipleMessage", {"MESG = " + hayes::hexText(mdmf)}, {"1225", "1312", "5550143", "TAMREL WORKS", "5550143"}},
         {"mesgWholeSingleMessage", {"MESG = " + hayes::hexText(sdmf)}, {"1225", "1312", "5550143", "", "5550143"}},
         {"mesgNotHexLeavesTheRest", {"NMBR = 5550143", "MESG = 08Z150"}, {"", "", "5550143", "", "5550143"}},
+        {"noneForAnEmptyTag", {"DATE=1225", "NAME=<NONE>", "NMBR=5550143"},
+         {"1225", "", "5550143", "", "5550143"}},
         {"controlBytesLeftOut", {"NAME = TAM\x1b[2JREL\x07"}, {"", "", "", "TAM[2JREL", ""}},
     };
     for (const Case& c : cases) {
@@ -62,7 +64,7 @@ TEST(CallerIdLines, EveryFormModemsSend) {
 
 TEST(CallerIdLines, OtherRepliesAreNoCallerId) {
     for (const char* line : {"RING", "2", "OK", "ERROR", "CONNECT 2400", "ATDT5550143", "NMBR", "nmbr = 5550143",
-                             "DRON=5", "", "= 5550143"}) {
+                             "DRON=5", "", "= 5550143", "ANID=<NONE>", "NDID=100"}) {
         CallerId id;
         EXPECT_FALSE(readCallerIdLine(line, id)) << line;
         EXPECT_FALSE(id.any()) << line;
