@@ -73,17 +73,51 @@ void clearNonBlocking(int fd) {
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
 }
 
+[[noreturn]] void failWrongKind(const std::string& what, int error, const std::string& file) {
+    throw Failure::ofWrongKind(what, error, file);
+}
+
+// The one kind of file the program reads and writes as its own: a plain file, and where a
+// link led there, one the running user owns (a link planted by someone else must not make
+// the program read or write their file, nor root write a system file).
+void checkOwnPlainFile(int fd, bool throughLink, const std::string& file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) fail("fstat");
+    if (S_ISDIR(st.st_mode)) failWrongKind("is a directory", EISDIR, file);
+    if (!S_ISREG(st.st_mode)) failWrongKind("not a plain file", EINVAL, file);
+    if (throughLink && st.st_uid != ::geteuid()) failWrongKind("a symbolic link to a file that is not yours", 0, file);
+}
+
+// Opens the name, following a link as the rule allows: links::any follows every link, ownFiles
+// follows one (and checkOwnPlainFile then looks at its end), never refuses one.
+int openByRule(const std::string& path, int flags, Links links, bool& throughLink, mode_t mode = 0) {
+    throughLink = false;
+    if (links == Links::any) return ::open(path.c_str(), flags, mode);
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != ELOOP || links == Links::never) return fd;
+    throughLink = true;
+    return ::open(path.c_str(), flags & ~O_CREAT);  // a dangling link is never created through
+}
+
 // Only plain files are read: a FIFO would block the open and a device could feed an endless
 // line, and a hand-placed "vp.lst" of either kind must not hang the program.
-int openPlainFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+int openPlainFile(const std::string& path, const std::string& file, Links links) {
+    bool throughLink = false;
+    Fd fd(openByRule(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, links, throughLink));
+    if (fd.fd < 0 && errno == ELOOP) failWrongKind("a symbolic link", ELOOP, file);
     if (fd.fd < 0) fail("open");
-    struct stat st {};
-    if (::fstat(fd.fd, &st) != 0) fail("fstat");
-    if (S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
-    if (!S_ISREG(st.st_mode)) throw Failure("not a plain file", EINVAL);
+    checkOwnPlainFile(fd.fd, throughLink, file);
     clearNonBlocking(fd.fd);
     return fd.release();
+}
+
+FileStamp stampOf(const struct stat& st) {
+    return FileStamp{true,
+                     static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 LocalTime localTime(time_t t) {
@@ -96,6 +130,24 @@ LocalTime localTime(time_t t) {
 
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+FileStamp LineReader::stamp() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fail("fstat");
+    return stampOf(st);
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
 bool LineReader::fill() {
@@ -213,17 +265,17 @@ std::string Files::target(std::string_view name) const {
 
 std::string Files::path(std::string_view name) const { return dir_ + "/" + target(name); }
 
-std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
+std::unique_ptr<LineReader> Files::openLines(std::string_view name, Links links) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found, *found, links); }));
     return std::make_unique<LineReader>(fd.release());
 }
 
-std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
+std::string Files::readBytes(std::string_view name, size_t maxBytes, Links links) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found, *found, links); }));
     std::string out;
     char chunk[4096];
     while (out.size() < maxBytes) {
@@ -238,16 +290,33 @@ std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
 
 namespace {
 
-// A list kept elsewhere through a symbolic link stays there: the rename goes to the file the
-// link points at, with the temporary beside it, and the link itself is left alone.
-std::string resolvedTarget(const std::string& path) {
+// Where a replace renames its file to. A list kept elsewhere through a symbolic link stays
+// there: the rename goes to the file the link points at, with the temporary beside it, and
+// the link itself is left alone; but only when it leads to a plain file of the user's. A
+// scratch name's link is replaced itself, never followed.
+std::string replaceTarget(const std::string& path, const std::string& onDisk, Links links) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (links == Links::never || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return path;  // a dangling link is replaced like a missing file
     std::string out = real;
     ::free(real);
+    if (links == Links::ownFiles) {
+        Fd fd(::open(out.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (fd.fd < 0 && errno != EACCES) failWrongKind("a symbolic link", errno, onDisk);
+        // One the user may not even read is refused by its mode, below.
+        if (fd.fd >= 0) checkOwnPlainFile(fd.fd, true, onDisk);
+    }
     return out;
+}
+
+// An existing file is written only where its owner's write bit is set, as a read-only file
+// is refused on the PC even to its owner, and where the system lets this user write it: a
+// file of root's in the user's own directory is not the user's to take over by a rename.
+void checkMayReplace(const std::string& path, const struct stat& st, const std::string& onDisk) {
+    if (!(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        throw Failure("file may not be written", errno, onDisk);
 }
 
 constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six letters and digits
@@ -283,17 +352,17 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
+FileStamp Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode, Links links) {
     if (beforeWriting_) beforeWriting_(true);
     const std::string onDisk = target(name);
-    std::string finalPath = resolvedTarget(dir_ + "/" + onDisk);
+    std::string finalPath = replaceTarget(dir_ + "/" + onDisk, onDisk, links);
     std::string tempDir = directoryOf(finalPath);
     // Creating the temporary and renaming it are the directory's to allow.
     const std::string refusedDir = tempDir == directoryOf(dir_ + "/" + onDisk) ? "." : tempDir;
     struct stat st {};
-    bool existed = ::stat(finalPath.c_str(), &st) == 0;
-    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
-    if (existed && S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
+    // A link that is still there is replaced itself: nothing of what it points at is taken.
+    bool existed = ::lstat(finalPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+    if (existed && S_ISDIR(st.st_mode)) failWrongKind("is a directory", EISDIR, onDisk);
     mode_t newMode = existed && !forceMode ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
     if (!existed && !forceMode) {
         mode_t mask = ::umask(0);
@@ -304,7 +373,10 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     std::string temp;
     Fd fd(lockedTemporary(tempDir, refusedDir, temp));
     Fd lock(::dup(fd.fd));  // holds the lock past the checked close, until the rename is done
+    struct stat written {};
     try {
+        // After the temporary: a directory that refuses it is named before the file.
+        if (existed) checkMayReplace(finalPath, st, onDisk);
         if (lock.fd < 0) failOn("dup", onDisk);
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
@@ -313,6 +385,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
             [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
         if (::fchmod(fd.fd, newMode) != 0) failOn("chmod", onDisk);
         if (::fsync(fd.fd) != 0) failOn("fsync", onDisk);
+        if (::fstat(fd.fd, &written) != 0) failOn("fstat", onDisk);  // a rename keeps all a stamp holds
         if (::close(fd.release()) != 0) failOn("close", onDisk);
         if (::rename(temp.c_str(), finalPath.c_str()) != 0) failOn("rename", refusedDir);
     } catch (...) {
@@ -321,6 +394,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     }
     Fd dirFd(::open(tempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
+    return stampOf(written);
 }
 
 namespace {
@@ -340,23 +414,52 @@ off_t endMarkStart(int fd, off_t size) {
 
 }  // namespace
 
-void Files::append(std::string_view name, std::string_view bytes) {
+namespace {
+
+// The log opened for appending by the rule for its links; anything but a plain file of the
+// user's is refused, so a call's record never goes into a FIFO, a device or someone else's
+// file, nor creates a file where a dangling link points.
+int openForAppend(const std::string& path, const std::string& onDisk, Links links, bool& throughLink) {
+    // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
+    int fd = openByRule(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, links, throughLink, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP) failWrongKind("a symbolic link", ELOOP, onDisk);
+        if (throughLink && errno == ENOENT) failWrongKind("a symbolic link that leads nowhere", ENOENT, onDisk);
+        if (errno == EISDIR) failWrongKind("is a directory", EISDIR, onDisk);
+        if (errno == ENXIO) failWrongKind("a FIFO nobody reads", ENXIO, onDisk);
+        failOn("open for append", ::access(path.c_str(), F_OK) == 0 ? onDisk : ".");
+    }
+    Fd owned(fd);
+    checkOwnPlainFile(fd, throughLink, onDisk);
+    clearNonBlocking(fd);
+    return owned.release();
+}
+
+// The same file open for reading, to look at its end; -1 where it may not be read.
+int openSameForReading(const std::string& path, int writing, bool throughLink) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (throughLink ? 0 : O_NOFOLLOW)));
+    struct stat a {}, b {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &a) != 0 || ::fstat(writing, &b) != 0 || !sameFile(a, b)) return -1;
+    return fd.release();
+}
+
+}  // namespace
+
+void Files::append(std::string_view name, std::string_view bytes, Links links) {
     if (beforeWriting_) beforeWriting_(false);
     const std::string onDisk = target(name);
     std::string p = dir_ + "/" + onDisk;
-    // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
-    Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.fd < 0) failOn("open for append", ::access(p.c_str(), F_OK) == 0 ? onDisk : ".");
-    clearNonBlocking(fd.fd);
+    bool throughLink = false;
+    Fd fd(openForAppend(p, onDisk, links, throughLink));
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
     struct stat st {};
-    bool sized = ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd.fd, &st) != 0) failOn("fstat", onDisk);
     // A file a DOS editor closed with Ctrl-Z goes on where its text ends: the mark would
     // otherwise stand between the old lines and the new as a line of its own.
-    off_t textEnd = sized ? st.st_size : 0;
+    off_t textEnd = st.st_size;
     std::string mark;
-    Fd reader(sized ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);  // a write-only log keeps its mark
+    Fd reader(openSameForReading(p, fd.fd, throughLink));  // a write-only log keeps its mark
     if (reader.fd >= 0) textEnd = endMarkStart(reader.fd, st.st_size);
     if (textEnd < st.st_size) {
         mark.resize(static_cast<size_t>(st.st_size - textEnd));
@@ -368,20 +471,18 @@ void Files::append(std::string_view name, std::string_view bytes) {
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "append"); });
     } catch (const Failure&) {
         // Best effort: the write's own error is the one to report.
-        if (sized) {
-            [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
-            [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
-        }
+        [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
+        [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
         throw;
     }
     if (::close(fd.release()) != 0) failOn("close", onDisk);
 }
 
-void Files::copy(std::string_view from, std::string_view to) {
+void Files::copy(std::string_view from, std::string_view to, Links toLinks) {
     auto found = find(from);
     if (!found) throw Failure("file not found", ENOENT);
-    std::string bytes = readBytes(*found, SIZE_MAX);
-    replace(to, bytes);
+    std::string bytes = readBytes(*found, SIZE_MAX, Links::ownFiles);
+    replace(to, bytes, 0666, false, toLinks);
 }
 
 void Files::remove(std::string_view name) {
@@ -441,6 +542,130 @@ std::uint64_t Files::freeBytes() const {
     struct statvfs vfs {};
     if (::statvfs(dir_.c_str(), &vfs) != 0) fail("statvfs");
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+// Stamps and the lock that saves of one file take turns by.
+
+FileStamp Files::stamp(std::string_view name) const {
+    auto found = find(name);
+    if (!found) return {};
+    struct stat st {};
+    if (::stat((dir_ + "/" + *found).c_str(), &st) == 0) return stampOf(st);
+    if (errno == ENOENT) return {};  // a dangling link: no file
+    failOn("stat", *found, true);
+}
+
+namespace {
+
+constexpr int kLockWaitMs = 10000;  // a save takes a moment; a program that holds longer is stuck
+constexpr int kLockPollMs = 10;
+
+// flock, waited for in short sleeps up to the limit; false with errno when it cannot be had
+// (EWOULDBLOCK: held by another all that time; anything else: this file system has none).
+bool lockWaiting(int fd) {
+    for (int waited = 0;; waited += kLockPollMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
+        struct timespec pause {0, kLockPollMs * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// The path still names the same file as the open one, through a link as well.
+bool stillLeadsTo(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
+}  // namespace
+
+// A save renames a new file over the old one, so the lock is the file's own only while the
+// name still leads to it: after a wait the name is looked at again. A missing file is held
+// through the directory until it exists.
+FileLock Files::lockForSaving(std::string_view name) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto found = find(name);
+        const std::string path = found ? dir_ + "/" + *found : std::string();
+        Fd fd(found ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);
+        const bool onFile = fd.fd >= 0;
+        if (!onFile) fd.fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd.fd < 0) return FileLock();  // nothing to hold: the save itself says why it cannot go on
+        if (!lockWaiting(fd.fd)) {
+            if (errno != EWOULDBLOCK) return FileLock();
+            throw Failure("another program is saving " + std::string(name), EWOULDBLOCK, found.value_or(""));
+        }
+        bool same = onFile ? stillLeadsTo(fd.fd, path) : !find(name);
+        if (same) return FileLock(fd.release());
+    }
+    throw Failure("the file keeps changing: " + std::string(name), EWOULDBLOCK);
+}
+
+// The program's own scratch files: made anew, locked while they are written.
+
+std::unique_ptr<Files::Scratch> Files::createScratch(std::string_view name) {
+    if (beforeWriting_) beforeWriting_(true);
+    const std::string onDisk = target(name);
+    const std::string path = dir_ + "/" + onDisk;
+    {
+        // Another program's scratch file of this name is waited for, as a save is.
+        Fd other(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (other.fd >= 0 && !lockWaiting(other.fd) && errno == EWOULDBLOCK)
+            throw Failure("another program is using " + onDisk, EWOULDBLOCK, onDisk);
+    }
+    std::string temp;
+    Fd fd(lockedTemporary(dir_, ".", temp));
+    // The rename replaces whatever stands there, a link itself included.
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        if (error == EISDIR) failWrongKind("is a directory", EISDIR, onDisk);
+        errno = error;
+        failOn("rename", ".");
+    }
+    return std::make_unique<Scratch>(*this, path, onDisk, fd.release());
+}
+
+Files::Scratch::~Scratch() { ::close(fd_); }
+
+void Files::Scratch::append(std::string_view bytes) {
+    if (files_.beforeWriting_) files_.beforeWriting_(false);
+    naming(onDisk_, false, [&] { files_.writeAll(fd_, bytes, "write"); });
+}
+
+void Files::Scratch::rewrite(std::string_view bytes) {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) failOn("truncate", onDisk_);
+    append(bytes);
+}
+
+std::string Files::Scratch::contents() const {
+    std::string out;
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failOn("read", onDisk_, true);
+        if (n == 0) return out;
+        out.append(chunk, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+void Files::Scratch::remove() {
+    if (stillNamed(fd_, path_) && ::unlink(path_.c_str()) != 0) failOn("unlink", ".");
+}
+
+void Files::removeStaleScratch(std::string_view name) const {
+    auto found = find(name);
+    if (!found) return;
+    const std::string path = dir_ + "/" + *found;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;
+    if (S_ISLNK(st.st_mode)) {
+        ::unlink(path.c_str());  // a link planted in its place goes; what it points at stays
+        return;
+    }
+    removeIfStale(path);
 }
 
 }  // namespace vp
