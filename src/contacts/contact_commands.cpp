@@ -10,6 +10,7 @@
 #include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -90,7 +91,12 @@ int importContacts(Files& files, const std::string& file, const std::string& lis
     }
     if (counts.added > 0) {
         try {
-            writeList(files, listFile, *list);
+            // Under the list's lock; a list a running vp saved meanwhile gets the contacts
+            // added to what it holds now, and the counts told are of that.
+            saveChangedList(files, listFile, *list, [&](PhoneList& now) {
+                counts = addContacts(now, *contacts);
+                return ChangeFit::made;
+            });
         } catch (const Failure& f) {
             err << "vp: cannot write " << listFile << ": " << reason(f) << "; it is left as it was\n";
             return kExitCannotWrite;

@@ -114,7 +114,7 @@ Point showList(Program& p) {
         names.push_back(p.list.entry(i).name);
         help.push_back(p.core.showNumbers ? p.list.entry(i).number : p.list.entry(i).description);
     }
-    noticeLongFile(p);
+    if (!tellSaveNotice(p)) noticeLongFile(p);
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
     int key = p.kit.pick.PICKLIST({.items = names,
                                    .help = help,

@@ -1,6 +1,8 @@
 // Whole calls that end in the log: dialed from the list, marked in turn, answered at the phone.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "calls/call_log.h"
@@ -32,18 +34,52 @@ TEST_F(LoggedCall, ADialedCallIsLoggedAndCounted) {
               listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102"));
 }
 
-// A log that cannot be appended to (here a directory by that name) loses the record and the
-// main screen comes back at once: it must come back whole, not over the call's windows.
-TEST_F(LoggedCall, ALogThatCannotBeAppendedToGivesAWholeMainScreen) {
-    ASSERT_EQ(::mkdir((sc.dir().path() + "/vp.log").c_str(), 0700), 0);
-    press(1, key::enter);
-    press(25, key::enter);
-    press(35, key::esc);
-    run();
-    EXPECT_TRUE(onMainScreen()) << s().dump();
-    for (int row = 9; row <= 24; ++row)
-        EXPECT_EQ(s().text(row, 44, 5), shadeRow(5)) << "row " << row << "\n" << s().dump();
-    EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
+// A log that is no plain file of the user's cannot take the call's record: the call ends on
+// the directory problem screen, so the record is not lost without a word, the list is not
+// counted, and nothing is written where a link points.
+TEST(LoggedCallLog, ALogThatIsNoPlainFileEndsOnTheDirectoryScreen) {
+    TempDir elsewhere;
+    const std::string victim = elsewhere.path() + "/victim";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& log)> make;
+        bool needsRoot;  // a file of another user's
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& log) { ::mkdir(log.c_str(), 0700); }, false},
+        {"a FIFO", [](const std::string& log) { ::mkfifo(log.c_str(), 0600); }, false},
+        {"a dangling link", [&](const std::string& log) { ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0); },
+         false},
+        {"a link to another user's file",
+         [&](const std::string& log) {
+             elsewhere.write("victim", "theirs\r\n");
+             ASSERT_EQ(::chown(victim.c_str(), 65534, 65534), 0);
+             ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;  // only root can give a file to another user
+        ::unlink(victim.c_str());
+        struct OneCall : CallTest {
+            void TestBody() override {}
+        } one;
+        c.make(one.sc.dir().path() + "/vp.log");
+        one.press(1, key::enter);
+        one.press(25, key::enter);
+        one.press(35, key::esc);
+        one.run();
+        EXPECT_TRUE(one.s().showsText("PROBLEM!  You are either in the wrong")) << one.s().dump();
+        EXPECT_EQ(one.sc.status, 1);
+        EXPECT_EQ(one.sc.dir().read("vp.lst"), one.list) << "the call is not counted";
+        if (c.needsRoot) {
+            EXPECT_EQ(elsewhere.read("victim"), "theirs\r\n");
+        } else {
+            struct stat st {};
+            EXPECT_NE(::lstat(victim.c_str(), &st), 0) << "the dangling link was written through";
+        }
+    }
 }
 
 // A disk that fills up while the call is logged is named on its own screen: the user learns
