@@ -8,6 +8,7 @@
 
 #include "contacts/contact_commands.h"
 #include "core/command_line.h"
+#include "core/restart.h"
 #include "core/run.h"
 #include "main_options.h"
 #include "platform/failure.h"
@@ -34,6 +35,7 @@ int runContactsCommand(const vp::MainOptions& options) {
         return 3;
     }
     vp::Files files(".");
+    vp::removeLeftovers(files);  // as the dialer's start does
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
     try {
         if (options.mode == vp::RunMode::importContacts)
@@ -86,6 +88,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vp::prepareProcess();
     const vp::MainOptions options = vp::parseMainOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.mode != vp::RunMode::program) return answerWithoutTerminal(options);
     return runDialer(options, argv[0]);

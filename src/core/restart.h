@@ -16,6 +16,10 @@ Point loadList(Program& p);
 Point enterMainScreen(Program& p);
 Point exitProgram(Program& p);
 
+// Removes what saves and sorts cut short left behind and no running program holds: the
+// temporaries of a save and the sort's scratch file. Never fails.
+void removeLeftovers(Files& files);
+
 // The shaded backdrop with the banner on rows 2-7.
 void drawBackdrop(Program& p);
 
