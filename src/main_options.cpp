@@ -44,6 +44,47 @@ bool names(const std::string& word, std::string_view longName, std::string_view 
 
 bool contactsMode(const std::string& word) { return names(word, "--import", "") || word == "--export"; }
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool holdsControl(std::string_view text) {
+    for (char c : text)
+        if (isControl(c)) return true;
+    return false;
+}
+
+// A word echoed back to the terminal: a control character would act on it, so it shows as "?".
+std::string shownSafely(std::string_view word) {
+    std::string out(word);
+    for (char& c : out)
+        if (isControl(c)) c = '?';
+    return out;
+}
+
+// The word that cannot name a list of the working directory, or none. A list is a file of
+// that directory only: no path ("../x" would write elsewhere or, cut at its dot, silently
+// take vp.lst), no hidden name, no control character in a file name. For the dialer a "/"
+// begins the switch ("WORK/H"), so only the text before it names the list.
+const std::string* refusedListWord(const std::vector<std::string>& words, bool contacts) {
+    if (contacts) {
+        if (words.empty()) return nullptr;
+        const std::string& w = words[0];
+        bool bad = w.find('/') != std::string::npos || w.starts_with('.') || holdsControl(w);
+        return bad ? &w : nullptr;
+    }
+    bool first = true;
+    for (const std::string& w : words) {
+        std::string_view name = std::string_view(w).substr(0, w.find('/'));
+        if (holdsControl(name)) return &w;
+        size_t start = name.find_first_not_of(' ');
+        if (first && start != std::string_view::npos) {
+            if (name[start] == '.') return &w;
+            first = false;
+        }
+        if (w.find('/') != std::string::npos) break;  // the switch text follows
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 MainOptions parseMainOptions(const std::vector<std::string>& args) {
@@ -80,12 +121,15 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
                 return usageError("option '--format' takes vcard or csv");
             sawFormat = true;
         } else {
-            return usageError("unknown option '" + word + "'");
+            return usageError("unknown option '" + shownSafely(word) + "'");
         }
     }
     if (sawFormat && o.mode != RunMode::exportContacts) return usageError("option '--format' goes with --export");
     bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
-    if (contacts && words.size() > 1) return usageError("'" + words[1] + "': import and export take one list name");
+    if (contacts && words.size() > 1)
+        return usageError("'" + shownSafely(words[1]) + "': import and export take one list name");
+    if (const std::string* bad = refusedListWord(words, contacts))
+        return usageError("'" + shownSafely(*bad) + "' is not a list name");
     for (const std::string& w : words) {
         if (!o.commandTail.empty()) o.commandTail += ' ';
         o.commandTail += w;
