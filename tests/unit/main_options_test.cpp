@@ -99,6 +99,42 @@ TEST(MainOptions, ImportAndExport) {
     }
 }
 
+// A list is a file of the working directory: a name that leads elsewhere, hides the file or
+// holds a control character is refused, and echoed with its control characters as "?".
+TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // "" : taken
+    };
+    const Case cases[] = {
+        {{"--import", "c.vcf", "../escape"}, "vp: '../escape' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "sub/work"}, "vp: 'sub/work' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "/h"}, "vp: '/h' is not a list name; try 'vp --help'"},
+        {{"--export", ".."}, "vp: '..' is not a list name; try 'vp --help'"},
+        {{"--export", ".hidden"}, "vp: '.hidden' is not a list name; try 'vp --help'"},
+        {{"--export", "ctl\x1b[31m"}, "vp: 'ctl?[31m' is not a list name; try 'vp --help'"},
+        {{"--export", "del\x7f"}, "vp: 'del?' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "a", "b\x07"}, "vp: 'b?': import and export take one list name; try 'vp --help'"},
+        {{"../x"}, "vp: '../x' is not a list name; try 'vp --help'"},
+        {{".lst"}, "vp: '.lst' is not a list name; try 'vp --help'"},
+        {{"bell\x07", "/h"}, "vp: 'bell?' is not a list name; try 'vp --help'"},
+        {{"-\x1b"}, "vp: unknown option '-?'; try 'vp --help'"},
+        {{"--export", "work.lst"}, ""},
+        {{"--export", "Müller"}, ""},
+        {{"work/h"}, ""},  // the dialer's switch follows the name
+        {{"work", "/x\x07"}, ""},  // a switch text that is no switch is no name either
+        {{"/h"}, ""},
+        {{"my", "list"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.error, c.error) << shown;
+        EXPECT_EQ(got.mode == RunMode::usageError, *c.error != 0) << shown;
+    }
+}
+
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
