@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "core/command_line.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -125,6 +126,18 @@ Point reloadList(Program& p) {
     return Point::loadList;
 }
 
+namespace {
+
+// The list as it was, when another program changed its file since it was read: the marks and
+// the highlight are to stay on their entries, wherever the file now holds them.
+std::unique_ptr<PhoneList> listBeforeAChange(Program& p, const LineReader& file) {
+    if (p.core.listRead != p.core.currentListName || !p.list.source.exists) return nullptr;
+    if (file.stamp() == p.list.source) return nullptr;
+    return std::make_unique<PhoneList>(p.list);
+}
+
+}  // namespace
+
 Point loadList(Program& p) {
     std::unique_ptr<LineReader> file;
     try {
@@ -133,12 +146,16 @@ Point loadList(Program& p) {
     } catch (const Failure& f) {
         if (f.error != ENOENT) failOnUnreadable(p, p.listFileName(), f.error, f.what());
         p.list.source = {};  // a save finds no file, as now, or one another program made meanwhile
+        p.core.listRead = p.core.currentListName;
         p.trap = useDefaultList(p.list, p.core.dialMarks);
         return Point::enterMainScreen;
     }
+    std::unique_ptr<PhoneList> before = listBeforeAChange(p, *file);
+    p.core.listRead = p.core.currentListName;
     ListRead read = readList(*file, p.list);
     p.trap = trapAfterReading(read);
     if (read.failed()) throwReadFailure(read);
+    if (before) followEntries(*before, p.list, p.core);
     return Point::enterMainScreen;
 }
 

@@ -146,6 +146,19 @@ TEST(ListChangedOnDisk, TheMarksAndTheHighlightFollowTheirEntries) {
     EXPECT_EQ(one.sc.program.core.listCursor, 3) << "still on Bob";
 }
 
+// The same when the list is read again at a restart, with no save of this program's own.
+TEST(ListChangedOnDisk, AtARestartTheMarksFollowTheirEntriesToo) {
+    ListScenario one;
+    one.keys.press(key::down).press('+').press('+');  // Bob and Cy marked
+    at(one.sc, 3.5, [&] { savedByAnother(one.sc.dir(), kEve + kAnn + kBob + kCy); });
+    one.keys.menu('v');  // no log to view: the restart reads the list again
+    one.sc.run();
+    std::string marks;
+    for (int row = 12; row <= 15; ++row) marks += one.s().text(row, 3, 1) == "►" ? 'M' : '.';
+    EXPECT_EQ(marks, "..MM") << one.s().dump();
+    EXPECT_EQ(one.s().text(12, 4, 9), "Eve Evans");
+}
+
 struct CallAndChange : CallTest {
     void TestBody() override {}
 };
