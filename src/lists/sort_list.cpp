@@ -97,7 +97,8 @@ void swapInSortedList(ListScreen p, SortOrder order, Files::Scratch& scratch) {
     }
     if (p.files().exists(p.listFileName()))
         p.files().copy(p.listFileName(), p.state.currentListName + ".old", Links::never);
-    p.files().replace(p.listFileName(), scratch.contents());
+    // The order is new, not another program's: the restart reads it with no entry to follow.
+    p.list.source = p.files().replace(p.listFileName(), scratch.contents());
     scratch.remove();
 }
 
