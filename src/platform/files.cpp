@@ -14,8 +14,12 @@
 #include <ctime>
 
 #include "platform/failure.h"
+#include "platform/file_handles.h"
 
 namespace vp {
+
+using namespace fileio;
+
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -30,94 +34,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 bool validName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
-}
-
-[[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
-
-// A failure that names what was refused: a write refused by a read-only file system is the
-// directory's matter, whatever file it was for.
-[[noreturn]] void failOn(const std::string& what, const std::string& file, bool reading = false) {
-    int error = errno;
-    throw Failure(what, error, error == EROFS && !reading ? "." : file, reading);
-}
-
-// Runs `body`; a failure in it that names nothing is named for `file`.
-template <typename Body>
-auto naming(const std::string& file, bool reading, Body body) {
-    try {
-        return body();
-    } catch (Failure& f) {
-        if (f.file.empty()) {
-            f.file = f.error == EROFS && !reading ? "." : file;
-            f.reading = reading;
-        }
-        throw;
-    }
-}
-
-// Closes the descriptor on every path out. One owner only: a copy would close it twice.
-struct Fd {
-    int fd;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int release() { return std::exchange(fd, -1); }
-};
-
-// Opened without waiting, a file is then read and written the ordinary way.
-void clearNonBlocking(int fd) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
-}
-
-[[noreturn]] void failWrongKind(const std::string& what, int error, const std::string& file) {
-    throw Failure::ofWrongKind(what, error, file);
-}
-
-// The one kind of file the program reads and writes as its own: a plain file, and where a
-// link led there, one the running user owns (a link planted by someone else must not make
-// the program read or write their file, nor root write a system file).
-void checkOwnPlainFile(int fd, bool throughLink, const std::string& file) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) fail("fstat");
-    if (S_ISDIR(st.st_mode)) failWrongKind("is a directory", EISDIR, file);
-    if (!S_ISREG(st.st_mode)) failWrongKind("not a plain file", EINVAL, file);
-    if (throughLink && st.st_uid != ::geteuid()) failWrongKind("a symbolic link to a file that is not yours", 0, file);
-}
-
-// Opens the name, following a link as the rule allows: links::any follows every link, ownFiles
-// follows one (and checkOwnPlainFile then looks at its end), never refuses one.
-int openByRule(const std::string& path, int flags, Links links, bool& throughLink, mode_t mode = 0) {
-    throughLink = false;
-    if (links == Links::any) return ::open(path.c_str(), flags, mode);
-    int fd = ::open(path.c_str(), flags | O_NOFOLLOW, mode);
-    if (fd >= 0 || errno != ELOOP || links == Links::never) return fd;
-    throughLink = true;
-    return ::open(path.c_str(), flags & ~O_CREAT);  // a dangling link is never created through
-}
-
-// Only plain files are read: a FIFO would block the open and a device could feed an endless
-// line, and a hand-placed "vp.lst" of either kind must not hang the program.
-int openPlainFile(const std::string& path, const std::string& file, Links links) {
-    bool throughLink = false;
-    Fd fd(openByRule(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, links, throughLink));
-    if (fd.fd < 0 && errno == ELOOP) failWrongKind("a symbolic link", ELOOP, file);
-    if (fd.fd < 0) fail("open");
-    checkOwnPlainFile(fd.fd, throughLink, file);
-    clearNonBlocking(fd.fd);
-    return fd.release();
-}
-
-FileStamp stampOf(const struct stat& st) {
-    return FileStamp{true,
-                     static_cast<std::uint64_t>(st.st_dev),
-                     static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::uint64_t>(st.st_size),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 LocalTime localTime(time_t t) {
@@ -136,18 +52,6 @@ FileStamp LineReader::stamp() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) fail("fstat");
     return stampOf(st);
-}
-
-FileLock::~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
 }
 
 bool LineReader::fill() {
@@ -319,32 +223,6 @@ void checkMayReplace(const std::string& path, const struct stat& st, const std::
         throw Failure("file may not be written", errno, onDisk);
 }
 
-constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six letters and digits
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The path still names the open file: nobody removed it between its opening and its lock.
-bool stillNamed(int fd, const std::string& path) {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
-}
-
-// A temporary that is locked for as long as it is written, so that a starting program
-// removes only those that no running one holds. One that a cleaner took between its
-// creation and its lock is gone: another name is tried.
-int lockedTemporary(const std::string& dir, const std::string& refusedDir, std::string& temp) {
-    for (int attempt = 0;; ++attempt) {
-        temp = dir + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
-        Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
-        if (fd.fd < 0) failOn("create temporary", refusedDir);
-        // Where the file system has no locks a cleaner cannot take one either: nothing to fear.
-        bool locked = ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0;
-        if (!locked && errno != EWOULDBLOCK) return fd.release();
-        if (locked && stillNamed(fd.fd, temp)) return fd.release();
-        if (attempt == 8) failOn("lock temporary", refusedDir);
-    }
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -500,15 +378,6 @@ bool temporaryName(std::string_view name) {
     return true;
 }
 
-// Removes the temporary when it is a plain file that nobody holds locked.
-void removeIfStale(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return;  // a running program is writing it
-    if (stillNamed(fd.fd, path)) ::unlink(path.c_str());
-}
-
 }  // namespace
 
 void Files::removeStaleTemporaries() const {
@@ -542,130 +411,6 @@ std::uint64_t Files::freeBytes() const {
     struct statvfs vfs {};
     if (::statvfs(dir_.c_str(), &vfs) != 0) fail("statvfs");
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-}
-
-// Stamps and the lock that saves of one file take turns by.
-
-FileStamp Files::stamp(std::string_view name) const {
-    auto found = find(name);
-    if (!found) return {};
-    struct stat st {};
-    if (::stat((dir_ + "/" + *found).c_str(), &st) == 0) return stampOf(st);
-    if (errno == ENOENT) return {};  // a dangling link: no file
-    failOn("stat", *found, true);
-}
-
-namespace {
-
-constexpr int kLockWaitMs = 10000;  // a save takes a moment; a program that holds longer is stuck
-constexpr int kLockPollMs = 10;
-
-// flock, waited for in short sleeps up to the limit; false with errno when it cannot be had
-// (EWOULDBLOCK: held by another all that time; anything else: this file system has none).
-bool lockWaiting(int fd) {
-    for (int waited = 0;; waited += kLockPollMs) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
-        struct timespec pause {0, kLockPollMs * 1000000L};
-        ::nanosleep(&pause, nullptr);
-    }
-}
-
-// The path still names the same file as the open one, through a link as well.
-bool stillLeadsTo(int fd, const std::string& path) {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(open, named);
-}
-
-}  // namespace
-
-// A save renames a new file over the old one, so the lock is the file's own only while the
-// name still leads to it: after a wait the name is looked at again. A missing file is held
-// through the directory until it exists.
-FileLock Files::lockForSaving(std::string_view name) const {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto found = find(name);
-        const std::string path = found ? dir_ + "/" + *found : std::string();
-        Fd fd(found ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);
-        const bool onFile = fd.fd >= 0;
-        if (!onFile) fd.fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd.fd < 0) return FileLock();  // nothing to hold: the save itself says why it cannot go on
-        if (!lockWaiting(fd.fd)) {
-            if (errno != EWOULDBLOCK) return FileLock();
-            throw Failure("another program is saving " + std::string(name), EWOULDBLOCK, found.value_or(""));
-        }
-        bool same = onFile ? stillLeadsTo(fd.fd, path) : !find(name);
-        if (same) return FileLock(fd.release());
-    }
-    throw Failure("the file keeps changing: " + std::string(name), EWOULDBLOCK);
-}
-
-// The program's own scratch files: made anew, locked while they are written.
-
-std::unique_ptr<Files::Scratch> Files::createScratch(std::string_view name) {
-    if (beforeWriting_) beforeWriting_(true);
-    const std::string onDisk = target(name);
-    const std::string path = dir_ + "/" + onDisk;
-    {
-        // Another program's scratch file of this name is waited for, as a save is.
-        Fd other(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (other.fd >= 0 && !lockWaiting(other.fd) && errno == EWOULDBLOCK)
-            throw Failure("another program is using " + onDisk, EWOULDBLOCK, onDisk);
-    }
-    std::string temp;
-    Fd fd(lockedTemporary(dir_, ".", temp));
-    // The rename replaces whatever stands there, a link itself included.
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        if (error == EISDIR) failWrongKind("is a directory", EISDIR, onDisk);
-        errno = error;
-        failOn("rename", ".");
-    }
-    return std::make_unique<Scratch>(*this, path, onDisk, fd.release());
-}
-
-Files::Scratch::~Scratch() { ::close(fd_); }
-
-void Files::Scratch::append(std::string_view bytes) {
-    if (files_.beforeWriting_) files_.beforeWriting_(false);
-    naming(onDisk_, false, [&] { files_.writeAll(fd_, bytes, "write"); });
-}
-
-void Files::Scratch::rewrite(std::string_view bytes) {
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) failOn("truncate", onDisk_);
-    append(bytes);
-}
-
-std::string Files::Scratch::contents() const {
-    std::string out;
-    char chunk[65536];
-    for (off_t at = 0;;) {
-        ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failOn("read", onDisk_, true);
-        if (n == 0) return out;
-        out.append(chunk, static_cast<size_t>(n));
-        at += n;
-    }
-}
-
-void Files::Scratch::remove() {
-    if (stillNamed(fd_, path_) && ::unlink(path_.c_str()) != 0) failOn("unlink", ".");
-}
-
-void Files::removeStaleScratch(std::string_view name) const {
-    auto found = find(name);
-    if (!found) return;
-    const std::string path = dir_ + "/" + *found;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISLNK(st.st_mode)) {
-        ::unlink(path.c_str());  // a link planted in its place goes; what it points at stays
-        return;
-    }
-    removeIfStale(path);
 }
 
 }  // namespace vp
