@@ -161,6 +161,7 @@ Point loadList(Program& p) {
 
 Point trapAfterReading(const ListRead& read) {
     if (!read.failed()) return Point::enterMainScreen;
+    if (read.fault == ListFault::readFailed) return Point::directoryProblem;  // the disk's fault, wherever
     return read.entry <= 1 ? Point::directoryProblem : Point::memoryProblem;
 }
 
