@@ -67,6 +67,7 @@ bool stillLeadsTo(int fd, const std::string& path) {
 // name still leads to it: after a wait the name is looked at again. A missing file is held
 // through the directory until it exists.
 FileLock Files::lockForSaving(std::string_view name) const {
+    if (beforeWriting_) beforeWriting_(true);  // the wait may be long: the screen is up to date first
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto found = find(name);
         const std::string path = found ? dir_ + "/" + *found : std::string();
