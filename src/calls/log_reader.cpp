@@ -185,30 +185,29 @@ std::optional<CallRecord> parseCallLine(std::string_view line) {
     return r;
 }
 
-bool LogReader::peek(std::string& line) {
+const std::string* LogReader::peek() {
     if (!held_) {
-        if (!lines_.next(line_)) return false;
+        if (!lines_.next(line_)) return nullptr;
         ++lineNumber_;
         held_ = true;
     }
-    line = line_;
-    return true;
+    return &line_;
 }
 
 bool LogReader::next(CallRecord& record) {
-    std::string line;
     for (;;) {
-        if (!peek(line)) return false;
+        const std::string* line = peek();
+        if (!line) return false;
         consume();
-        if (isBlank(line) || isHeader(line) || isRule(line)) continue;
-        if (std::optional<CallRecord> call = parseCallLine(line)) {
+        if (isBlank(*line) || isHeader(*line) || isRule(*line)) continue;
+        if (std::optional<CallRecord> call = parseCallLine(*line)) {
             record = std::move(*call);
             break;
         }
         skipped_(lineNumber_);
     }
-    if (peek(line)) {
-        if (std::optional<std::string> number = numberOn(line)) {
+    if (const std::string* line = peek()) {
+        if (std::optional<std::string> number = numberOn(*line)) {
             record.number = std::move(*number);
             consume();
         }
@@ -223,16 +222,15 @@ bool LogReader::next(CallRecord& record) {
 // blank line, a call line starts the next record.
 void LogReader::readNotes(CallRecord& record) {
     record.notes.clear();
-    std::string line;
     int blanks = 0;
-    while (peek(line)) {
-        if (isBlank(line)) {
+    for (const std::string* line; (line = peek());) {
+        if (isBlank(*line)) {
             ++blanks;
-        } else if (!isNote(line) || (blanks > 0 && parseCallLine(line))) {
+        } else if (!isNote(*line) || (blanks > 0 && parseCallLine(*line))) {
             return;
         } else {
             record.notes.insert(record.notes.end(), static_cast<size_t>(blanks), std::string());
-            record.notes.emplace_back(trimmed(line));
+            record.notes.emplace_back(trimmed(*line));
             blanks = 0;
         }
         consume();

@@ -48,7 +48,7 @@ public:
     bool next(CallRecord& record);
 
 private:
-    bool peek(std::string& line);
+    const std::string* peek();  // the next line, held until consumed; null at the end
     void consume() { held_ = false; }
     void readNotes(CallRecord& record);
 
