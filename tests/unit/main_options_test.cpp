@@ -60,14 +60,15 @@ TEST(MainOptions, WordsModesAndErrors) {
     }
 }
 
-TEST(MainOptions, ImportAndExport) {
+TEST(MainOptions, Commands) {
     struct Case {
         std::vector<std::string> args;
         RunMode mode;
         const char* file;
         const char* format;
         const char* tail;
-        const char* error;  // usageError only
+        const char* error;      // usageError only
+        const char* dial = "";  // --dial's WHAT
     };
     const Case cases[] = {
         {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
@@ -86,6 +87,38 @@ TEST(MainOptions, ImportAndExport) {
          "vp: option '--format' goes with --export, --list, --log or --report; try 'vp --help'"},
         {{"--import", "c.vcf", "--export"}, RunMode::usageError, "", "", "",
          "vp: --import and --export are used one at a time; try 'vp --help'"},
+        {{"--log"}, RunMode::printLog, "", "csv", "", ""},
+        {{"--log", "work", "--format=jsonl"}, RunMode::printLog, "", "jsonl", "work", ""},
+        {{"--report"}, RunMode::printReport, "", "text", "", ""},
+        {{"--report", "--format", "csv", "--by", "day", "--rate", "0.12/minute"}, RunMode::printReport, "", "csv", "", ""},
+        {{"--list", "work"}, RunMode::printList, "", "text", "work", ""},
+        {{"--list", "--format", "json"}, RunMode::printList, "", "json", "", ""},
+        {{"--dial", "tel:+1-555-0143"}, RunMode::program, "", "", "", "", "tel:+1-555-0143"},
+        {{"--dial=Jo", "work", "/h"}, RunMode::program, "", "", "work /h", "", "Jo"},
+        {{"work", "--dial", "555-0143"}, RunMode::program, "", "", "work", "", "555-0143"},
+        {{"--dial"}, RunMode::program, "", "", "", ""},  // a desktop's start without a link
+        {{"--log", "--format", "vcard"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes csv, json or jsonl; try 'vp --help'"},
+        {{"--report", "--format=json"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text or csv; try 'vp --help'"},
+        {{"--list", "--format", "jsonl"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text, csv or json; try 'vp --help'"},
+        {{"--log", "a", "b"}, RunMode::usageError, "", "", "", "vp: 'b': --log takes one list name; try 'vp --help'"},
+        {{"--since", "2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--list", "--until=2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--log", "--by", "day"}, RunMode::usageError, "", "", "",
+         "vp: options '--by' and '--rate' go with --report; try 'vp --help'"},
+        {{"--report", "--rate"}, RunMode::usageError, "", "", "",
+         "vp: option '--rate' needs an amount per minute; try 'vp --help'"},
+        {{"--log", "--since"}, RunMode::usageError, "", "", "", "vp: option '--since' needs a date; try 'vp --help'"},
+        {{"--log", "--report"}, RunMode::usageError, "", "", "",
+         "vp: --log and --report are used one at a time; try 'vp --help'"},
+        {{"--dial", "Jo", "--list"}, RunMode::usageError, "", "", "",
+         "vp: --dial and --list are used one at a time; try 'vp --help'"},
+        {{"--dial", "tel:call-me"}, RunMode::usageError, "", "", "",
+         "vp: 'tel:call-me' is not a telephone number; try 'vp --help'"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -97,58 +130,11 @@ TEST(MainOptions, ImportAndExport) {
         EXPECT_EQ(got.importFile, c.file) << shown;
         EXPECT_EQ(got.format, c.format) << shown;
         EXPECT_EQ(got.commandTail, c.tail) << shown;
+        EXPECT_EQ(got.dial, c.dial) << shown;
     }
 }
 
-TEST(MainOptions, RecordsAndDialing) {
-    struct Case {
-        std::vector<std::string> args;
-        RunMode mode;
-        const char* format;
-        const char* tail;
-        const char* dial;
-        const char* error;  // usageError only
-    };
-    const Case cases[] = {
-        {{"--log"}, RunMode::printLog, "csv", "", "", ""},
-        {{"--log", "work", "--format=jsonl"}, RunMode::printLog, "jsonl", "work", "", ""},
-        {{"--report"}, RunMode::printReport, "text", "", "", ""},
-        {{"--report", "--format", "csv", "--by", "day", "--rate", "0.12/minute"}, RunMode::printReport, "csv", "", "", ""},
-        {{"--list", "work"}, RunMode::printList, "text", "work", "", ""},
-        {{"--list", "--format", "json"}, RunMode::printList, "json", "", "", ""},
-        {{"--dial", "tel:+1-555-0143"}, RunMode::program, "", "", "tel:+1-555-0143", ""},
-        {{"--dial=Jo", "work", "/h"}, RunMode::program, "", "work /h", "Jo", ""},
-        {{"work", "--dial", "555-0143"}, RunMode::program, "", "work", "555-0143", ""},
-        {{"--dial"}, RunMode::program, "", "", "", ""},  // a desktop's start without a link
-        {{"--log", "--format", "vcard"}, RunMode::usageError, "", "", "",
-         "vp: option '--format' takes csv, json or jsonl; try 'vp --help'"},
-        {{"--report", "--format=json"}, RunMode::usageError, "", "", "", "vp: option '--format' takes text or csv; try 'vp --help'"},
-        {{"--list", "--format", "jsonl"}, RunMode::usageError, "", "", "",
-         "vp: option '--format' takes text, csv or json; try 'vp --help'"},
-        {{"--log", "a", "b"}, RunMode::usageError, "", "", "", "vp: 'b': --log takes one list name; try 'vp --help'"},
-        {{"--since", "2026"}, RunMode::usageError, "", "", "",
-         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
-        {{"--list", "--until=2026"}, RunMode::usageError, "", "", "",
-         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
-        {{"--log", "--by", "day"}, RunMode::usageError, "", "", "", "vp: options '--by' and '--rate' go with --report; try 'vp --help'"},
-        {{"--report", "--rate"}, RunMode::usageError, "", "", "", "vp: option '--rate' needs an amount per minute; try 'vp --help'"},
-        {{"--log", "--since"}, RunMode::usageError, "", "", "", "vp: option '--since' needs a date; try 'vp --help'"},
-        {{"--log", "--report"}, RunMode::usageError, "", "", "", "vp: --log and --report are used one at a time; try 'vp --help'"},
-        {{"--dial", "Jo", "--list"}, RunMode::usageError, "", "", "", "vp: --dial and --list are used one at a time; try 'vp --help'"},
-        {{"--dial", "tel:call-me"}, RunMode::usageError, "", "", "",
-         "vp: 'tel:call-me' is not a telephone number; try 'vp --help'"},
-    };
-    for (const Case& c : cases) {
-        std::string shown;
-        for (const std::string& a : c.args) shown += " [" + a + "]";
-        MainOptions got = parseMainOptions(c.args);
-        EXPECT_EQ(got.mode, c.mode) << shown;
-        EXPECT_EQ(got.error, c.error) << shown;
-        if (c.mode == RunMode::usageError) continue;
-        EXPECT_EQ(got.format, c.format) << shown;
-        EXPECT_EQ(got.commandTail, c.tail) << shown;
-        EXPECT_EQ(got.dial, c.dial) << shown;
-    }
+TEST(MainOptions, ReportValues) {
     MainOptions report = parseMainOptions({"--report", "--since=2026-01", "--until", "2026-03", "--by=number", "--rate=2"});
     EXPECT_EQ(report.since, "2026-01");
     EXPECT_EQ(report.until, "2026-03");
