@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/call_log.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -94,6 +95,11 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         {{"-x", "work"}, 64, "", "--help"},
         {{"work", "-H"}, 64, "", "--help"},
         {{"--dir"}, 64, "", "--help"},
+        {{"--log"}, 66, "", "no call log vp.log"},
+        {{"--report", "work"}, 66, "", "no call log WORK.log"},
+        {{"--list"}, 66, "", "no list vp.lst"},
+        {{"--report", "--by", "week"}, 64, "", "--help"},
+        {{"--dial", "tel:nobody"}, 64, "", "--help"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -173,6 +179,40 @@ TEST(CommandLineE2e, TheCommandsRemoveStaleLeftovers) {
     EXPECT_FALSE(dir.exists(".vp-Stale1"));
     EXPECT_FALSE(dir.exists("vpsort.tmp"));
     EXPECT_TRUE(dir.exists(".vp-Held01"));
+}
+
+// The records come out on standard output and nothing in the directory changes.
+TEST(CommandLineE2e, RecordsWithoutATerminalOnlyRead) {
+    test::TempDir dir;
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 1));
+    dir.write("vp.log", logHeader() + logRecordText({"Ann Archer", "12-24-2026", "18:00:00", "OO:O2:OO", "555-0101", {}}));
+    auto snapshot = [&] {
+        std::string all;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            all += e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+                   std::to_string(e.last_write_time().time_since_epoch().count()) + "\n";
+        return all;
+    };
+    const std::string before = snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--log", "--format", "jsonl"},
+         R"({"date":"2026-12-24","start":"18:00:00","seconds":120,"name":"Ann Archer","number":"555-0101","notes":"","kind":"dialed"})"
+         "\n"},
+        {{"--log", "--since", "2027"}, "date,start,seconds,name,number,notes,kind\r\n"},
+        {{"--report", "--format=csv"}, "entry,calls,total,longest,first,last\r\n"
+                                       "Ann Archer,1,00:02:00,00:02:00,2026-12-24 18:00:00,2026-12-24 18:00:00\r\n"},
+        {{"--list"}, "Ann Archer\tAccountant\t555-0101\t1\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome got = runWithoutTerminal(c.args, dir.path());
+        EXPECT_EQ(got.status, 0) << c.args[0] << "\n" << got.err;
+        EXPECT_EQ(got.out, c.out) << c.args[0];
+        EXPECT_EQ(got.err, "") << c.args[0];
+    }
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The first name of the list on the main screen, then F3.

@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calls/call_log.h"
+#include "calls/log_reader.h"
 #include "call_fixture.h"
+#include "platform/files.h"
 
 namespace vp::test {
 namespace {
@@ -20,6 +23,14 @@ struct LoggedCall : CallTest {
         n.resize(41, ' ');
         return "\r\n" + n + "Jul  1, 2O26   " + time + "   " + length + "\r\n  Telephone number: " + number +
                "\r\n" + notes;
+    }
+    // The log as `vp --log` reads it back.
+    std::vector<CallRecord> readBack() {
+        auto lines = Files(sc.dir().path()).openLines("vp.log");
+        std::vector<CallRecord> records;
+        LogReader reader(*lines, [&](long line) { ADD_FAILURE() << "line " << line << " not placed\n" << log(); });
+        for (CallRecord r; reader.next(r);) records.push_back(r);
+        return records;
     }
 };
 
@@ -112,6 +123,15 @@ TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
     EXPECT_EQ(sc.dir().read("vp.lst"),
               listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102", 1));
     EXPECT_EQ(sc.program.core.dialMarks.find('\x10'), std::string::npos);
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 2u) << text;
+    EXPECT_EQ(records[0].name, "Ann Archer");
+    EXPECT_EQ(records[0].number, "555-0101");
+    EXPECT_EQ(isoTime(records[0]), "14:07:26");
+    EXPECT_EQ(records[0].seconds, 4);
+    EXPECT_EQ(records[1].name, "Bob Baker");
+    EXPECT_EQ(records[1].number, "555-0102");
+    EXPECT_GT(records[1].startNumber(), records[0].startNumber());
 }
 
 TEST_F(LoggedCall, AnIncomingCallWithNotesTakenDuringTheCall) {
@@ -195,6 +215,40 @@ TEST_F(LoggedCall, AManualCallOfFortyCharactersIsCutInTheNameColumnAndCountsNoEn
     ASSERT_GT(text.size(), logHeader().size() + 2) << s().dump();
     EXPECT_EQ(text.substr(logHeader().size() + 2, 41), typed.substr(0, 36) + "  >  ");
     EXPECT_EQ(sc.dir().read("vp.lst"), list);
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 1u) << text;
+    EXPECT_EQ(records[0].name, typed.substr(0, 36));
+    EXPECT_TRUE(records[0].nameCut);
+    EXPECT_EQ(records[0].number, typed);
+    EXPECT_EQ(records[0].kind, CallRecord::Kind::dialed);
+}
+
+// Every note line the editor holds, the empty ones between them kept, read back whole.
+TEST_F(LoggedCall, AnIncomingCallWithTwentyOneNoteLinesReadsBack) {
+    option(cnf::notes, true);
+    press(1, key::f1);
+    press(2, 'b');
+    press(3, key::enter);  // "Begin call timer"
+    press(13, key::esc);   // the notes editor opens with the call's length
+    std::vector<std::string> notes(21);
+    double t = 14;
+    for (int line = 1; line <= 21; ++line) {
+        if (line != 2 && line != 20) notes[static_cast<size_t>(line - 1)] = "note " + std::to_string(line);
+        s().typeAt(t += 0.2, cp437(notes[static_cast<size_t>(line - 1)]));
+        if (line < 21) press(t += 0.2, key::enter);
+    }
+    press(t + 1, key::f1);
+    run();
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 1u) << log();
+    const CallRecord& r = records[0];
+    EXPECT_EQ(isoDate(r), "2026-07-01");
+    EXPECT_EQ(isoTime(r), "14:07:03");
+    EXPECT_EQ(r.seconds, 10);
+    EXPECT_EQ(r.name, "Incoming call");
+    EXPECT_EQ(r.number, "Unknown");
+    EXPECT_EQ(r.kind, CallRecord::Kind::incoming);
+    EXPECT_EQ(r.notes, notes) << log();
 }
 
 }  // namespace
