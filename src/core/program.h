@@ -25,6 +25,8 @@ struct CoreState : DialState {
     // What listening brought while the list waited: a line for the info line, the window due.
     std::string listenNotice;
     bool ringingWindowDue = false;
+    std::string listRead;  // the list whose file the list in memory was last read from
+    std::string dialRequest;  // --dial WHAT, until the main screen first answers it
 };
 
 // The program-wide state records. The loop that runs the activities is in core/run.cpp;

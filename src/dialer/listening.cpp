@@ -12,6 +12,7 @@ namespace vp {
 namespace {
 
 constexpr double kAfterReply = 0.1;  // some modems drop what comes right after their answer
+constexpr double kLeavingBudget = 3.0;  // an ending program waits no longer for the modem
 const std::string kAskVcid = "AT+VCID=1\r";
 const std::string kAskCid = "AT#CID=1\r";
 
@@ -142,12 +143,29 @@ void stopListening(ListenState& l) {
 
 void hangUpBeforeLeaving(CallScreen p) {
     if (p.state.noHangup || !p.platform.serial().isOpen()) return;
+    const double end = now(p) + kLeavingBudget;
     try {
         // A listening modem is in command mode: its lines need no escape before them.
-        for (const PreparationLine& line : hangUpLines(p.config.settings))
-            if (line.quietBefore == 0) sendToModem(p, line.text);
+        int owed = 0;
+        for (const PreparationLine& line : hangUpLines(p.config.settings)) {
+            if (line.quietBefore > 0) continue;
+            sendToModem(p, line.text);
+            ++owed;
+        }
+        // The replies say the lines reached the modem before the port closes.
+        while (owed > 0 && now(p) < end) {
+            readModem(p);
+            while (std::optional<std::string> line = p.call.modemLines.next()) {
+                ModemReply reply = readReply(*line);
+                if (reply == ModemReply::ok || reply == ModemReply::error) --owed;
+            }
+            p.platform.wakeBy(end);
+            if (owed > 0) p.platform.idle();
+        }
     } catch (const Failure&) {
         // Going anyway: the port is closed on the way out.
+    } catch (const Terminated&) {
+        // A second signal: no more waiting.
     }
 }
 

@@ -30,8 +30,9 @@ ListenNews listenPass(CallScreen p);
 // the next pass, and what was heard of a call is forgotten.
 void stopListening(ListenState& listening);
 
-// The hang-up command sent at once, without waiting on its pauses: the last thing a
-// listening modem is told before the program ends. A port that fails is left alone.
+// The hang-up command, its lines one after the other and their replies awaited (3 s at
+// most, no keys): the last thing a listening modem is told before the program ends. A
+// port that fails is left alone.
 void hangUpBeforeLeaving(CallScreen p);
 
 }  // namespace vp

@@ -94,9 +94,14 @@ TEST_F(ListenE2e, WatchPrintsALineAndEndsOnSigterm) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::string sent = modem.log();
-    ASSERT_GE(sent.size(), 5u);
-    EXPECT_EQ(sent.substr(sent.size() - 5), "ATH0\r") << sent;
+    // The modem takes in what vp wrote on its own time.
+    auto hungUp = [&] {
+        std::string sent = modem.log();
+        return sent.size() > 5 && sent.substr(sent.size() - 5) == "ATH0\r";
+    };
+    for (auto end = std::chrono::steady_clock::now() + 5s; !hungUp() && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(hungUp()) << modem.log();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -176,7 +177,10 @@ void TestPlatform::idle() {
     clock_.advance(step);
     console_.deliverDue(now());
     serial_.deliverDue(now());
-    if (now() >= signalAt) throw Terminated{signal};
+    if (now() >= signalAt) {
+        signalAt = std::numeric_limits<double>::infinity();  // once, as the real one
+        throw Terminated{signal};
+    }
     if (console_.scriptDone() && now() > console_.lastScriptTime() + patience) throw OutOfScript{};
 }
 

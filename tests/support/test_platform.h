@@ -171,7 +171,7 @@ public:
 
     double step = 0.01;         // virtual seconds an idle pass takes
     // A termination signal (SIGTERM, SIGINT, SIGHUP) arrives at this virtual time: idle()
-    // throws Terminated from then on, as the real one does.
+    // throws Terminated once, as the real one does.
     double signalAt = std::numeric_limits<double>::infinity();
     int signal = 0;
     double patience = 600.0;    // virtual seconds past the last event before OutOfScript

@@ -60,14 +60,15 @@ TEST(MainOptions, WordsModesAndErrors) {
     }
 }
 
-TEST(MainOptions, ImportExportListenAndWatch) {
+TEST(MainOptions, Commands) {
     struct Case {
         std::vector<std::string> args;
         RunMode mode;
         const char* file;
         const char* format;
         const char* tail;
-        const char* error;  // usageError only
+        const char* error;      // usageError only
+        const char* dial = "";  // --dial's WHAT
         bool listen = false;
     };
     const Case cases[] = {
@@ -83,22 +84,56 @@ TEST(MainOptions, ImportExportListenAndWatch) {
          "vp: 'b': import and export take one list name; try 'vp --help'"},
         {{"--export", "--format", "ldif"}, RunMode::usageError, "", "", "",
          "vp: option '--format' takes vcard or csv; try 'vp --help'"},
-        {{"--format", "csv"}, RunMode::usageError, "", "", "", "vp: option '--format' goes with --export; try 'vp --help'"},
+        {{"--format", "csv"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' goes with --export, --list, --log or --report; try 'vp --help'"},
         {{"--import", "c.vcf", "--export"}, RunMode::usageError, "", "", "",
          "vp: --import and --export are used one at a time; try 'vp --help'"},
-        {{"--listen"}, RunMode::program, "", "vcard", "", "", true},
-        {{"-l", "work", "/h"}, RunMode::program, "", "vcard", "work /h", "", true},
-        {{"work", "--listen", "-d", "x"}, RunMode::program, "", "vcard", "work", "", true},
-        {{"--", "-l"}, RunMode::program, "", "vcard", "-l", ""},
-        {{"--watch"}, RunMode::watchCalls, "", "vcard", "", ""},
-        {{"--watch", "work", "/H"}, RunMode::watchCalls, "", "vcard", "work /H", ""},
-        {{"--listen", "--watch"}, RunMode::watchCalls, "", "vcard", "", "", true},
+        {{"--log"}, RunMode::printLog, "", "csv", "", ""},
+        {{"--log", "work", "--format=jsonl"}, RunMode::printLog, "", "jsonl", "work", ""},
+        {{"--report"}, RunMode::printReport, "", "text", "", ""},
+        {{"--report", "--format", "csv", "--by", "day", "--rate", "0.12/minute"}, RunMode::printReport, "", "csv", "", ""},
+        {{"--list", "work"}, RunMode::printList, "", "text", "work", ""},
+        {{"--list", "--format", "json"}, RunMode::printList, "", "json", "", ""},
+        {{"--dial", "tel:+1-555-0143"}, RunMode::program, "", "", "", "", "tel:+1-555-0143"},
+        {{"--dial=Jo", "work", "/h"}, RunMode::program, "", "", "work /h", "", "Jo"},
+        {{"work", "--dial", "555-0143"}, RunMode::program, "", "", "work", "", "555-0143"},
+        {{"--dial"}, RunMode::program, "", "", "", ""},  // a desktop's start without a link
+        {{"--log", "--format", "vcard"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes csv, json or jsonl; try 'vp --help'"},
+        {{"--report", "--format=json"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text or csv; try 'vp --help'"},
+        {{"--list", "--format", "jsonl"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text, csv or json; try 'vp --help'"},
+        {{"--log", "a", "b"}, RunMode::usageError, "", "", "", "vp: 'b': --log takes one list name; try 'vp --help'"},
+        {{"--since", "2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--list", "--until=2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--log", "--by", "day"}, RunMode::usageError, "", "", "",
+         "vp: options '--by' and '--rate' go with --report; try 'vp --help'"},
+        {{"--report", "--rate"}, RunMode::usageError, "", "", "",
+         "vp: option '--rate' needs an amount per minute; try 'vp --help'"},
+        {{"--log", "--since"}, RunMode::usageError, "", "", "", "vp: option '--since' needs a date; try 'vp --help'"},
+        {{"--log", "--report"}, RunMode::usageError, "", "", "",
+         "vp: --log and --report are used one at a time; try 'vp --help'"},
+        {{"--dial", "Jo", "--list"}, RunMode::usageError, "", "", "",
+         "vp: --dial and --list are used one at a time; try 'vp --help'"},
+        {{"--dial", "tel:call-me"}, RunMode::usageError, "", "", "",
+         "vp: 'tel:call-me' is not a telephone number; try 'vp --help'"},
+        {{"--listen"}, RunMode::program, "", "", "", "", "", true},
+        {{"-l", "work", "/h"}, RunMode::program, "", "", "work /h", "", "", true},
+        {{"work", "--listen", "-d", "x"}, RunMode::program, "", "", "work", "", "", true},
+        {{"--listen", "--dial", "555-0143"}, RunMode::program, "", "", "", "", "555-0143", true},
+        {{"--", "-l"}, RunMode::program, "", "", "-l", ""},
+        {{"--watch"}, RunMode::watchCalls, "", "", "", ""},
+        {{"--watch", "work", "/H"}, RunMode::watchCalls, "", "", "work /H", ""},
+        {{"--listen", "--watch"}, RunMode::watchCalls, "", "", "", "", "", true},
         {{"-lx"}, RunMode::usageError, "", "", "", "vp: unknown option '-lx'; try 'vp --help'"},
         {{"--listen=yes"}, RunMode::usageError, "", "", "", "vp: unknown option '--listen=yes'; try 'vp --help'"},
         {{"--watch", "--export"}, RunMode::usageError, "", "", "",
-         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+         "vp: --watch and --export are used one at a time; try 'vp --help'"},
         {{"--import", "c.vcf", "--watch"}, RunMode::usageError, "", "", "",
-         "vp: --watch does not go with --import or --export; try 'vp --help'"},
+         "vp: --import and --watch are used one at a time; try 'vp --help'"},
         {{"--export", "-l"}, RunMode::usageError, "", "", "",
          "vp: option '--listen' goes with the dialer or --watch; try 'vp --help'"},
     };
@@ -112,13 +147,59 @@ TEST(MainOptions, ImportExportListenAndWatch) {
         EXPECT_EQ(got.importFile, c.file) << shown;
         EXPECT_EQ(got.format, c.format) << shown;
         EXPECT_EQ(got.commandTail, c.tail) << shown;
+        EXPECT_EQ(got.dial, c.dial) << shown;
         EXPECT_EQ(got.listen, c.listen) << shown;
     }
+}
+
+// A list is a file of the working directory: a name that leads elsewhere, hides the file or
+// holds a control character is refused, and echoed with its control characters as "?".
+TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // "" : taken
+    };
+    const Case cases[] = {
+        {{"--import", "c.vcf", "../escape"}, "vp: '../escape' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "sub/work"}, "vp: 'sub/work' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "/h"}, "vp: '/h' is not a list name; try 'vp --help'"},
+        {{"--export", ".."}, "vp: '..' is not a list name; try 'vp --help'"},
+        {{"--export", ".hidden"}, "vp: '.hidden' is not a list name; try 'vp --help'"},
+        {{"--export", "ctl\x1b[31m"}, "vp: 'ctl?[31m' is not a list name; try 'vp --help'"},
+        {{"--export", "del\x7f"}, "vp: 'del?' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "a", "b\x07"}, "vp: 'b?': import and export take one list name; try 'vp --help'"},
+        {{"../x"}, "vp: '../x' is not a list name; try 'vp --help'"},
+        {{".lst"}, "vp: '.lst' is not a list name; try 'vp --help'"},
+        {{"bell\x07", "/h"}, "vp: 'bell?' is not a list name; try 'vp --help'"},
+        {{"-\x1b"}, "vp: unknown option '-?'; try 'vp --help'"},
+        {{"--export", "work.lst"}, ""},
+        {{"--export", "Müller"}, ""},
+        {{"work/h"}, ""},  // the dialer's switch follows the name
+        {{"work", "/x\x07"}, ""},  // a switch text that is no switch is no name either
+        {{"/h"}, ""},
+        {{"my", "list"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.error, c.error) << shown;
+        EXPECT_EQ(got.mode == RunMode::usageError, *c.error != 0) << shown;
+    }
+}
+
+TEST(MainOptions, ReportValues) {
+    MainOptions report = parseMainOptions({"--report", "--since=2026-01", "--until", "2026-03", "--by=number", "--rate=2"});
+    EXPECT_EQ(report.since, "2026-01");
+    EXPECT_EQ(report.until, "2026-03");
+    EXPECT_EQ(report.by, "number");
+    EXPECT_EQ(report.rate, "2");
 }
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
+                             "--dial WHAT", "--list", "--log", "--report", "--since DATE", "--until DATE", "--by", "--rate",
                              "-l, --listen", "--watch",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;

@@ -63,8 +63,12 @@ public:
     }
 
 private:
-    static void throwIfSignalled() {
-        if (int sig = signals::takePending()) throw Terminated{sig};
+    // Once: after it the program only waits, to give the modem its last command.
+    void throwIfSignalled() {
+        int sig = signals::takePending();
+        if (sig == 0 || ending_) return;
+        ending_ = true;
+        throw Terminated{sig};
     }
     bool portIsEmpty() {
         try {
@@ -81,6 +85,7 @@ private:
     Files files_;
     PosixSerialPort serial_;
     NoProcesses processes_;
+    bool ending_ = false;
 };
 
 }  // namespace
