@@ -67,6 +67,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
+        } else if (names(word, "--modem", "-m")) {
+            // Taken by import and export too, so an alias that names the modem works for them.
+            if (!takeValue(args, i, "--modem", "-m", o.modem) || o.modem.empty())
+                return usageError("option '" + word + "' needs a device");
         } else if (contactsMode(word) && o.mode != RunMode::program) {
             return usageError("--import and --export are used one at a time");
         } else if (names(word, "--import", "")) {
@@ -101,6 +105,9 @@ std::string usageText() {
            "                 an extension dropped, at most 8 characters\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir DIR  work in DIR instead of the current directory\n"
+           "  -m, --modem DEVICE\n"
+           "                 dial through DEVICE (for example /dev/ttyACM0 or a name in\n"
+           "                 /dev/serial/by-id/) instead of the COMn of the settings\n"
            "      --import FILE [LIST]\n"
            "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
            "      --export [LIST] [--format vcard|csv]\n"
@@ -112,7 +119,7 @@ std::string usageText() {
            "Files in the working directory: vp.cnf (the settings), LIST.lst (a list),\n"
            "LIST.log (its call log), LIST.old and vpsort.tmp (sorting), title.dat (the\n"
            "banner, also found where vp is installed), COM1, COM2... (links to modems;\n"
-           "without one COMn is /dev/ttyS(n-1)).\n"
+           "without one COMn is /dev/ttyS(n-1); --modem goes before both).\n"
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"

@@ -83,6 +83,16 @@ struct CallTest : ::testing::Test {
             if (text.find(bytes) != std::string::npos) return time;
         return -1;
     }
+    // Every write with its time, for failure messages.
+    std::string timeline() const {
+        std::string out;
+        for (const auto& [time, text] : writes) {
+            std::string shown;
+            for (char c : text) shown += c == '\r' ? std::string("\\r") : std::string(1, c);
+            out += std::to_string(time).substr(0, 6) + " " + shown + "\n";
+        }
+        return out;
+    }
     int count(const std::string& bytes) const {
         int n = 0;
         for (size_t at = received_().find(bytes); at != std::string::npos; at = received_().find(bytes, at + 1)) ++n;
