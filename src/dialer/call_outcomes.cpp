@@ -49,12 +49,12 @@ double configuredRedialPause(CallScreen p) {
 WaitEnd redialPause(CallScreen p, double since, double pause) {
     long shown = -1;
     for (double left = pause - (now(p) - since); left > 0; left = pause - (now(p) - since)) {
-        long seconds = static_cast<long>(std::ceil(left));
-        if (seconds != shown) status(p, 2, countdownText(shown = seconds));
+        Countdown countdown = countdownAt(left);
+        if (countdown.shown != shown) status(p, 2, countdownText(shown = countdown.shown));
         refreshClock(p);
         if (pollKey(p) == WaitEnd::cancelled) return WaitEnd::cancelled;
         readModem(p);
-        p.platform.wakeBy(since + pause - static_cast<double>(seconds - 1));  // the next figure
+        p.platform.wakeBy(now(p) + countdown.nextChange);
         p.platform.idle();
     }
     return WaitEnd::timeUp;
@@ -105,6 +105,12 @@ Point modemAnswered(CallScreen p, std::string_view reply) {
 }
 
 }  // namespace
+
+Countdown countdownAt(double left) {
+    long shown = static_cast<long>(std::ceil(left));
+    if (shown < 1) shown = 1;
+    return {shown, left - static_cast<double>(shown - 1)};
+}
 
 // A port that has gone away while the call is given up still ends where the cancel
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.

@@ -15,4 +15,12 @@ Point decideCall(CallScreen p, CallOutcome outcome, std::string_view reply);
 // "R" with keypad tones and redial on: the line hung up, a pause, the number again.
 Point manualRedial(CallScreen p);
 
+// The redial countdown with `left` seconds to go: the figure shown (whole seconds, rounded
+// up) and the seconds until it next changes.
+struct Countdown {
+    long shown;
+    double nextChange;
+};
+Countdown countdownAt(double left);
+
 }  // namespace vp

@@ -45,6 +45,8 @@ struct CallTest : ::testing::Test {
     }
     // Runs `check` on the first idle pass at or after `time`.
     void at(double time, std::function<void()> check) { checks_.push_back({time, std::move(check), false}); }
+    // Runs `look` on every idle pass, before the scheduled checks.
+    void everyPass(std::function<void()> look) { looks_.push_back(std::move(look)); }
 
     void run(const std::string& commandLine = "", double patience = 10) {
         sc.dir().write("vp.cnf", joinLines(config));
@@ -64,6 +66,7 @@ struct CallTest : ::testing::Test {
         port.ticker = [this, ticker](double now, TestSerialPort& p) {
             if (vanishAt >= 0 && now >= vanishAt) p.vanished = true;
             if (ticker) ticker(now, p);
+            for (const std::function<void()>& look : looks_) look();
             for (Check& c : checks_)
                 if (!c.done && now >= c.time) {
                     c.done = true;
@@ -114,6 +117,7 @@ private:
         bool done;
     };
     std::vector<Check> checks_;
+    std::vector<std::function<void()>> looks_;
     const std::string& received_() const { return const_cast<CallTest*>(this)->sc.platform.port().received; }
 };
 

@@ -302,6 +302,18 @@ TEST_F(CallTest, TheModemProblemFreesThePortAndSaysWhy) {
     run("", 15);
 }
 
+TEST_F(CallTest, TheModemProblemKeepsTheReasonOfALongDevicePath) {
+    port().failOpen = true;
+    port().device = "/dev/serial/by-id/usb-U.S._Robotics_USB_Modem_0000001-if00";
+    port().openProblem = "permission refused: add yourself to group dialout, log in again";
+    press(1, key::enter);
+    at(2, [this] {
+        EXPECT_EQ(s().text(24), " /dev/...-if00: permission refused: add yourself to group dialout, log in again ")
+            << s().dump();
+    });
+    run("", 15);
+}
+
 TEST_F(CallTest, TheModemProblemAfterALostPortClosesIt) {
     modemOptions.echo = false;
     vanishAt = 7.5;

@@ -150,7 +150,11 @@ std::string HayesModem::commandByte(char c, double now) {
         std::string line;
         line.swap(line_);
         std::string result = runLine(line, now);
-        if (options_.answerDelay <= 0 || result.empty()) return out + result;
+        if (result.empty()) return out;
+        if (options_.answerDelay <= 0) {
+            deafUntil_ = now + options_.deafAfter;
+            return out + result;
+        }
         held_ = result;
         heldUntil_ = now + options_.answerDelay;
         return out;
