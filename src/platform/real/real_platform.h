@@ -13,6 +13,10 @@ namespace vp {
 // A modemDevice (--modem) is the serial device of every call, whatever COMn says.
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath, const std::string& modemDevice = "");
 
+// Set up before anything else, for the dialer and the commands alike: a write past the
+// file-size limit fails (EFBIG, a full disk) instead of killing the program.
+void prepareProcess();
+
 // Makes dir the working directory, where every file of the program is kept. Throws
 // std::runtime_error naming dir and the reason when it cannot.
 void enterDirectory(const std::string& dir);
