@@ -1,10 +1,12 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calls/log_commands.h"
@@ -60,20 +62,8 @@ int runCommand(const vp::MainOptions& options) {
     }
 }
 
-// --watch: the modem listens without a screen until SIGINT or SIGTERM.
-int runWatch(const vp::MainOptions& options) {
-    std::unique_ptr<vp::Platform> platform;
-    try {
-        if (!options.directory.empty()) vp::enterDirectory(options.directory);
-        platform = vp::makeHeadlessPlatform();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vp: %s\n", e.what());
-        return 3;
-    }
-    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, answered with status 74
-    vp::Program program(*platform);
-    return vp::watchCalls(program, options.commandTail, std::cout, std::cerr);
-}
+
+int runWatch(const vp::MainOptions& options);
 
 // Help, version and the commands need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
@@ -88,11 +78,42 @@ int answerWithoutTerminal(const vp::MainOptions& options) {
     return -1;
 }
 
-int runDialer(const vp::MainOptions& options, const char* executablePath) {
+// A relative --modem path names a device from where vp was started, not from --dir.
+std::string modemPath(const std::string& given) {
+    if (given.empty() || given.front() == '/') return given;
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    return failed ? given : (here / given).string();
+}
+
+// --watch: the modem listens without a screen until SIGINT or SIGTERM.
+int runWatch(const vp::MainOptions& options) {
     std::unique_ptr<vp::Platform> platform;
+    const std::string modem = modemPath(options.modem);
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
-        platform = vp::makeRealPlatform(executablePath);
+        platform = vp::makeHeadlessPlatform(modem);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, answered with status 74
+    try {
+        vp::Program program(*platform);
+        return vp::watchCalls(program, options.commandTail, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        platform.reset();  // closes the port
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+}
+
+int runDialer(const vp::MainOptions& options, const char* executablePath) {
+    std::unique_ptr<vp::Platform> platform;
+    const std::string modem = modemPath(options.modem);
+    try {
+        if (!options.directory.empty()) vp::enterDirectory(options.directory);
+        platform = vp::makeRealPlatform(executablePath, modem);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vp: %s\n", e.what());
         return 3;
@@ -105,7 +126,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
-        return 128 + t.signal;
+        return t.exitStatus();
     } catch (const std::exception& e) {
         // Nothing should get here; if it does, leave the terminal usable and say why.
         platform.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialer/line_release.h"
 #include "dialer/modem_preparation.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
@@ -12,7 +13,6 @@ namespace vp {
 namespace {
 
 constexpr double kAfterReply = 0.1;  // some modems drop what comes right after their answer
-constexpr double kLeavingBudget = 3.0;  // an ending program waits no longer for the modem
 const std::string kAskVcid = "AT+VCID=1\r";
 const std::string kAskCid = "AT#CID=1\r";
 
@@ -27,6 +27,7 @@ void beginPreparing(CallScreen p, ListenState& l) {
         port.open("COM" + s.comPort + ":" + s.baudRate);
     }
     p.call.modemLines.reset();
+    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
     l.lines = preparationLines(p.config.settings, p.config.options, p.state.noHangup);
     l.askAt = l.lines.size();
     l.lines.push_back({kAskVcid, 0, 0, true});
@@ -49,40 +50,44 @@ void afterCallerIdAsk(ListenState& l, ListenNews& news) {
 }
 
 // Sends the next line when its time has come, and moves on once it has been answered or
-// waited for; returns when a line must wait.
+// waited for; returns when a line must wait. The waits are the ones a call keeps: the
+// escape's guard time, the pause after a line, 100 ms after a final reply.
 void prepare(CallScreen p, ListenState& l, ListenNews& news, double t) {
+    ModemLines& replies = p.call.modemLines;
     while (l.stage == Stage::preparing) {
         const PreparationLine& line = l.lines[l.next];
         if (!l.sent) {
-            double ready = std::max(l.readyAt, p.call.lastSentAt + line.quietBefore);
+            double quietSince = std::max(p.call.lastSentAt, p.call.lastReadAt);
+            double ready = std::max({l.readyAt, p.call.lastFinalAt + kAfterReply, quietSince + line.quietBefore});
             if (t < ready) return p.platform.wakeBy(ready);
             sendToModem(p, line.text);
             l.sent = true;
             l.sentAt = t;
             l.answered = l.refused = false;
         }
+        if (line.awaitsReply && !l.answered && replies.awaiting() == 0) {
+            l.answered = true;
+            l.refused = replies.lastFinal() == ModemReply::error;
+        }
         double pauseEnd = l.sentAt + line.pause;
         if (t < pauseEnd) return p.platform.wakeBy(pauseEnd);
         double patienceEnd = pauseEnd + kReplyPatience;  // counted from the pause's end
-        if (line.awaitsReply && !l.answered && t < patienceEnd) return p.platform.wakeBy(patienceEnd);
+        if (line.awaitsReply && !l.answered) {
+            if (t < patienceEnd) return p.platform.wakeBy(patienceEnd);
+            replies.stopAwaiting();  // as if OK had come, as a call takes it
+        }
         if (l.next >= l.askAt) afterCallerIdAsk(l, news);
-        l.readyAt = l.answered ? t + kAfterReply : t;
+        l.readyAt = t;
         l.sent = false;
         if (++l.next == l.lines.size()) l.stage = Stage::listening;
     }
 }
 
-// What came from the modem: the final reply a preparing line waits for, rings and caller ID.
+// What came from the modem: the rings and the caller ID lines among the replies.
 void readLines(CallScreen p, ListenState& l, ListenNews& news, double t) {
     readModem(p);
     Clock& clock = p.platform.clock();
     while (std::optional<std::string> line = p.call.modemLines.next()) {
-        ModemReply reply = readReply(*line);
-        if (l.stage == Stage::preparing && l.sent && (reply == ModemReply::ok || reply == ModemReply::error)) {
-            l.answered = true;
-            l.refused = reply == ModemReply::error;
-            continue;
-        }
         switch (l.rings.line(*line, t, clock.date(), clock.timeOfDay())) {
             case RingWatch::Heard::firstRing: news.firstRing = true; break;
             case RingWatch::Heard::ring: news.ring = true; break;
@@ -133,39 +138,23 @@ ListenNews listenPass(CallScreen p) {
     return news;
 }
 
-void stopListening(ListenState& l) {
+bool stopListening(ListenState& l) {
+    bool held = l.stage != Stage::closed;
     l.stage = Stage::closed;
     l.retryAt = 0;
     l.rings.forget();
     l.caller = CallerShown{};
     l.windowClosed = false;
+    return held;
 }
 
 void hangUpBeforeLeaving(CallScreen p) {
     if (p.state.noHangup || !p.platform.serial().isOpen()) return;
-    const double end = now(p) + kLeavingBudget;
     try {
-        // A listening modem is in command mode: its lines need no escape before them.
-        int owed = 0;
-        for (const PreparationLine& line : hangUpLines(p.config.settings)) {
-            if (line.quietBefore > 0) continue;
-            sendToModem(p, line.text);
-            ++owed;
-        }
-        // The replies say the lines reached the modem before the port closes.
-        while (owed > 0 && now(p) < end) {
-            readModem(p);
-            while (std::optional<std::string> line = p.call.modemLines.next()) {
-                ModemReply reply = readReply(*line);
-                if (reply == ModemReply::ok || reply == ModemReply::error) --owed;
-            }
-            p.platform.wakeBy(end);
-            if (owed > 0) p.platform.idle();
-        }
+        WaitRules rules = atTheEnd(p);
+        if (hangUp(p, rules) != WaitEnd::cancelled) (void)awaitOk(p, rules);
     } catch (const Failure&) {
         // Going anyway: the port is closed on the way out.
-    } catch (const Terminated&) {
-        // A second signal: no more waiting.
     }
 }
 

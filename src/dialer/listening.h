@@ -27,12 +27,11 @@ inline constexpr double kListenRetry = 30.0;
 ListenNews listenPass(CallScreen p);
 
 // The port is taken for something else (a call) or given up: listening starts afresh with
-// the next pass, and what was heard of a call is forgotten.
-void stopListening(ListenState& listening);
+// the next pass, and what was heard of a call is forgotten. True when listening held the port.
+bool stopListening(ListenState& listening);
 
-// The hang-up command, its lines one after the other and their replies awaited (3 s at
-// most, no keys): the last thing a listening modem is told before the program ends. A
-// port that fails is left alone.
+// The hang-up command and its OK, as the program's end waits for them (3 s at most, no
+// keys): the last thing a listening modem is told. A port that fails is left alone.
 void hangUpBeforeLeaving(CallScreen p);
 
 }  // namespace vp

@@ -1,7 +1,8 @@
 // Listening at the main screen (--listen): the modem prepared without holding the keys,
 // the window of a call ringing in, ENTER and ESC there, missed calls in the log.
 // With the default configuration the preparation sends ATH0 at once, the registers line at
-// 1.1 s, the initialisation string at 1.2 s and AT+VCID=1 at 3.3 s.
+// 1 s, the initialisation string 100 ms after the registers line's OK and AT+VCID=1 two
+// seconds after that, at 3.1 s.
 #include <limits>
 #include <ostream>
 #include <string>
@@ -40,7 +41,7 @@ struct Listening : CallTest {
 
 TEST_F(Listening, PreparedLikeACallThenAskedForCallerIdWhileTheKeysWork) {
     press(0.5, key::down);  // while the hang-up command's second runs
-    at(3.2, [this] { EXPECT_EQ(received(), "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\r"); });
+    at(3.05, [this] { EXPECT_EQ(received(), "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\r"); });
     at(3.5, [this] {
         EXPECT_EQ(received(), kPrepared);
         EXPECT_TRUE(modem->callerIdOn());
@@ -49,8 +50,9 @@ TEST_F(Listening, PreparedLikeACallThenAskedForCallerIdWhileTheKeysWork) {
     });
     list = listEntry("Ann Archer", "Accountant", "555-0101") + listEntry("Bob Baker", "Bakery", "555-0102");
     run("", 5);
-    EXPECT_NEAR(writtenAt("AT S8"), 1.1, 0.05);
-    EXPECT_NEAR(writtenAt("AT+VCID"), 3.3, 0.05);
+    EXPECT_NEAR(writtenAt("AT S8"), 1, 0.02);
+    EXPECT_NEAR(writtenAt("AT S7"), writtenAt("AT S8") + 0.11, 0.02);
+    EXPECT_NEAR(writtenAt("AT+VCID"), writtenAt("AT S7") + 2, 0.02);
     EXPECT_EQ(port().opens, 1);
 }
 

@@ -49,8 +49,7 @@ struct WatchRun {
                 if (event && now >= time) std::exchange(event, nullptr)();
         };
         sc.platform.patience = 1e9;
-        sc.platform.signalAt = end;
-        sc.platform.signal = signal;
+        sc.platform.signalAt(end, signal);
         return watchCalls(sc.program, tail, out, err);
     }
     const std::string& received() { return sc.platform.port().received; }

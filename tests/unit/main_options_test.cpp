@@ -134,8 +134,8 @@ TEST(MainOptions, Commands) {
          "vp: --watch and --export are used one at a time; try 'vp --help'"},
         {{"--import", "c.vcf", "--watch"}, RunMode::usageError, "", "", "",
          "vp: --import and --watch are used one at a time; try 'vp --help'"},
-        {{"--export", "-l"}, RunMode::usageError, "", "", "",
-         "vp: option '--listen' goes with the dialer or --watch; try 'vp --help'"},
+        // Taken and left alone by the other commands, so one alias serves them all.
+        {{"--export", "-l"}, RunMode::exportContacts, "", "vcard", "", "", "", true},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -149,6 +149,38 @@ TEST(MainOptions, Commands) {
         EXPECT_EQ(got.commandTail, c.tail) << shown;
         EXPECT_EQ(got.dial, c.dial) << shown;
         EXPECT_EQ(got.listen, c.listen) << shown;
+    }
+}
+
+TEST(MainOptions, ModemDevice) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        const char* modem;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{"--modem", "/dev/ttyACM0"}, RunMode::program, "/dev/ttyACM0", "", ""},
+        {{"-m", "/dev/serial/by-id/usb-X-if00", "work"}, RunMode::program, "/dev/serial/by-id/usb-X-if00", "work", ""},
+        {{"-m/dev/ttyUSB1"}, RunMode::program, "/dev/ttyUSB1", "", ""},
+        {{"work", "--modem=ttyS2", "/h"}, RunMode::program, "ttyS2", "work /h", ""},
+        // Taken, and unused, by the commands without a modem, so an alias naming it serves them too.
+        {{"-m", "/dev/ttyACM0", "--export"}, RunMode::exportContacts, "/dev/ttyACM0", "", ""},
+        {{"--modem"}, RunMode::usageError, "", "", "vp: option '--modem' needs a device; try 'vp --help'"},
+        {{"-m"}, RunMode::usageError, "", "", "vp: option '-m' needs a device; try 'vp --help'"},
+        {{"--modem="}, RunMode::usageError, "", "", "vp: option '--modem=' needs a device; try 'vp --help'"},
+        {{"--modems", "x"}, RunMode::usageError, "", "", "vp: unknown option '--modems'; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+        if (c.mode == RunMode::usageError) continue;
+        EXPECT_EQ(got.modem, c.modem) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
     }
 }
 
@@ -198,7 +230,7 @@ TEST(MainOptions, ReportValues) {
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--modem DEVICE", "-m,", "--version", "--import FILE", "--export", "--format", "--",
                              "--dial WHAT", "--list", "--log", "--report", "--since DATE", "--until DATE", "--by", "--rate",
                              "-l, --listen", "--watch",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})

@@ -40,7 +40,9 @@ public:
 
 class HeadlessPlatform : public Platform {
 public:
-    HeadlessPlatform() : serial_(files_) {}
+    explicit HeadlessPlatform(const std::string& modemDevice) : serial_(files_) {
+        if (!modemDevice.empty()) serial_.useDevice(modemDevice);
+    }
     ~HeadlessPlatform() override { serial_.close(); }
 
     Console& console() override { return console_; }
@@ -90,9 +92,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makeHeadlessPlatform() {
+std::unique_ptr<Platform> makeHeadlessPlatform(const std::string& modemDevice) {
     signals::installTermination();
-    return std::make_unique<HeadlessPlatform>();
+    return std::make_unique<HeadlessPlatform>(modemDevice);
 }
 
 }  // namespace vp

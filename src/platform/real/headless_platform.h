@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -9,6 +10,7 @@ namespace vp {
 // serial port. Its console shows nothing and has no keys; idle() sleeps in ppoll() on the
 // port and the termination signals until the deadline asked for; it throws Terminated once
 // a signal came, and only waits after that. Destroying it closes the port.
-std::unique_ptr<Platform> makeHeadlessPlatform();
+// A modemDevice (--modem) is the serial device, whatever COMn says.
+std::unique_ptr<Platform> makeHeadlessPlatform(const std::string& modemDevice = "");
 
 }  // namespace vp
