@@ -219,15 +219,33 @@ TEST_F(Listening, PortProblemsOnTheInfoLineAndARetryEvery30Seconds) {
     run("", 32);
 }
 
-// Dialing takes the port from the listener; listening starts again at the main screen.
-TEST_F(Listening, ListeningStartsAgainWhenACallReturnsToTheList) {
+// Dialing takes the port the listener holds, lock and all; when the call is back at the
+// list, listening starts again.
+TEST_F(Listening, DialingUsesTheOpenPortAndListeningStartsAgainAfterTheCall) {
     outcome("5550101", hayes::Outcome::busy);
     press(kListening + 1, key::enter);
+    at(kListening + 2, [this] {
+        EXPECT_EQ(port().opens, 1) << "the port was not opened again for the call";
+        EXPECT_TRUE(s().showsText("Preparing the modem...")) << s().dump();
+    });
     run("", 14);
     std::string sent = received();
     EXPECT_EQ(sent.substr(0, kPrepared.size()), kPrepared);
     EXPECT_NE(sent.find("ATDT5550101\r", kPrepared.size()), std::string::npos) << sent;
     EXPECT_NE(sent.rfind(kPrepared), 0u) << "prepared again for listening: " << sent;
+}
+
+// ENTER on the list while a call rings in (its window closed): nothing is dialled into the
+// ringing line.
+TEST_F(Listening, ADialWhileACallRingsInIsTheLineInUse) {
+    ringAt(kListening, {"5550102", ""});
+    press(kListening + 1, key::esc);
+    press(kListening + 2, key::enter);
+    at(kListening + 2.5, [this] {
+        EXPECT_TRUE(s().showsText("The line is ringing: an incoming call.")) << s().dump();
+    });
+    run("", 6);
+    EXPECT_EQ(received().find("ATD"), std::string::npos) << received();
 }
 
 // Listening costs no wakeups: idle() sleeps on the port until a byte comes, and a ringing
