@@ -73,7 +73,8 @@ IaxModem::IaxModem(const std::string& workDir, int serverPort) : dir_(workDir) {
         // No registration (refresh 0): the server is the peer at the address given.
         std::string server = "127.0.0.1";
         if (serverPort > 0) server += ":" + std::to_string(serverPort);
-        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << freeUdpPort()
+        port_ = freeUdpPort();
+        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << port_
             << "\nrefresh\t0\nserver\t" << server
             << "\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
             << "codec\tslinear\n";
