@@ -31,27 +31,14 @@ void addHangUpLine(std::vector<PreparationLine>& lines, std::string line) {
     lines.push_back({line + '\r', 0, kHangUpPause, false});
 }
 
-// Line by line at each "^M" that has text after it, only the last with its "~" as pauses.
-void addHangUp(std::vector<PreparationLine>& lines, std::string working) {
-    for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
-         at = working.find("^M")) {
-        addHangUpLine(lines, working.substr(0, at));
-        working.erase(0, at + 2);
-    }
-    working = withCommas(working);
-    if (working.size() >= 2 && working.compare(working.size() - 2, 2, "^M") == 0) working.resize(working.size() - 2);
-    addHangUpLine(lines, working);
+void addHangUp(std::vector<PreparationLine>& lines, std::string_view command) {
+    for (const std::string& part : hangUpParts(command)) addHangUpLine(lines, part);
     lines.back().awaitsReply = true;
 }
 
-// Split at each "^M" from the third character on, an OK awaited after each line.
 void addInitialisation(std::vector<PreparationLine>& lines, const Settings& s) {
-    std::string working = withCommas(s.modemInit);
-    for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
-        lines.push_back({working.substr(0, at) + '\r', 0, 0, true});
-        working = trimLeft(working.substr(at + 2));
-    }
-    lines.push_back({working + '\r', 0, leadingNumber(s.baudRate) > 2400 ? 1.0 : 2.0, true});
+    for (const std::string& part : initialisationParts(s.modemInit)) lines.push_back({part + '\r', 0, 0, true});
+    lines.back().pause = initialisationPause(s);
 }
 
 }  // namespace
@@ -60,11 +47,32 @@ std::string registersLine(const Settings& settings, const CallOptions& options) 
     return "AT S8=" + trimLeft(settings.pauseSeconds) + (options.useKeypadTones == 0 ? " S11=70" : " S11=250");
 }
 
-std::vector<PreparationLine> hangUpLines(const Settings& settings) {
-    std::vector<PreparationLine> lines;
-    addHangUp(lines, settings.hangupCommand);
-    return lines;
+std::vector<std::string> hangUpParts(std::string_view command) {
+    std::vector<std::string> parts;
+    std::string working(command);
+    for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
+         at = working.find("^M")) {
+        parts.push_back(working.substr(0, at));
+        working.erase(0, at + 2);
+    }
+    working = withCommas(working);
+    if (working.size() >= 2 && working.compare(working.size() - 2, 2, "^M") == 0) working.resize(working.size() - 2);
+    parts.push_back(working);
+    return parts;
 }
+
+std::vector<std::string> initialisationParts(std::string_view init) {
+    std::vector<std::string> parts;
+    std::string working = withCommas(std::string(init));
+    for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
+        parts.push_back(working.substr(0, at));
+        working = trimLeft(working.substr(at + 2));
+    }
+    parts.push_back(working);
+    return parts;
+}
+
+double initialisationPause(const Settings& settings) { return leadingNumber(settings.baudRate) > 2400 ? 1.0 : 2.0; }
 
 std::vector<PreparationLine> preparationLines(const Settings& settings, const CallOptions& options, bool noHangup) {
     std::vector<PreparationLine> lines;

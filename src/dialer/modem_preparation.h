@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/configuration.h"
@@ -21,8 +22,14 @@ inline constexpr double kEscapeGuard = 1.0;
 // "AT S8=" and the pause length, then the keypad tones' timing.
 std::string registersLine(const Settings& settings, const CallOptions& options);
 
-// The hang-up command line by line, as a call sends it.
-std::vector<PreparationLine> hangUpLines(const Settings& settings);
+// The hang-up command's lines, split at each "^M" that has text after it; only the last
+// has its "~" as commas, and a "^M" that ends it is dropped. Never empty.
+std::vector<std::string> hangUpParts(std::string_view command);
+// The initialisation string's lines: "~" as commas, split at each "^M" from the third
+// character on, the blanks after it dropped. Never empty.
+std::vector<std::string> initialisationParts(std::string_view init);
+// The wait after the initialisation string's last line: 1 s above 2400 bps, else 2.
+double initialisationPause(const Settings& settings);
 
 // What a call sends before it dials: the hang-up command (unless /H), the registers line,
 // the initialisation string split at its "^M"s.
