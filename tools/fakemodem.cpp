@@ -57,9 +57,9 @@ const char kUsage[] =
     "RESULT is one of BUSY, NO-CARRIER, NO-DIALTONE, CONNECT (CONNECT 2400) or SILENT\n"
     "(the line rings and nothing is reported, as in a voice call). A dial command ending\n"
     "in ';' answers OK at once. Any byte received while a call is being placed aborts it\n"
-    "with NO CARRIER. SIGUSR1 rings a call in at once. ATA, ATH1 or a dial while a call rings\n"
-    "in takes it: the rings stop. fakemodem ends on SIGTERM, SIGINT or SIGHUP, when the stop file\n"
-    "appears, or when its parent process dies. When ready it prints one line,\n"
+    "with NO CARRIER. SIGUSR1 rings a call in at once; ATA, ATH1 or a dial while it rings\n"
+    "takes it, and the rings stop. fakemodem ends on SIGTERM, SIGINT or SIGHUP, when the\n"
+    "stop file appears, or when its parent process dies. When ready it prints one line,\n"
     "'fakemodem: LINK -> DEVICE', on standard output.\n";
 
 struct Config {
