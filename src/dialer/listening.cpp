@@ -109,11 +109,6 @@ void lost(CallScreen p, ListenState& l, ListenNews& news, const Failure& failure
 
 }  // namespace
 
-std::string CallerShown::shownName() const {
-    if (name.empty()) return "Unknown caller";
-    return listName.empty() ? name : name + " [" + listName + "]";
-}
-
 ListenNews listenPass(CallScreen p) {
     ListenNews news;
     ListenState& l = p.state.listening;
