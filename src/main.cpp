@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -46,11 +48,22 @@ int runContactsCommand(const vp::MainOptions& options) {
     }
 }
 
+// Help and version on standard output. A full disk or a closed output is no success: it
+// is said on standard error, with the status of a failed write.
+int answerOnStandardOutput(const std::string& text) {
+    errno = 0;
+    bool written = std::fputs(text.c_str(), stdout) >= 0;
+    written = std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+    if (written) return 0;
+    std::fprintf(stderr, "vp: cannot write to standard output: %s\n", std::strerror(errno ? errno : EIO));
+    return vp::kExitCannotWrite;
+}
+
 // Help, version, import and export need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
-        case vp::RunMode::help: std::fputs(vp::usageText().c_str(), stdout); return 0;
-        case vp::RunMode::version: std::printf("%s\n", vp::versionText().c_str()); return 0;
+        case vp::RunMode::help: return answerOnStandardOutput(vp::usageText());
+        case vp::RunMode::version: return answerOnStandardOutput(vp::versionText() + "\n");
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
         case vp::RunMode::importContacts:
         case vp::RunMode::exportContacts: return runContactsCommand(options);
@@ -74,7 +87,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
-        return 128 + t.signal;
+        return t.signal == 0 ? 0 : 128 + t.signal;
     } catch (const std::exception& e) {
         // Nothing should get here; if it does, leave the terminal usable and say why.
         platform.reset();

@@ -22,7 +22,8 @@ struct Failure : std::runtime_error {
     bool diskFull() const { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 };
 
-// Raised when SIGTERM, SIGHUP or SIGINT arrived: unwinds to main, which restores the terminal.
+// Raised when SIGTERM, SIGHUP or SIGINT arrived, or (signal 0) when the user left the
+// screen that asks for a larger terminal: unwinds to main, which restores the terminal.
 struct Terminated {
     int signal = 0;
 };

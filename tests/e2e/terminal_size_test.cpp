@@ -164,16 +164,18 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
     ASSERT_TRUE(at(11, 4, "Ann Archer")) << term.dump();
 }
 
-// Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
+// Smaller than 80x24: the request to enlarge it. F3 and Ctrl-C end the program the normal
+// way; ESC and q, which mean back everywhere else, leave it waiting for a larger terminal.
 struct WayOut {
     const char* name;
     std::string bytes;  // what the terminal sends for it
+    bool ends;
 };
 void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 
 class TooSmallE2e : public ::testing::TestWithParam<WayOut> {};
 
-TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
+TEST_P(TooSmallE2e, OnlyF3AndCtrlCEndTheProgram) {
     test::TempDir dir;
     prepareWorkDir(dir.path(), VP_TITLE_DAT);
     PtyTerminal term{20, 70};
@@ -181,6 +183,14 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
     term.sendText(GetParam().bytes);
+    if (!GetParam().ends) {
+        term.waitQuiet(500ms, kPatience);
+        ASSERT_TRUE(term.running()) << term.dump();
+        term.resize(25, 80);
+        EXPECT_TRUE(term.waitUntil([&] { return screenHas(term, "ENTER=dial"); }, kPatience))
+            << "the program goes on once the terminal is large enough\n" << term.dump();
+        return;
+    }
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
@@ -189,8 +199,8 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TooSmallE2e,
-                         ::testing::Values(WayOut{"F3", "\033OR"}, WayOut{"ESC", "\033"}, WayOut{"q", "q"},
-                                           WayOut{"CtrlC", "\003"}),
+                         ::testing::Values(WayOut{"F3", "\033OR", true}, WayOut{"ESC", "\033", false},
+                                           WayOut{"q", "q", false}, WayOut{"CtrlC", "\003", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

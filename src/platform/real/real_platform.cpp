@@ -68,6 +68,9 @@ public:
 private:
     void throwIfSignalled();
     [[noreturn]] void endAtUsersRequest();
+    void followJobControl();
+    // The modem must not be left dialing with nobody to see it: no stop while a dial is live.
+    bool dialIsLive() const { return serial_.isOpen(); }
     void presentBeforeWriting(bool whole);
     timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
@@ -104,11 +107,23 @@ void RealPlatform::presentBeforeWriting(bool whole) {
     console_.present();
 }
 
-// The terminal was too small and the user pressed a key that leaves: a normal end.
-void RealPlatform::endAtUsersRequest() {
-    serial_.close();
-    console_.close(false);
-    std::exit(0);
+// The terminal was too small and the user pressed a key that leaves: the program ends the
+// way F3 ends it, unwinding to main, which restores the terminal and closes the port.
+void RealPlatform::endAtUsersRequest() { throw Terminated{0}; }
+
+// Ctrl-Z and a stop from outside give the terminal back to the shell until `fg`; after any
+// stop the terminal is taken back whole, since the shell and others may have used it.
+void RealPlatform::followJobControl() {
+    if (signals::takeResized()) console_.followTerminalSize();
+    bool stop = signals::takeStopRequest();
+    stop = console_.takeSuspendKey() || stop;
+    if (stop && !dialIsLive()) {
+        console_.suspend();
+        signals::stopProgramGroup();
+        signals::takeContinued();  // resume() draws everything anyway
+        console_.resume();
+    }
+    if (signals::takeContinued()) console_.takeTerminalBack();
 }
 
 // Until the earliest moment asked for; for ever (nullptr) when nothing was asked.
@@ -126,6 +141,7 @@ timespec* RealPlatform::sleepFor(timespec& span) {
 void RealPlatform::idle() {
     throwIfSignalled();
     if (console_.quitRequested()) endAtUsersRequest();
+    followJobControl();
     console_.present();
     pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
     // Bytes already waiting are the program's to read: polling for them again would spin.
@@ -139,6 +155,7 @@ void RealPlatform::idle() {
     throwIfSignalled();
     console_.pump();
     if (console_.quitRequested()) endAtUsersRequest();
+    followJobControl();
     console_.nextMouseEvent();
 }
 
