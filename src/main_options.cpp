@@ -116,8 +116,10 @@ std::string usageText() {
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"
-           "import or export finds bad data, no input or cannot write, 128+N on signal N.\n"
-           "See vp(1) for the keys, the devices and the files.\n";
+           "import or export finds bad data, no input or cannot write (74 also when this\n"
+           "help cannot be written), 128+N on signal N.\n"
+           "See vp(1) for the keys (Ctrl-Z suspends, Ctrl-L redraws), the devices and\n"
+           "the files.\n";
 }
 
 std::string versionText() { return "vp (Vantaphone) " VP_VERSION; }
