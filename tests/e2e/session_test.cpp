@@ -57,9 +57,15 @@ void openFormWithBlockCursor(PtyTerminal& term) {
     term.waitQuiet(200ms, kPatience);
 }
 
+struct Stop {
+    const char* how;   // CtrlZ, SIGTSTP or SIGSTOP
+    const char* term;  // the terminal type
+};
+void PrintTo(const Stop& s, std::ostream* os) { *os << s.how << " under " << s.term; }
+
 // The program started from an interactive shell, as a person starts it, so the shell's job
 // control stops and continues it.
-class JobControlE2e : public ::testing::TestWithParam<const char*> {
+class JobControlE2e : public ::testing::TestWithParam<Stop> {
 protected:
     void SetUp() override {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
@@ -67,7 +73,7 @@ protected:
         ASSERT_TRUE(term.start({"/bin/bash",
                                 {"--norc", "--noprofile", "-i"},
                                 dir.path(),
-                                {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}}}))
+                                {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}, {"TERM", GetParam().term}}}))
             << term.error();
         ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "$"); }, kPatience)) << term.dump();
         term.sendText(std::string(VP_BINARY) + "\r");
@@ -101,25 +107,35 @@ TEST_P(JobControlE2e, FgShowsTheScreenExactlyAsItWas) {
     openFormWithBlockCursor(term);
     ASSERT_TRUE(program()) << "the shell started no program";
     const Picture before = pictureOf(term);
-    const std::string how = GetParam();
+    const std::string how = GetParam().how;
+    const std::size_t sentBefore = term.received().size();
     stop(how);
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Stopped"); }, kPatience)) << term.dump();
     if (how != "SIGSTOP") {
-        EXPECT_FALSE(term.altScreen()) << "the shell has its own screen back\n" << term.dump();
-        EXPECT_FALSE(term.mouseTracking()) << "and no mouse reports";
+        const std::string sent = term.receivedSince(sentBefore);
+        EXPECT_NE(sent.find("\033[?2004l"), std::string::npos) << "paste brackets are the shell's again";
+        EXPECT_FALSE(term.mouseTracking()) << "and so is the mouse";
+        if (std::string(GetParam().term) != "linux") {  // the Linux console has no second screen
+            EXPECT_FALSE(term.altScreen()) << "the shell has its own screen back\n" << term.dump();
+        }
     }
     term.waitQuiet(200ms, kPatience);
     term.sendText("fg\r");
     EXPECT_TRUE(term.waitUntil([&] { return pictureOf(term) == before; }, kPatience)) << term.dump();
-    EXPECT_TRUE(term.altScreen());
+    EXPECT_EQ(term.altScreen(), std::string(GetParam().term) != "linux");
     // And it goes on as before: the typing lands in the field, in overwrite mode.
     term.sendKey(Key::home);
     term.sendText("J");
     EXPECT_TRUE(term.waitUntil([&] { return term.text(15, 11, 3) == "Jan"; }, kPatience)) << term.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2e, ::testing::Values("CtrlZ", "SIGTSTP", "SIGSTOP"),
-                         [](const auto& info) { return std::string(info.param); });
+// The Linux console's description names Ctrl-Z as its suspend key: it arrives as a key.
+INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2e,
+                         ::testing::Values(Stop{"CtrlZ", "xterm-256color"}, Stop{"SIGTSTP", "xterm-256color"},
+                                           Stop{"SIGSTOP", "xterm-256color"}, Stop{"CtrlZ", "linux"}),
+                         [](const auto& info) {
+                             return std::string(info.param.how) + (std::string(info.param.term) == "linux" ? "Linux" : "");
+                         });
 
 class SessionE2e : public ::testing::Test {
 protected:
@@ -186,6 +202,21 @@ TEST_F(SessionE2e, ABurstOfArrowsMovesOncePerKey) {
     EXPECT_TRUE(barOn(17)) << term.dump();
     term.waitQuiet(300ms, kPatience);
     EXPECT_EQ(term.text(17, 4, 9), "Entry 106") << term.dump();
+}
+
+// The wheel moves the bar through the list, three entries a notch.
+TEST_F(SessionE2e, TheWheelMovesThroughTheList) {
+    std::string list;
+    for (int i = 1; i <= 30; ++i) list += test::listEntry("Entry " + std::to_string(100 + i), "Text", "555");
+    launch(list);
+    ASSERT_TRUE(term.sendWheel(15, 10, false));
+    EXPECT_TRUE(barOn(15)) << term.dump();
+    ASSERT_TRUE(term.sendWheel(15, 10, false));
+    EXPECT_TRUE(barOn(18)) << term.dump();
+    ASSERT_TRUE(term.sendWheel(15, 10, true));
+    EXPECT_TRUE(barOn(15)) << term.dump();
+    EXPECT_EQ(term.text(15, 4, 9), "Entry 104");
+    EXPECT_EQ(term.bells(), 0);
 }
 
 // Pasted text reaches the field with the cursor, all of it; on a screen without a field

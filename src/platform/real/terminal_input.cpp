@@ -124,6 +124,10 @@ void TerminalConsole::takeKey(int status, unsigned code) {
     if (status == KEY_CODE_YES) {
         if (code == KEY_RESIZE) return;  // the size is followed on SIGWINCH
         if (code == KEY_MOUSE) return takeMouse();
+        if (code == KEY_SUSPEND) {  // Ctrl-Z where the description names it (kspd, the Linux console)
+            suspendKey_ = true;
+            return;
+        }
         k = term::keyFromCurses(static_cast<int>(code), extraKeys_);
     } else {
         // The raw control bytes, not the characters drawn like them (→ is also code 26).
