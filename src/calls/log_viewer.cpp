@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/failure.h"
-#include "platform/keys.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "ui/attributes.h"
 
 namespace vp {

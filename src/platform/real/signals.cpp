@@ -99,12 +99,7 @@ bool takeResized() { return take(gResized); }
 
 void stopProgramGroup() {
     handle(SIGTSTP, SIG_DFL, 0);
-    sigset_t tstp, old;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &tstp, &old);
-    ::kill(0, SIGTSTP);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::kill(0, SIGTSTP);  // the stop takes us before this returns, and ends with SIGCONT
     handle(SIGTSTP, onJobControl, SA_RESTART);
     gStopRequest = 0;  // our own stop is no request from outside
 }
