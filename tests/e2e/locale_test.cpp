@@ -61,20 +61,27 @@ TEST_F(EightBitLocaleE2e, EightBitLettersReachTheFields) {
         << dir.read("vp.lst").substr(dir.read("vp.lst").size() - 60) << term.dump();
 }
 
-// Frames, dividers and the banner under each terminal type without UTF-8: every line a
-// line (double ones drawn single), never the letter of a line set the terminal lacks.
-class FramesE2e : public ::testing::TestWithParam<const char*> {};
+// The main screen of a one-entry list under the terminal type of the test, in the C locale.
+class TypedTerminalE2e : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}}}))
+            << term.error();
+        ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
+    }
+    test::TempDir dir;
+    PtyTerminal term;
+};
 
 bool isLine(std::uint8_t ch) { return ch >= 179 && ch <= 218; }
 
+// Frames, dividers and the banner under each terminal type without UTF-8: every line a
+// line (double ones drawn single), never the letter of a line set the terminal lacks.
+class FramesE2e : public TypedTerminalE2e {};
+
 TEST_P(FramesE2e, EveryLineIsALine) {
-    test::TempDir dir;
-    prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
-    PtyTerminal term;
-    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}}}))
-        << term.error();
-    ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
     term.waitQuiet(300ms, kPatience);
     // The list window (rows 9-22, columns 2-41) and the call options panel (columns 49-77).
     std::string unlike;
@@ -110,16 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Types, FramesE2e, ::testing::Values("xterm-256color", "
 
 // Terminal types whose strings carry delays (in their cursor moves and in their line
 // set's switches): the delays are the library's, never text.
-class PaddedTypesE2e : public ::testing::TestWithParam<const char*> {};
+class PaddedTypesE2e : public TypedTerminalE2e {};
 
 TEST_P(PaddedTypesE2e, NoDelayCodeReachesTheScreen) {
-    test::TempDir dir;
-    prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
-    PtyTerminal term;
-    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}}}))
-        << term.error();
-    ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
     term.sendKey(Key::f1);  // a window opened and its text, once more
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience))
         << term.dump();
