@@ -39,7 +39,7 @@ long sizeSetting(const char* name) {
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') return 0;
     char* end = nullptr;
-    long n = std::strtol(text, &end, 10);
+    long n = std::strtol(text, &end, 0);  // any base, as the library reads it
     return *end == '\0' && n > 0 ? n : 0;
 }
 
