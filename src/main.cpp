@@ -12,6 +12,7 @@
 #include "main_options.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/import_sources.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +28,11 @@ namespace {
 
 // Import and export need no terminal; the list name follows the dialer's own rules.
 int runContactsCommand(const vp::MainOptions& options) {
+    // The file to import is the user's, named from where vp was started, also with --dir.
+    vp::ImportRequest request;
+    request.source = options.importFile == "-" ? options.importFile : vp::fromCurrentDirectory(options.importFile);
+    request.shownName = options.importFile == "-" ? std::string() : options.importFile;
+    request.charset = options.charset;
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
     } catch (const std::exception& e) {
@@ -35,9 +41,9 @@ int runContactsCommand(const vp::MainOptions& options) {
     }
     vp::Files files(".");
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
+    request.listName = list;
     try {
-        if (options.mode == vp::RunMode::importContacts)
-            return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+        if (options.mode == vp::RunMode::importContacts) return vp::importContacts(files, request, std::cout, std::cerr);
         return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // As the memory problem screen would: the list is written only once it is whole.

@@ -51,6 +51,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     std::vector<std::string> words;
     bool optionsEnded = false;
     bool sawFormat = false;
+    bool sawCharset = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (optionsEnded || !isOption(word)) {
@@ -75,6 +76,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             o.mode = RunMode::importContacts;
         } else if (word == "--export") {
             o.mode = RunMode::exportContacts;
+        } else if (names(word, "--charset", "")) {
+            if (!takeValue(args, i, "--charset", "", o.charset) || o.charset.empty())
+                return usageError("option '--charset' needs the name of a character set");
+            sawCharset = true;
         } else if (names(word, "--format", "")) {
             if (!takeValue(args, i, "--format", "", o.format) || (o.format != "vcard" && o.format != "csv"))
                 return usageError("option '--format' takes vcard or csv");
@@ -84,6 +89,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
         }
     }
     if (sawFormat && o.mode != RunMode::exportContacts) return usageError("option '--format' goes with --export");
+    if (sawCharset && o.mode != RunMode::importContacts) return usageError("option '--charset' goes with --import");
     bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
     if (contacts && words.size() > 1) return usageError("'" + words[1] + "': import and export take one list name");
     for (const std::string& w : words) {
@@ -102,7 +108,12 @@ std::string usageText() {
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir DIR  work in DIR instead of the current directory\n"
            "      --import FILE [LIST]\n"
-           "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
+           "                 add the contacts of a vCard or CSV file to LIST (vp);\n"
+           "                 FILE may be a directory of .vcf files, or - for\n"
+           "                 standard input\n"
+           "      --charset NAME\n"
+           "                 with --import: the file's character set when it is not\n"
+           "                 UTF-8 (windows-1251, ISO-8859-7, Shift_JIS...)\n"
            "      --export [LIST] [--format vcard|csv]\n"
            "                 write LIST (vp) to standard output, vCard 3.0 or CSV\n"
            "  -h, --help     show this help and exit\n"

@@ -10,7 +10,7 @@ enum class RunMode {
     help,        // usage on standard output
     version,     // the version line on standard output
     usageError,  // a line on standard error, exit status kUsageExitStatus
-    importContacts,  // --import FILE [LIST]: contacts added to a list, no terminal
+    importContacts,  // --import FILE|DIR|- [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
 };
 
@@ -22,7 +22,8 @@ struct MainOptions {
     RunMode mode = RunMode::program;
     std::string directory;    // --dir: where to work; empty for the current directory
     std::string commandTail;  // LIST and /H, as one text; for import and export, LIST alone
-    std::string importFile;   // --import: the vCard or CSV file
+    std::string importFile;   // --import: the vCard or CSV file, a directory of cards, or "-"
+    std::string charset;      // --charset: the import file's character set
     std::string format = "vcard";  // --export: vcard or csv
     std::string error;        // usageError: the line for standard error, no newline
 };

@@ -23,6 +23,7 @@ libvterm-dev     test
 man-db           test
 iaxmodem         test
 abook            test
+time             test
 dpkg-dev         package
 file             package
 clang            ci

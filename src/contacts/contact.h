@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct Contact {
     std::string description;
     std::vector<ContactNumber> numbers;
     int calls = 0;  // only our own CSV carries a count
+    // The contact's other names in the order they are tried when `name` has letters with no
+    // Latin form (the name put together from its parts, the organization).
+    std::vector<std::string> otherNames;
+    bool ownExport = false;  // written by our own export: numbers and text as the list held them
 };
+
+// Where a reader hands each contact, in file order; it may take the contact's contents.
+using ContactSink = std::function<void(Contact&)>;
 
 }  // namespace vp

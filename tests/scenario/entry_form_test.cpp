@@ -46,7 +46,7 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
         {"|~#*9", "|~#*9", 0},  // first: the clicks of a run without refusals
         {"1-800-abc jt", "1-800-ABCJT", 1},
         {"(555) 0100", "(555)0100", 1},
-        {"kxz+5", "5", 4},
+        {"kxz+5", "+5", 3},
     };
     size_t baseClicks = 0;
     for (const Case& c : cases) {

@@ -37,7 +37,10 @@ protected:
     int import(const std::string& file, const std::string& list = "vp") {
         out.str("");
         err.str("");
-        return importContacts(files, dir.path() + "/" + file, list, out, err);
+        ImportRequest request;
+        request.source = dir.path() + "/" + file;
+        request.listName = list;
+        return importContacts(files, request, out, err);
     }
     int exportList(const std::string& list, const std::string& format) {
         out.str("");
@@ -122,7 +125,8 @@ TEST_P(ImportProblem, LeavesTheListUntouched) {
     if (!p.file.empty()) dir.write("in.txt", p.file);
     if (!p.list.empty()) dir.write("vp.lst", p.list);
     std::ostringstream out, err;
-    EXPECT_EQ(importContacts(files, dir.path() + "/in.txt", "vp", out, err), p.status) << p.what;
+    ImportRequest request{dir.path() + "/in.txt", "in.txt", "vp", "", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), p.status) << p.what;
     EXPECT_EQ(out.str(), "") << p.what;
     EXPECT_NE(err.str().find(p.message), std::string::npos) << p.what << ": " << err.str();
     if (p.list.empty()) {
@@ -157,7 +161,7 @@ TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
     Files files(dir.path());
     dir.write("in.vcf", "");
     std::ostringstream out, err;
-    EXPECT_EQ(importContacts(files, dir.path() + "/in.vcf", "vp", out, err), kExitBadData);
+    EXPECT_EQ(importContacts(files, {dir.path() + "/in.vcf", "in.vcf", "vp", "", 0}, out, err), kExitBadData);
     EXPECT_NE(err.str().find("neither"), std::string::npos) << err.str();
 }
 
@@ -173,8 +177,9 @@ TEST_F(ContactCommands, AListFileLongerThanTheListKeepsEveryEntry) {
 
     EXPECT_EQ(exportList("vp", "csv"), 0) << err.str();
     const std::string csv = out.str();
-    EXPECT_NE(csv.find("\r\nName 300,d,300,300\r\nName 301,d,301,301\r\nName 302,d,302,302\r\n"), std::string::npos);
-    EXPECT_TRUE(csv.ends_with("Name 302,d,302,302\r\n"));
+    EXPECT_NE(csv.find("\r\nName 300,d,300,300,Name,300\r\nName 301,d,301,301,Name,301\r\nName 302,d,302,302,Name,302\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(csv.ends_with("Name 302,d,302,302,Name,302\r\n"));
 }
 
 TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
@@ -191,10 +196,11 @@ TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
 TEST_F(ContactCommands, ExportWritesTheListInEitherFormat) {
     dir.write("work.lst", entryLines("Jones, Anna", 4, cp437("Café; corner"), "555-1"));
     EXPECT_EQ(exportList("WORK", "vcard"), 0) << err.str();
-    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna\r\nN:Jones\\, Anna;;;;\r\nTEL:555-1\r\n"
-                         "NOTE:Café\\; corner\r\nEND:VCARD\r\n");
+    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\nFN:Jones\\, Anna\r\n"
+                         "N:Jones;Anna;;;\r\nTEL:555-1\r\nNOTE:Café\\; corner\r\nEND:VCARD\r\n");
     EXPECT_EQ(exportList("WORK", "csv"), 0) << err.str();
-    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n\"Jones, Anna\",Café; corner,555-1,4\r\n");
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n\"Jones, Anna\",Café; corner,555-1,4,Anna,"
+                         "Jones\r\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -206,11 +212,11 @@ TEST_F(ContactCommands, ExportProblems) {
     EXPECT_EQ(out.str(), "");
     dir.write("vp.lst", "");
     EXPECT_EQ(exportList("vp", "csv"), 0);
-    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n");
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n");
 }
 
 TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {
-    std::string list = entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234,,9") +
+    std::string list = entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234~~9") +
                        entryLines(cp437("Müller, Jürgen"), 0, cp437("Straße 1; Köln"), "+49 221 1") +
                        entryLines(std::string(36, 'x'), 0, std::string(60, 'y'), std::string(60, '7'));
     dir.write("a.lst", list);

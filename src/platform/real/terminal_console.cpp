@@ -401,12 +401,14 @@ void TerminalConsole::nextMouseEvent() {
 
 void TerminalConsole::takeKey(int status, unsigned code) {
     int k = 0;
+    std::vector<int> typed;
     if (status == KEY_CODE_YES) {
         if (code == KEY_RESIZE) return fitToTerminal();
         if (code == KEY_MOUSE) return takeMouse();
         k = term::keyFromCurses(static_cast<int>(code), extraKeys_);
     } else {
-        k = term::keyFromChar(static_cast<char32_t>(code));
+        typed = term::keysFromChar(static_cast<char32_t>(code));
+        k = typed.empty() ? 0 : typed.front();
     }
     // Nothing a key would act on is in view while the window is too small; the usual
     // ways out still end the program.
@@ -415,6 +417,7 @@ void TerminalConsole::takeKey(int status, unsigned code) {
         return;
     }
     if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
+    for (size_t i = 1; i < typed.size() && keys_.size() < kMaxQueued; ++i) keys_.push_back(typed[i]);
 }
 
 namespace {
