@@ -2,6 +2,7 @@
 // address book as the peer that reads our vCard and writes one for us.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,13 +23,15 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs argv in `dir` with stdin from /dev/null and no terminal in its environment.
-Outcome run(const std::vector<std::string>& argv, const test::TempDir& dir) {
+// Runs argv in `dir` with stdin from `input` (/dev/null when empty) and no terminal in
+// its environment.
+Outcome run(const std::vector<std::string>& argv, const test::TempDir& dir, const std::string& input = "",
+            const std::string& workIn = "") {
     std::string outFile = dir.path() + "/.stdout", errFile = dir.path() + "/.stderr";
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        int in = open("/dev/null", O_RDONLY);
+        if (chdir((workIn.empty() ? dir.path() : workIn).c_str()) != 0) _exit(126);
+        int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
         int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
@@ -103,6 +106,25 @@ TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
     Outcome usage = run({VP_BINARY, "--import"}, dir);
     EXPECT_EQ(usage.status, 64);
     EXPECT_EQ(usage.err, "vp: option '--import' needs a file; try 'vp --help'\n");
+}
+
+// `khard export | vp --import -`, and a file named from where vp was started with --dir.
+TEST_F(ContactsEndToEnd, StandardInputAndAFileFromTheStartingDirectory) {
+    dir.write("cards.vcf", "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nTEL;TYPE=cell:tel:+1-555-0101\nEND:VCARD\n");
+    Outcome piped = run({VP_BINARY, "--import", "-", "work"}, dir, dir.path() + "/cards.vcf");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "standard input: 1 entry added to WORK.lst, 0 already there, 0 left out\n");
+    EXPECT_EQ(dir.read("WORK.lst"), entryLines("Ann", 0, "", "+1-555-0101"));
+
+    ASSERT_EQ(mkdir((dir.path() + "/lists").c_str(), 0700), 0);
+    Outcome fromHere = run({VP_BINARY, "--dir", "lists", "--import", "cards.vcf"}, dir);
+    EXPECT_EQ(fromHere.status, 0) << fromHere.err;
+    EXPECT_EQ(fromHere.out, "cards.vcf: 1 entry added to vp.lst, 0 already there, 0 left out\n");
+    EXPECT_TRUE(dir.exists("lists/vp.lst"));
+
+    Outcome device = run({VP_BINARY, "--import", "/dev/null"}, dir);
+    EXPECT_EQ(device.status, 66);
+    EXPECT_EQ(device.err, "vp: /dev/null is not a plain file; use --import - to read standard input\n");
 }
 
 TEST_F(ContactsEndToEnd, ExportImportedIntoAnEmptyListGivesTheSameEntries) {

@@ -61,6 +61,14 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
     }
 }
 
+// A Ctrl letter typed into a field would reach the list and the log as a control byte.
+TEST_F(EntryForm, CtrlLettersAreNoText) {
+    keys.menu('a').type("Ann").press(16).press(0x1C).press(0x1F).type("e").press(key::enter).type("Note").press(14);
+    keys.press(key::enter).type("555-0104").press(key::f1);
+    sc.run();
+    EXPECT_EQ(file(), threeEntries() + listEntry("Anne", "Note", "555-0104")) << s().dump();
+}
+
 TEST_F(EntryForm, NothingIsAddedWithoutANameOrANumberOrAfterEsc) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <ostream>
@@ -153,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"a CSV header and no rows", "Name,Phone\n", entries(1), kExitBadData, "holds no contacts"},
         Problem{"cards, none with a number", "BEGIN:VCARD\nFN:A\nEND:VCARD\n", entries(1), kExitBadData,
                 "none of its 1 contacts has a telephone number"},
-        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}),
+        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"},
+        Problem{"a header row of which no column is placed", "Colour,Size,Weight\nred,2,3\n", entries(1), kExitBadData,
+                "vp: in.txt: no column holds a name or a number (columns: Colour, Size, Weight)\n"},
+        Problem{"many such columns", "a,b,c,d,e,f,g,h,i,j\n", "", kExitBadData,
+                "(columns: a, b, c, d, e, f, g, h, ...)\n"},
+        Problem{"text around no card", "From: x\n\nno cards here\n", "", kExitBadData, "neither a vCard file"},
+        Problem{"only sip: and e-mail addresses", "BEGIN:VCARD\nFN:A\nTEL:sip:a@example.org\nEND:VCARD\n", entries(1),
+                kExitBadData, "none of its 1 contacts has a telephone number"}),
     test::CaseName());
 
 TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
@@ -227,6 +235,76 @@ TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {
         ASSERT_EQ(import("export.txt", "B"), 0) << err.str();
         EXPECT_EQ(dir.read("B.lst"), list) << format;
     }
+}
+
+// Where people keep contacts on Linux: a directory of cards, as vdirsyncer and khard keep
+// it, and standard input.
+TEST_F(ContactCommands, ImportOfADirectoryTakesEveryCard) {
+    ASSERT_EQ(::mkdir((dir.path() + "/book").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir.path() + "/book/sub.vcf").c_str(), 0700), 0);  // a directory is no card
+    auto card = [](const std::string& name, const std::string& number) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name + "\r\nFN:" + name + "\r\nTEL:" + number + "\r\nEND:VCARD\r\n";
+    };
+    dir.write("book/b3c1.vcf", card("Bo", "555-0102"));
+    dir.write("book/A77F.VCF", card("Ann", "555-0101"));
+    dir.write("book/.hidden.vcf", card("Hidden", "1"));
+    dir.write("book/notes.txt", card("Not a card file", "2"));
+    dir.write("book/empty.vcf", "");
+    EXPECT_EQ(import("book"), 0) << err.str();
+    EXPECT_EQ(out.str(), dir.path() + "/book: 2 entries added to vp.lst, 0 already there, 0 left out\n");
+    EXPECT_EQ(dir.read("vp.lst"), entryLines("Ann", 0, "", "555-0101") + entryLines("Bo", 0, "", "555-0102"));
+
+    ASSERT_EQ(::mkdir((dir.path() + "/none").c_str(), 0700), 0);
+    dir.write("none/x.txt", "");
+    EXPECT_EQ(import("none"), kExitNoInput);
+    EXPECT_EQ(err.str(), "vp: " + dir.path() + "/none holds no .vcf files\n");
+}
+
+TEST_F(ContactCommands, ImportOfStandardInput) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::string card = "BEGIN:VCARD\nFN:Ann\nTEL:555-0101\nEND:VCARD\n";
+    ASSERT_EQ(::write(pipe[1], card.data(), card.size()), static_cast<ssize_t>(card.size()));
+    ::close(pipe[1]);
+    ImportRequest request{"-", "", "work", "", pipe[0]};
+    EXPECT_EQ(importContacts(files, request, out, err), 0) << err.str();
+    ::close(pipe[0]);
+    EXPECT_EQ(out.str(), "standard input: 1 entry added to work.lst, 0 already there, 0 left out\n");
+}
+
+// A pipe or a device named on the command line would never end, or never begin: refused.
+TEST_F(ContactCommands, ImportOfAPipeOrADeviceNamesIt) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
+    for (std::string source : {dir.path() + "/fifo", std::string("/dev/zero")}) {
+        ImportRequest request{source, "FILE", "vp", "", 0};
+        out.str("");
+        err.str("");
+        EXPECT_EQ(importContacts(files, request, out, err), kExitNoInput) << source;
+        EXPECT_EQ(err.str(), "vp: FILE is not a plain file; use --import - to read standard input\n") << source;
+    }
+    EXPECT_FALSE(dir.exists("vp.lst"));
+}
+
+TEST_F(ContactCommands, ImportInADeclaredCodePage) {
+    dir.write("in.csv", "Name,Phone\n\xc8\xe2\xe0\xed \xcf\xe5\xf2\xf0\xee\xe2,1\n");
+    ImportRequest request{dir.path() + "/in.csv", "in.csv", "vp", "windows-1251", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst").substr(0, 11), "Ivan Petrov");
+
+    request.charset = "no-such-set";
+    err.str("");
+    EXPECT_EQ(importContacts(files, request, out, err), kExitUsage);
+    EXPECT_EQ(err.str(), "vp: unknown character set 'no-such-set'; try 'iconv -l'\n");
+}
+
+// Names from the command line and the file are echoed with their control characters as "?".
+TEST_F(ContactCommands, EchoedNamesHoldNoControlCharacter) {
+    ImportRequest request{dir.path() + "/missing.vcf", "in\x1b]0;x\x07.vcf", "vp", "", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), kExitNoInput);
+    EXPECT_EQ(err.str(), "vp: cannot read in?]0;x?.vcf: No such file or directory\n");
+    dir.write("in.csv", "Col\x1b[2J,Other\nx,y\n");
+    EXPECT_EQ(import("in.csv"), kExitBadData);
+    EXPECT_NE(err.str().find("(columns: Col?[2J, Other)"), std::string::npos) << err.str();
 }
 
 }  // namespace
