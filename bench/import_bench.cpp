@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,13 @@ Run measured(const std::vector<std::string>& command, const std::string& dir) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return run;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The last line: time puts "Command exited with non-zero status N" before it.
     std::ifstream in(report);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
     double user = 0, system = 0, kilobytes = 0;
-    run.ok = run.ok && static_cast<bool>(in >> user >> system >> kilobytes);
+    std::istringstream(last) >> user >> system >> kilobytes;
     run.cpuSeconds = user + system;
     run.peakMegabytes = kilobytes / 1024.0;
     return run;
@@ -149,6 +154,41 @@ void importAgainstAbook(benchmark::State& state) {
                    (abook.empty() ? " (abook not installed)" : ""));
 }
 BENCHMARK(importAgainstAbook)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Files made to be slow or large: a note folded 1,000,000 times (7 MB) and 50 MB of commas.
+// Time and memory grow with the file, never faster.
+void pathologicalFile(benchmark::State& state) {
+    if (access(kTime, X_OK) != 0) {
+        state.SkipWithError("GNU time is not installed (apt-get install time)");
+        return;
+    }
+    vp::test::TempDir dir;
+    std::string text;
+    if (state.range(0) == 0) {
+        text = "BEGIN:VCARD\r\nFN:Ann\r\nTEL:1\r\nNOTE:x";
+        for (int i = 0; i < 1000000; ++i) text += "\r\n folds";
+        text += "\r\nEND:VCARD\r\n";
+    } else {
+        text.assign(50u << 20, ',');
+    }
+    dir.write("odd.txt", text);
+    const double input = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    text.clear();
+    text.shrink_to_fit();
+    double cpu = 0, peak = 0;
+    for (auto _ : state) {
+        unlink((dir.path() + "/vp.lst").c_str());
+        Run run = measured({VP_BINARY, "--import", "odd.txt"}, dir.path());
+        cpu += run.cpuSeconds;
+        peak = std::max(peak, run.peakMegabytes);
+        state.SetIterationTime(run.cpuSeconds);
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000;
+    state.counters["input_MB"] = input;
+    state.counters["peak_MB"] = peak;
+    state.SetLabel(state.range(0) == 0 ? "7 MB of folds" : "50 MB of commas");
+}
+BENCHMARK(pathologicalFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 BENCHMARK_MAIN();

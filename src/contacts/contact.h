@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@ struct Contact {
     // Latin form (the name put together from its parts, the organization).
     std::vector<std::string> otherNames;
     bool ownExport = false;  // written by our own export: numbers and text as the list held them
+    int numbersDropped = 0;  // numbers past the 300 one list can hold, not kept
 };
+
+// No contact can give a list more entries than it holds: numbers past these are counted, not kept.
+constexpr size_t kMostNumbers = 300;
 
 // Where a reader hands each contact, in file order; it may take the contact's contents.
 using ContactSink = std::function<void(Contact&)>;

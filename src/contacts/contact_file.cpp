@@ -39,15 +39,21 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-}  // namespace
-
-ContactFormat contactFormatOf(std::string_view text) {
+// The format, and the header row a CSV file would have.
+ContactFormat formatOf(std::string_view text, std::vector<std::string>& header) {
     text = withoutByteOrderMark(text);
     if (beginsCard(firstLine(text))) return ContactFormat::vcard;
-    std::vector<std::string> header = csvHeader(text);
+    header = csvHeader(text);
     if (csvHeaderKnown(header)) return ContactFormat::csv;
     if (holdsCard(text)) return ContactFormat::vcard;
     return header.size() >= 2 ? ContactFormat::unknownColumns : ContactFormat::unknown;
+}
+
+}  // namespace
+
+ContactFormat contactFormatOf(std::string_view text) {
+    std::vector<std::string> header;
+    return formatOf(text, header);
 }
 
 ContactFileRead readContacts(std::string_view bytes, TextDecoding& decoding, const ContactSink& take) {
@@ -65,13 +71,11 @@ ContactFileRead readContacts(std::string_view bytes, TextDecoding& decoding, con
         values = &asUtf8;
     }
     ContactFileRead read;
-    read.format = contactFormatOf(bytes);
-    switch (read.format) {
-        case ContactFormat::vcard: readVcards(bytes, *values, take); break;
-        case ContactFormat::csv: readCsvContacts(bytes, take); break;
-        case ContactFormat::unknownColumns: read.columns = csvHeader(bytes); break;
-        case ContactFormat::unknown: break;
-    }
+    std::vector<std::string> header;
+    read.format = formatOf(bytes, header);
+    if (read.format == ContactFormat::vcard) readVcards(bytes, *values, take);
+    if (read.format == ContactFormat::csv) readCsvContacts(bytes, take);
+    if (read.format == ContactFormat::unknownColumns) read.columns = std::move(header);
     return read;
 }
 

@@ -1,5 +1,6 @@
 #include "contacts/csv_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -63,13 +64,18 @@ int callsOf(std::string_view text) {
 }
 
 // Google puts several numbers of one kind into one "Phone N - Value" cell.
-void addNumbers(Contact& c, std::string_view cell, const std::string& type) {
+void addNumbers(Contact& c, std::string_view cell, const std::string& type, bool several = true) {
     for (size_t start = 0; start <= cell.size();) {
-        size_t end = cell.find(":::", start);
+        size_t end = several ? cell.find(":::", start) : std::string_view::npos;
         if (end == std::string_view::npos) end = cell.size();
         std::string number = trimmed(cell.substr(start, end - start));
-        if (!number.empty()) c.numbers.push_back({number, type});
         start = end + 3;
+        if (number.empty()) continue;
+        if (c.numbers.size() == kMostNumbers) {
+            ++c.numbersDropped;
+        } else {
+            c.numbers.push_back({number, type});
+        }
     }
 }
 
@@ -95,7 +101,7 @@ Contact contactOf(const Layout& layout, const std::vector<std::string>& row) {
                 if (col.type.starts_with("slot ")) {
                     addNumbers(c, value, layout.labelOf[i] == std::string::npos ? "" : labelWord(cell(layout.labelOf[i])));
                 } else {
-                    c.numbers.push_back({value, col.type});
+                    addNumbers(c, value, col.type, false);
                 }
                 break;
             default: break;
@@ -155,6 +161,8 @@ bool CsvRecords::next(std::vector<std::string>& fields) {
                 f = field();
                 if (f) f->clear();
                 ++pos_;
+                // Past the fields kept, only a quote or the end of the line matters.
+                if (!f && count > maxFields_) pos_ = std::min(text_.find_first_of("\"\r\n", pos_), size);
             } else if (lineEnd(c)) {
                 ++pos_;
                 if (c == '\r')

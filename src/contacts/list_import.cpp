@@ -118,6 +118,7 @@ void ListImport::add(const Contact& contact) {
     ++contacts_;
     ContactEntries made = entriesOf(contact, list_.full());
     counts_.notTelephone += made.notTelephone;
+    counts_.overFull += contact.numbersDropped;
     if (made.entries.empty()) {
         if (made.notTelephone == 0) ++counts_.withoutNumber;
         return;

@@ -83,11 +83,13 @@ struct Card {
     std::string fn, n, org, note, adr, email;
     std::vector<Tel> tels;
     size_t telCount = 0;
+    int telsDropped = 0;
     std::vector<std::pair<std::string, std::string>> labels;  // group -> the label an address book gave it
     bool own = false;
     void clear() {
         for (std::string* t : {&fn, &n, &org, &note, &adr, &email}) t->clear();
         telCount = 0;
+        telsDropped = 0;
         labels.clear();
         own = false;
     }
@@ -138,6 +140,10 @@ void CardReader::take(Card& card, const VcardProperty& p) {
         case VcardName::fn: if (card.fn.empty()) textInto(p, card.fn); break;
         case VcardName::n: if (card.n.empty()) nameInto(p, card.n); break;
         case VcardName::tel: {
+            if (card.telCount == kMostNumbers) {
+                ++card.telsDropped;
+                break;
+            }
             if (card.telCount == card.tels.size()) card.tels.emplace_back();
             Tel& tel = card.tels[card.telCount];
             textInto(p, tel.value);
@@ -152,7 +158,7 @@ void CardReader::take(Card& card, const VcardProperty& p) {
         case VcardName::adr: if (card.adr.empty()) partsInto(p, card.adr); break;
         case VcardName::email: if (card.email.empty()) textInto(p, card.email); break;
         case VcardName::label: {
-            if (p.group.empty()) break;
+            if (p.group.empty() || card.labels.size() == kMostNumbers) break;
             card.labels.emplace_back(lowerAscii(p.group), std::string());
             textInto(p, card.labels.back().second);
             break;
@@ -213,6 +219,7 @@ void contactOf(const Card& card, Contact& c) {
     }
     c.calls = 0;
     c.ownExport = card.own;
+    c.numbersDropped = card.telsDropped;
 }
 
 }  // namespace

@@ -175,6 +175,25 @@ TEST(ImportSummary, SaysEachReason) {
               "no telephone numbers), 2 names had no Latin letters");
 }
 
+// One contact cannot fill more than a list: numbers past 300 are counted, not kept.
+TEST(ImportOfAFile, NumbersPastWhatAListHoldsAreCountedNotKept) {
+    std::string card = "BEGIN:VCARD\nFN:Switchboard\n";
+    for (int i = 0; i < 305; ++i) card += "TEL:" + std::to_string(1000 + i) + "\n";
+    std::string cells;
+    for (int i = 0; i < 302; ++i) cells += (i ? " ::: " : "") + std::to_string(1000 + i);
+    for (std::string text : {card + "END:VCARD\n", "Name,Phone 1 - Value\nSwitchboard," + cells + "\n"}) {
+        auto contacts = readContacts(text);
+        ASSERT_TRUE(contacts);
+        ASSERT_EQ(contacts->size(), 1u);
+        EXPECT_EQ(contacts->at(0).numbers.size(), kMostNumbers);
+        PhoneList list;
+        ImportCounts c = addContacts(list, *contacts);
+        EXPECT_EQ(c.added, 300);
+        EXPECT_EQ(c.overFull, static_cast<int>(contacts->at(0).numbersDropped));
+        EXPECT_GT(c.overFull, 0);
+    }
+}
+
 // A phone's export read straight into a list: the whole chain from the file's bytes.
 TEST(ImportOfAFile, NumbersTheModemCanDialFromEveryShape) {
     std::string card =
