@@ -24,6 +24,8 @@ man-db           test
 iaxmodem         test
 abook            test
 time             test
+desktop-file-utils test
+zsh              test
 dpkg-dev         package
 file             package
 clang            ci

@@ -133,6 +133,25 @@ int readSources(const Sources& sources, const std::string& shown, TextDecoding& 
     return 0;
 }
 
+// The whole list, as read for an export, through one of the writers onto `out`.
+int writeListOut(Files& files, const std::string& listName, std::ostream& out, std::ostream& err,
+                 std::string (*writer)(const PhoneList&)) {
+    std::string listFile = listFileName(files, listName);
+    if (!files.exists(listFile)) {
+        err << "vp: there is no list " << shownOnTerminal(listFile) << " here\n";
+        return kExitNoInput;
+    }
+    auto list = std::make_unique<PhoneList>();
+    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+    out << writer(*list);
+    out.flush();
+    if (!out) {
+        err << "vp: standard output could not be written\n";
+        return kExitCannotWrite;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int importContacts(Files& files, const ImportRequest& request, std::ostream& out, std::ostream& err) {
@@ -162,7 +181,7 @@ int importContacts(Files& files, const ImportRequest& request, std::ostream& out
     }
     if (counts.added > 0) {
         try {
-            writeImportedList(files, listFile, *list);
+            writeImportedList(files, listFile, *list, import);
         } catch (const Failure& f) {
             err << "vp: cannot write " << shownOnTerminal(listFile) << ": " << reason(f) << "; it is left as it was\n";
             return kExitCannotWrite;
@@ -178,20 +197,16 @@ int exportContacts(Files& files, const std::string& listName, const std::string&
         err << "vp: unknown export format \"" << shownOnTerminal(format) << "\" (vcard or csv)\n";
         return kExitUsage;
     }
-    std::string listFile = listFileName(files, listName);
-    if (!files.exists(listFile)) {
-        err << "vp: there is no list " << shownOnTerminal(listFile) << " here\n";
-        return kExitNoInput;
-    }
-    auto list = std::make_unique<PhoneList>();
-    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
-    out << (format == "csv" ? csvOf(*list) : vcardsOf(*list));
-    out.flush();
-    if (!out) {
-        err << "vp: the export could not be written out\n";
-        return kExitCannotWrite;
-    }
-    return 0;
+    return writeListOut(files, listName, out, err, format == "csv" ? csvOf : vcardsOf);
+}
+
+int printList(Files& files, const std::string& listName, const std::string& format, std::ostream& out,
+              std::ostream& err) {
+    if (format == "csv") return writeListOut(files, listName, out, err, listCsvOf);
+    if (format == "json") return writeListOut(files, listName, out, err, listJsonOf);
+    if (format == "text" || format.empty()) return writeListOut(files, listName, out, err, listTextOf);
+    err << "vp: --list writes text, csv or json, not \"" << format << "\"; try 'vp --help'\n";
+    return kExitUsage;
 }
 
 }  // namespace vp

@@ -17,4 +17,15 @@ std::string vcardsOf(const PhoneList& list);
 // "Name,Description,Number,Calls,Given Name,Family Name".
 std::string csvOf(const PhoneList& list);
 
+// The list for scripts as CSV, the numbers as the list holds them, with the header row
+// "Name,Description,Number,Calls".
+std::string listCsvOf(const PhoneList& list);
+
+// The list for scripts, UTF-8, one line per entry: name, description, number and calls,
+// separated by tabs (no text holds one: code page 437 has a glyph for that byte).
+std::string listTextOf(const PhoneList& list);
+
+// The list as one JSON array of objects with name, description, number and calls.
+std::string listJsonOf(const PhoneList& list);
+
 }  // namespace vp

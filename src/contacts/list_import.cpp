@@ -6,6 +6,7 @@
 #include "contacts/dialable_number.h"
 #include "contacts/list_text.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 
 namespace vp {
 namespace {
@@ -109,7 +110,10 @@ ContactEntries entriesOf(const Contact& contact, bool namesAndNumbersOnly) {
     return out;
 }
 
-ListImport::ListImport(PhoneList& list) : list_(list) {
+ListImport::ListImport(PhoneList& list) : list_(list) { knowEntriesOf(list); }
+
+void ListImport::knowEntriesOf(const PhoneList& list) {
+    known_.clear();
     for (int i = 1; i <= list.entryCount; ++i) known_.insert(keyOf(list.entry(i)));
     for (const PhoneEntry& kept : keptEntries(list)) known_.insert(keyOf(kept));
 }
@@ -124,19 +128,31 @@ void ListImport::add(const Contact& contact) {
         return;
     }
     counts_.foreignNames += made.foreignName;
-    for (ImportedEntry& e : made.entries) {
-        key_.assign(e.entry.name).append(1, '\n').append(e.entry.number);
-        if (known_.contains(key_)) {
-            ++counts_.present;
-        } else if (list_.full()) {
-            ++counts_.overFull;
-        } else {
-            list_.entry(++list_.entryCount) = std::move(e.entry);
-            known_.insert(key_);
-            ++counts_.added;
-            counts_.cut += e.cut;
-        }
+    for (ImportedEntry& e : made.entries) addEntry(list_, e);
+}
+
+void ListImport::addEntry(PhoneList& list, ImportedEntry& e) {
+    key_.assign(e.entry.name).append(1, '\n').append(e.entry.number);
+    if (known_.contains(key_)) {
+        ++counts_.present;
+    } else if (list.full()) {
+        ++counts_.overFull;
+    } else {
+        list.entry(++list.entryCount) = e.entry;
+        known_.insert(key_);
+        added_.push_back(std::move(e));
+        ++counts_.added;
+        counts_.cut += added_.back().cut;
     }
+}
+
+void ListImport::addAgainTo(PhoneList& now) {
+    std::vector<ImportedEntry> added = std::move(added_);
+    added_.clear();
+    knowEntriesOf(now);
+    counts_.added = 0;
+    counts_.cut = 0;
+    for (ImportedEntry& e : added) addEntry(now, e);
 }
 
 ImportCounts addContacts(PhoneList& list, const std::vector<Contact>& contacts) {
@@ -162,8 +178,11 @@ std::string importSummary(const ImportCounts& c, std::string_view fileName, std:
     return line;
 }
 
-void writeImportedList(Files& files, const std::string& listFile, const PhoneList& list) {
-    writeList(files, listFile, list);
+void writeImportedList(Files& files, const std::string& listFile, PhoneList& list, ListImport& import) {
+    saveChangedList(files, listFile, list, [&](PhoneList& now) {
+        import.addAgainTo(now);
+        return ChangeFit::made;
+    });
 }
 
 }  // namespace vp

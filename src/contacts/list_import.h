@@ -44,15 +44,21 @@ class ListImport {
 public:
     explicit ListImport(PhoneList& list);
     void add(const Contact& contact);
+    // Adds the entries this import added to `now` instead, the list as the file holds it
+    // after another program saved it; the counts are then of that.
+    void addAgainTo(PhoneList& now);
     const ImportCounts& counts() const { return counts_; }
     int contacts() const { return contacts_; }  // how many were added or left out
 
 private:
+    void addEntry(PhoneList& list, ImportedEntry& e);
+    void knowEntriesOf(const PhoneList& list);
     PhoneList& list_;
     ImportCounts counts_;
     int contacts_ = 0;
     std::unordered_set<std::string> known_;  // name and number of every entry in the list
     std::string key_;
+    std::vector<ImportedEntry> added_;  // at most the 300 a list holds
 };
 
 // All at once (for the tests and the writers' own check).
@@ -61,7 +67,8 @@ ImportCounts addContacts(PhoneList& list, const std::vector<Contact>& contacts);
 // The one line that tells what an import did.
 std::string importSummary(const ImportCounts& counts, std::string_view fileName, std::string_view listFile);
 
-// The import's one write of the list file, whole and atomically.
-void writeImportedList(Files& files, const std::string& listFile, const PhoneList& list);
+// The import's one write of the list file, whole and atomically, under the list's lock: a
+// list a running vp saved meanwhile gets the import's entries added to what it holds now.
+void writeImportedList(Files& files, const std::string& listFile, PhoneList& list, ListImport& import);
 
 }  // namespace vp

@@ -135,6 +135,8 @@ TEST(MakeList, TypedNamesBecomeTheListName) {
         {{"a/b", "e"}, "E", 1},
         {{"../x"}, "vp", 1},  // a dot first: back to the main screen
         {{".abc"}, "vp", 1},
+        {{".."}, "vp", 1},
+        {{"a\x1e" "b"}, "AB", 0},  // a control character (Ctrl-^) is no text: refused as it is typed
         {{""}, "vp", 0},
         {{"   "}, "vp", 0},
     };
