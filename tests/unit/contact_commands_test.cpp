@@ -103,6 +103,23 @@ TEST_F(ContactCommands, AnImportTakesTurnsWithASaveAndAddsToWhatItSaved) {
     EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 1 left out (1 contact without a number)\n");
 }
 
+// The save meanwhile added one of the import's entries itself: counted as there, not added twice.
+TEST_F(ContactCommands, AnEntryTheSaveAddedIsThereAlready) {
+    const std::string mobile = entryLines("Jones, Anna (mobile)", 2, "", "555-9999");
+    dir.write("vp.lst", "");
+    dir.write("in.vcf", kCards);
+    FileLock saving = files.lockForSaving("vp.lst");
+    int status = -1;
+    std::thread importing([&] { status = import("in.vcf"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Files(dir.path()).replace("vp.lst", mobile);
+    saving = FileLock();
+    importing.join();
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst"), mobile + entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234"));
+    EXPECT_EQ(summary(), "1 entry added to vp.lst, 1 already there, 1 left out (1 contact without a number)\n");
+}
+
 TEST_F(ContactCommands, ImportIntoAFullListCountsWhatIsLeftOut) {
     std::string full;
     for (int i = 1; i <= 299; ++i) full += entryLines("P" + std::to_string(i), i, "", std::to_string(i));
