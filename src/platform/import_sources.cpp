@@ -10,21 +10,12 @@
 #include <climits>
 
 #include "platform/failure.h"
+#include "platform/file_handles.h"
 
 namespace vp {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, int error = errno) { throw Failure(what, error); }
-
-struct OpenFile {
-    int fd;
-    explicit OpenFile(int f) : fd(f) {}
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-};
 
 bool endsInVcf(const std::string& name) {
     if (name.size() <= 4 || name[0] == '.') return false;
@@ -63,13 +54,12 @@ SourceKind sourceKindOf(const std::string& path) {
 
 std::string readPlainFile(const std::string& path, size_t maxBytes) {
     // Without waiting, so that a FIFO put in a file's place cannot hang the open.
-    OpenFile f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    fileio::Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (f.fd < 0) fail("open");
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) fail("fstat");
     if (!S_ISREG(st.st_mode)) fail("not a plain file", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    int flags = ::fcntl(f.fd, F_GETFL);
-    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
+    fileio::clearNonBlocking(f.fd);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) fail("the file is too large", EFBIG);
     std::string out;
     out.reserve(static_cast<size_t>(st.st_size) + 1);  // + 1: the read that finds the end
