@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calls/log_commands.h"
@@ -75,11 +77,20 @@ int answerWithoutTerminal(const vp::MainOptions& options) {
     return -1;
 }
 
+// A relative --modem path names a device from where vp was started, not from --dir.
+std::string modemPath(const std::string& given) {
+    if (given.empty() || given.front() == '/') return given;
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    return failed ? given : (here / given).string();
+}
+
 int runDialer(const vp::MainOptions& options, const char* executablePath) {
     std::unique_ptr<vp::Platform> platform;
+    const std::string modem = modemPath(options.modem);
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
-        platform = vp::makeRealPlatform(executablePath);
+        platform = vp::makeRealPlatform(executablePath, modem);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vp: %s\n", e.what());
         return 3;
@@ -91,7 +102,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
-        return 128 + t.signal;
+        return t.exitStatus();
     } catch (const std::exception& e) {
         // Nothing should get here; if it does, leave the terminal usable and say why.
         platform.reset();

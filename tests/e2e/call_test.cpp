@@ -103,6 +103,8 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
     EXPECT_FALSE(term.altScreen()) << term.dump();
+    EXPECT_NE(modem.log().find("ATDT5550101\r\rATH0\r"), std::string::npos) << "the dial aborted, then hung up\n"
+                                                                           << modem.log();
     if (locking) {
         EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock file left behind";
     }
@@ -110,6 +112,20 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the device is still held";
     ::close(fd);
+}
+
+// The way out of the screen that asks for a larger terminal hangs up a dialed call too.
+TEST_F(CallE2e, LeavingTheTooSmallTerminalHangsUp) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    term.resize(20, 70);
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
+        << term.dump();
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_NE(modem.log().find("ATDT5550101\r\rATH0\r"), std::string::npos) << modem.log();
 }
 
 // A tel: link handed over as a desktop does: the main screen comes up and the number of

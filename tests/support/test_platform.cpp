@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -102,6 +103,12 @@ void TestSerialPort::open(std::string_view portName) {
     ++opens;
 }
 
+void TestSerialPort::close() {
+    if (open_ && dialLive_) ++dtrDrops;
+    open_ = false;
+    dialLive_ = false;
+}
+
 void TestSerialPort::write(std::string_view bytes) {
     if (!open_) throw Failure("port not open", EBADF);
     if (vanished) gone();
@@ -176,7 +183,13 @@ void TestPlatform::idle() {
     clock_.advance(step);
     console_.deliverDue(now());
     serial_.deliverDue(now());
-    if (console_.scriptDone() && now() > console_.lastScriptTime() + patience) throw OutOfScript{};
+    if (signal_ != 0 && now() >= signalAt_) {
+        int sig = std::exchange(signal_, 0);
+        signalAt_ = now();  // the time the program takes to end counts from here
+        throw Terminated{sig};
+    }
+    double lastEvent = std::max(console_.lastScriptTime(), signalAt_);
+    if (console_.scriptDone() && signal_ == 0 && now() > lastEvent + patience) throw OutOfScript{};
 }
 
 }  // namespace vp::test

@@ -99,9 +99,12 @@ public:
     void write(std::string_view bytes) override;
     int waiting() override;
     std::string readAll() override;
-    void close() override { open_ = false; }
+    void close() override;
+    bool dialLive() const override { return dialLive_; }
+    void setDialLive(bool live) override { dialLive_ = live && open_; }
     std::string deviceName() const override { return device; }
     std::string problem() const override { return problem_; }
+    std::string unansweredNote() const override { return unanswered; }
 
     void replyAt(double time, std::string bytes) { scripted_.push_back({time, std::move(bytes)}); }
     void deliverDue(double now);
@@ -113,6 +116,8 @@ public:
     std::string openProblem = "not found";         // the reason a failing open gives
     std::string received;      // every byte the program sent
     int opens = 0;
+    int dtrDrops = 0;          // closes while a dial was live: the modem hung up by DTR
+    std::string unanswered;    // what the port says when its device answers nothing
     // Called with each write; may queue replies (the Hayes simulator hooks in here).
     std::function<void(std::string_view, TestSerialPort&)> responder;
     // Called on every idle pass with the virtual time; may queue replies that came due.
@@ -122,6 +127,7 @@ public:
 private:
     [[noreturn]] void gone();
     bool open_ = false;
+    bool dialLive_ = false;
     std::string problem_;
     std::string pending_;
     std::deque<std::pair<double, std::string>> scripted_;
@@ -168,6 +174,12 @@ public:
     const TempDir& dir() const { return dir_; }
     double now() const { return clock_.monotonicSeconds(); }
 
+    // The first idle() at or after `time` throws Terminated{sig}, as the real one does.
+    void signalAt(double time, int sig) {
+        signalAt_ = time;
+        signal_ = sig;
+    }
+
     double step = 0.01;         // virtual seconds an idle pass takes
     double patience = 600.0;    // virtual seconds past the last event before OutOfScript
     long idles = 0;
@@ -176,6 +188,8 @@ public:
     double lastWakeDeadline = 0;
 
 private:
+    double signalAt_ = -1;
+    int signal_ = 0;
     TempDir dir_;
     TestConsole console_;
     VirtualClock clock_;

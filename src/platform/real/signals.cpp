@@ -81,6 +81,7 @@ int takePending() {
     while (gPipe[0] >= 0 && ::read(gPipe[0], buf, sizeof buf) > 0) {
     }
     int sig = gPending;
+    gPending = 0;
     return sig;
 }
 

@@ -16,7 +16,7 @@ void ignoreFileSizeLimit();
 // The read end of the wake-up pipe, for poll().
 int wakeFd();
 
-// The termination signal that arrived (it stays pending), 0 when none; empties the pipe.
+// The termination signal that arrived since the last call, 0 when none; empties the pipe.
 int takePending();
 
 // Crash handlers write `restore` to the terminal and put back the saved settings.
