@@ -12,12 +12,12 @@
 #include "dialer/listening.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 
 namespace vp {
 namespace {
 
-constexpr int kNoInput = 66, kDataError = 65, kCannotWrite = 74;
 // Caller ID lines come together: a short quiet after one means the report is whole.
 constexpr double kReportSettles = 0.5;
 
@@ -82,11 +82,11 @@ private:
 int configurationProblem(const ConfigRead& read, std::ostream& err) {
     if (read.fault == ConfigFault::cannotOpen) {
         err << "vp: no readable " << kConfigFileName << " here: start vp once to make the settings" << std::endl;
-        return kNoInput;
+        return kExitNoInput;
     }
     err << "vp: " << kConfigFileName << " cannot be read whole (line " << read.line
         << "): correct it in the configuration dialog" << std::endl;
-    return kDataError;
+    return kExitBadData;
 }
 
 int leave(Program& p, int status) {
@@ -118,7 +118,7 @@ int watchCalls(Program& p, std::string_view commandTail, std::ostream& out, std:
             }
             double now = p.platform.clock().monotonicSeconds();
             lines.heard(turn, l, now);
-            if (lines.failed()) return leave(p, kCannotWrite);
+            if (lines.failed()) return leave(p, kExitCannotWrite);
             if (lines.pending()) p.platform.wakeBy(lines.dueAt());
             if (!turn.portProblem.empty() && turn.portProblem != lastProblem)
                 err << "vp: not listening: " << turn.portProblem << "; trying again every 30 seconds" << std::endl;

@@ -30,7 +30,8 @@ public:
     // since the last idle(). A loop that must act at a given time asks for it on every
     // pass. Throws Terminated once after SIGTERM, SIGHUP, SIGINT or another ending signal
     // (or the too-small terminal's way out); from then on it only waits, so the line can
-    // be given back.
+    // be given back. Suspends the program on Ctrl-Z or SIGTSTP (not while a dial is live)
+    // and draws everything again after SIGCONT.
     virtual void idle() = 0;
 
     // The next idle() returns by this moment of the monotonic clock (seconds) at the latest.

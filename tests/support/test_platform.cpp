@@ -25,10 +25,13 @@ void TestConsole::typeAt(double time, const std::string& cp437Text) {
 void TestConsole::deliverDue(double now) {
     // Stable: events at the same time arrive in the order they were scripted.
     std::stable_sort(script_.begin(), script_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    wheel_ = 0;
     while (!script_.empty() && script_.front().time <= now) {
         const Event& e = script_.front();
         if (e.isMouse)
             mouse_ = e.mouse;
+        else if (e.wheel != 0)
+            wheel_ += e.wheel;
         else
             keys_.push_back(e.key);
         script_.pop_front();

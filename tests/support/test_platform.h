@@ -30,12 +30,23 @@ public:
         script_.push_back({time, 0, MouseState{row, col, leftDown}, true});
         last_ = std::max(last_, time);
     }
+    // Wheel notches: negative up, positive down. As on a terminal, notches no loop takes
+    // in the pass they arrive are gone.
+    void wheelAt(double time, int notches) {
+        script_.push_back({time, 0, {}, false, notches});
+        last_ = std::max(last_, time);
+    }
     void deliverDue(double now);
     double lastScriptTime() const { return last_; }
     bool scriptDone() const { return script_.empty() && keys_.empty(); }
 
     int readKey() override;
     void flushKeys() override { keys_.clear(); }
+    int takeWheel() override {
+        int notches = wheel_;
+        wheel_ = 0;
+        return notches;
+    }
     bool mouseReset() override { return hasMouse; }
     MouseState mouse() const override { return mouse_; }
     void placeMouse(int row, int col) override {
@@ -70,10 +81,12 @@ private:
         int key;
         MouseState mouse;
         bool isMouse;
+        int wheel = 0;
     };
     std::deque<Event> script_;  // kept in time order by deliverDue's scan
     std::deque<int> keys_;
     MouseState mouse_{};
+    int wheel_ = 0;
     double last_ = 0;
 };
 

@@ -69,6 +69,7 @@ public:
 private:
     void endIfAsked();
     [[noreturn]] void end(int signal);
+    void followJobControl();
     void presentBeforeWriting(bool whole);
     timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
@@ -116,6 +117,22 @@ void RealPlatform::presentBeforeWriting(bool whole) {
     console_.present();
 }
 
+// Ctrl-Z and a stop from outside give the terminal back to the shell until `fg`; after any
+// stop the terminal is taken back whole, since the shell and others may have used it.
+void RealPlatform::followJobControl() {
+    if (ending_) return;  // the line is being given back and the terminal with it
+    if (signals::takeResized()) console_.followTerminalSize();
+    bool stop = signals::takeStopRequest();
+    stop = console_.takeSuspendKey() || stop;
+    if (stop && !serial_.dialLive()) {  // the modem must not be left dialing
+        console_.suspend();
+        signals::stopProgramGroup();
+        signals::takeContinued();  // resume() draws everything anyway
+        console_.resume();
+    }
+    if (signals::takeContinued()) console_.takeTerminalBack();
+}
+
 // Until the earliest moment asked for; for ever (nullptr) when nothing was asked.
 timespec* RealPlatform::sleepFor(timespec& span) {
     double deadline = takeWakeDeadline();
@@ -125,6 +142,7 @@ timespec* RealPlatform::sleepFor(timespec& span) {
 
 void RealPlatform::idle() {
     endIfAsked();
+    followJobControl();
     console_.present();
     // While ending, the terminal may be gone (SIGHUP): it is neither read nor waited on.
     pollfd fds[3] = {{ending_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
@@ -140,6 +158,7 @@ void RealPlatform::idle() {
     if (ending_) return;
     console_.pump();
     endIfAsked();
+    followJobControl();
     console_.nextMouseEvent();
 }
 
