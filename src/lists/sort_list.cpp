@@ -9,8 +9,8 @@
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
-#include "platform/keys.h"
 #include "ui/edit_ends.h"
+#include "ui/kb.h"
 #include "ui/scroll.h"
 #include "ui/window_description.h"
 
@@ -53,25 +53,45 @@ int chooseOrder(ListScreen p) {
     return key == ui::ends::esc ? 0 : p.state.currentEntry;
 }
 
-// ESC stops the sort; any other key waiting is thrown away.
-bool escPressed(ListScreen p) {
-    int key = p.console().readKey();
-    return key == key::esc;
-}
+// The picks go to the scratch file a few kilobytes at a time rather than in a write a pass,
+// which cost more than the scanning; whenever the passes stop, the file holds every pick.
+class ScratchFile {
+public:
+    explicit ScratchFile(ListScreen p) : p_(p) {}
+    void add(const std::string& lines) {
+        pending_ += lines;
+        if (pending_.size() >= kChunk) flush();
+    }
+    void flush() {
+        if (!pending_.empty()) p_.files().append(kScratchFile, pending_);
+        pending_.clear();
+    }
 
-// The passes, each appending its pick to the scratch file; false when ESC stopped them.
+private:
+    static constexpr size_t kChunk = 4096;
+    ListScreen p_;
+    std::string pending_;
+};
+
+// The passes, each adding its pick to the scratch file; false when ESC stopped them.
 bool writeSortedScratch(ListScreen p, SortOrder order) {
     SelectionPasses passes(p.list, order);
+    ui::EscWatch esc(p.platform);  // any other key is thrown away
+    ScratchFile scratch(p);
     while (passes.remaining() > 0) {
-        int pick = passes.nextPick([&p] { return escPressed(p); });
-        if (pick == 0) return false;
+        int pick = passes.nextPick([&esc] { return esc.pressed(); });
+        if (pick == 0) {
+            scratch.flush();  // as far as the sort got
+            return false;
+        }
         // The count left once this pass is done: the last pass shows 0.
         p.kit.wind.PRNTWIND(countText(passes.remaining()) + " ", 7, 19);
         if (passes.remaining() == 0) p.console().present();  // the last figure always shows
-        p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
+        scratch.add(entryFileLines(p.list.entry(pick)));
     }
     // The entries the list does not hold follow, unsorted and unchanged.
-    if (!p.list.keptLines.empty()) p.files().append(kScratchFile, keptFileLines(p.list));
+    if (!p.list.keptLines.empty()) scratch.add(keptFileLines(p.list));
+    scratch.flush();
     return true;
 }
 
