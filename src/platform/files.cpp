@@ -18,15 +18,6 @@
 namespace vp {
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool validName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -190,19 +181,26 @@ void Files::writeAll(int fd, std::string_view bytes, const std::string& what) {
 
 std::optional<std::string> Files::find(std::string_view name) const {
     if (!validName(name)) return std::nullopt;
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return std::nullopt;
-    std::optional<std::string> best;
-    while (dirent* e = ::readdir(d)) {
-        std::string_view n = e->d_name;
-        if (n == name) {
-            best = std::string(n);
-            break;
-        }
-        if (sameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
-    }
-    ::closedir(d);
-    return best;
+    if (entryThere(name)) return std::string(name);
+    if (!names_) names_ = NameIndex::scan(dir_);
+    std::optional<std::string> found = names_ ? names_->find(name) : std::nullopt;
+    if (!found || entryThere(*found)) return found;
+    // Another program removed it since the directory was read: read it again.
+    names_ = NameIndex::scan(dir_);
+    return names_ ? names_->find(name) : std::nullopt;
+}
+
+bool Files::entryThere(std::string_view name) const {
+    struct stat st {};
+    return ::lstat((dir_ + "/").append(name).c_str(), &st) == 0;
+}
+
+void Files::noteCreated(const std::string& name) const {
+    if (names_) names_->add(name);
+}
+
+void Files::noteRemoved(const std::string& name) const {
+    if (names_) names_->erase(name);
 }
 
 std::string Files::target(std::string_view name) const {
@@ -319,6 +317,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
         ::unlink(temp.c_str());
         throw;
     }
+    noteCreated(onDisk);
     Fd dirFd(::open(tempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
 }
@@ -347,6 +346,7 @@ void Files::append(std::string_view name, std::string_view bytes) {
     // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
     Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
     if (fd.fd < 0) failOn("open for append", ::access(p.c_str(), F_OK) == 0 ? onDisk : ".");
+    noteCreated(onDisk);
     clearNonBlocking(fd.fd);
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
@@ -388,6 +388,7 @@ void Files::remove(std::string_view name) {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
     if (::unlink((dir_ + "/" + *found).c_str()) != 0) failOn("unlink", ".");
+    noteRemoved(*found);
 }
 
 namespace {
@@ -418,15 +419,20 @@ void Files::removeStaleTemporaries() const {
         if (temporaryName(e->d_name)) stale.push_back(e->d_name);
     ::closedir(d);
     for (const std::string& name : stale) removeIfStale(dir_ + "/" + name);
+    if (!stale.empty()) forgetNames();
 }
 
 std::vector<DirEntry> Files::list() const {
+    return listMatching([](std::string_view) { return true; });
+}
+
+std::vector<DirEntry> Files::listMatching(const std::function<bool(std::string_view)>& wanted) const {
     DIR* d = ::opendir(dir_.c_str());
     if (!d) fail("opendir");
     std::vector<DirEntry> out;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
+        if (n == "." || n == ".." || !wanted(n)) continue;
         struct stat st {};
         if (::stat((dir_ + "/" + n).c_str(), &st) != 0) continue;  // a dangling link
         out.push_back(DirEntry{n, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) != 0,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/name_index.h"
 
 namespace vp {
 
@@ -54,8 +55,13 @@ public:
 
     // The name on disk that matches ignoring ASCII case (an exact match wins, then the
     // first in byte order); nullopt when none. A name holding "/" never matches.
+    // The exact name is asked for first; only a name not there has the directory read, and
+    // one reading serves every lookup until forgetNames().
     std::optional<std::string> find(std::string_view name) const;
     bool exists(std::string_view name) const { return find(name).has_value(); }
+    // Lets the next lookup read the directory again, to see what other programs did
+    // meanwhile: the platform calls it whenever the program waits, so once a screen.
+    void forgetNames() const { names_.reset(); }
 
     std::unique_ptr<LineReader> openLines(std::string_view name) const;
     std::string readBytes(std::string_view name, size_t maxBytes) const;
@@ -75,6 +81,8 @@ public:
     void removeStaleTemporaries() const;
 
     std::vector<DirEntry> list() const;
+    // Only the entries whose names `wanted` accepts: the others are not even looked at.
+    std::vector<DirEntry> listMatching(const std::function<bool(std::string_view)>& wanted) const;
     std::uint64_t freeBytes() const;
     // Full path of a file, for handing to another program.
     std::string path(std::string_view name) const;
@@ -90,10 +98,15 @@ public:
 
 private:
     std::string target(std::string_view name) const;  // name on disk, or the name as formed
+    bool entryThere(std::string_view exactName) const;
+    // The program's own changes to the directory keep the names read from it true.
+    void noteCreated(const std::string& name) const;
+    void noteRemoved(const std::string& name) const;
     void writeAll(int fd, std::string_view bytes, const std::string& what);
     std::string dir_;
     std::optional<std::uint64_t> writeBudget_;
     std::function<void(bool)> beforeWriting_;
+    mutable std::optional<NameIndex> names_;
 };
 
 }  // namespace vp

@@ -124,6 +124,7 @@ timespec* RealPlatform::sleepFor(timespec& span) {
 }
 
 void RealPlatform::idle() {
+    files_.forgetNames();  // while the program waits, other programs may change the directory
     throwIfSignalled();
     if (console_.quitRequested()) endAtUsersRequest();
     console_.present();
