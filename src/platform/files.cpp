@@ -411,13 +411,11 @@ void removeIfStale(const std::string& path) {
 
 }  // namespace
 
+// The names read here serve the lookups of the start-up that follows.
 void Files::removeStaleTemporaries() const {
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d))
-        if (temporaryName(e->d_name)) stale.push_back(e->d_name);
-    ::closedir(d);
+    if (!names_) names_ = NameIndex::scan(dir_);
+    if (!names_) return;
+    std::vector<std::string> stale = names_->matching(temporaryName);
     for (const std::string& name : stale) removeIfStale(dir_ + "/" + name);
     if (!stale.empty()) forgetNames();
 }
