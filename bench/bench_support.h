@@ -1,6 +1,6 @@
 // What the benchmarks of the real binary share: which program to run, what it costs the
-// machine (CPU, peak memory), and the files a user has: a full list of real-looking
-// entries, and directories crowded with other files.
+// machine (CPU, peak memory), the ways through its screens, and directories crowded with
+// other files.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"
+#include "sample_list.h"
 #include "scenario.h"
 #include "vp_session.h"
 
@@ -64,49 +65,6 @@ inline long peakRssKb(int pid) {
 
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One entry of a list as people keep them: surname first, the first letters varying from
-// one entry to the next, in no order. Entries 0-1559 are all different.
-struct Person {
-    std::string name, description, number;
-};
-
-inline Person person(int i) {
-    static constexpr std::array<const char*, 52> surnames = {
-        "Abbott",  "Baker",    "Carter",  "Dalton",   "Ellis",    "Fischer", "Garcia",  "Hughes",  "Ingram",
-        "Jensen",  "Keller",   "Lambert", "Morales",  "Nakamura", "Olsen",   "Porter",  "Quinn",   "Romero",
-        "Schmidt", "Turner",   "Underwood", "Vasquez", "Walsh",   "Xiong",   "Young",   "Zimmer",  "Archer",
-        "Brennan", "Castillo", "Doyle",   "Evans",    "Fleming",  "Gallagher", "Holt",  "Iverson", "Jacobs",
-        "Kowalski", "Lindqvist", "Murphy", "Novak",   "Ortega",   "Pham",    "Ramirez", "Sullivan", "Tanaka",
-        "Ulrich",  "Vogel",    "Weber",   "Yilmaz",   "Zhang",    "Moreau",  "Bianchi"};
-    static constexpr std::array<const char*, 30> firstNames = {
-        "Ruth",  "James", "Maria", "Chen",   "Olga",  "Peter",  "Amara",  "Lars",    "Sofia", "Tom",
-        "Ines",  "Yusuf", "Grace", "Marek",  "Hana",  "David",  "Elena",  "Kofi",    "Anna",  "Ravi",
-        "Julia", "Omar",  "Nina",  "Pablo",  "Freya", "Kenji",  "Lucia",  "Mateo",   "Zoe",   "Bruno"};
-    static constexpr std::array<const char*, 12> notes = {
-        "Dentist, Main Street", "Plumber - evenings only", "Sister-in-law", "Accountant (taxes)",
-        "Garage: the blue Volvo", "School office", "Landlord", "Piano teacher, Tuesdays",
-        "Vet - emergencies 24h", "Old colleague from Leeds", "Book club", "Insurance agent"};
-    const size_t s = static_cast<size_t>(i) % surnames.size();
-    const size_t f = (static_cast<size_t>(i) / surnames.size() + 7 * static_cast<size_t>(i)) % firstNames.size();
-    std::string digits = std::to_string(1000 + (i * 7919) % 9000);
-    return {std::string(surnames[s]) + ", " + firstNames[f], notes[static_cast<size_t>(i) % notes.size()],
-            "(" + std::to_string(201 + (i * 37) % 700) + ") 555-" + digits};
-}
-
-// The people of a full list in the order the list holds them: shuffled, so neighbours
-// differ in their first letters and a sort has work to do.
-inline std::vector<Person> fullListPeople(int count = 300) {
-    std::vector<Person> people;
-    for (int i = 0; i < count; ++i) people.push_back(person((i * 7919) % count));
-    return people;
-}
-
-inline std::string listFileOf(const std::vector<Person>& people) {
-    std::string text;
-    for (const Person& p : people) text += vp::test::listEntry(p.name, p.description, p.number);
-    return text;
 }
 
 // `count` empty files that are none of the program's ("photo000123.jpg"), as a camera's
