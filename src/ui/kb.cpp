@@ -17,7 +17,6 @@ bool EscWatch::pressed() {
     if (looked_ && now < nextLook_) return false;
     looked_ = true;
     nextLook_ = now + interval;
-    ++looks_;
     for (int key = console_.readKey(); key != 0; key = console_.readKey())
         if (key == key::esc) return true;
     return false;

@@ -16,11 +16,9 @@ public:
 
     // Called as often as the work likes; true when ESC was found.
     bool pressed();
-    long looks() const { return looks_; }
-
-    static constexpr double interval = 0.01;
 
 private:
+    static constexpr double interval = 0.01;
     // Even the clock costs more than a step of the work: it is read once every so many calls.
     static constexpr int callsPerClockRead = 64;
 
@@ -29,7 +27,6 @@ private:
     int calls_ = 0;
     double nextLook_ = 0;
     bool looked_ = false;
-    long looks_ = 0;
 };
 
 }  // namespace vp::ui
