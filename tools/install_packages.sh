@@ -23,6 +23,8 @@ libvterm-dev     test
 man-db           test
 iaxmodem         test
 abook            test
+desktop-file-utils test
+zsh              test
 dpkg-dev         package
 file             package
 clang            ci
