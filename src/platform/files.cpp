@@ -138,10 +138,21 @@ void Files::writeAll(int fd, std::string_view bytes, const std::string& what) {
 std::optional<std::string> Files::find(std::string_view name) const {
     if (!validName(name)) return std::nullopt;
     if (entryThere(name)) return std::string(name);
-    if (!names_) names_ = NameIndex::scan(dir_);
-    std::optional<std::string> found = names_ ? names_->find(name) : std::nullopt;
+    std::optional<std::string> found = inOtherCase(name);
     if (!found || entryThere(*found)) return found;
-    // Another program removed it since the directory was read: read it again.
+    // Another program removed it since the directory was read: look again.
+    forgetNames();
+    return inOtherCase(name);
+}
+
+std::optional<std::string> Files::inOtherCase(std::string_view name) const {
+    if (names_) return names_->find(name);
+    if (auto known = cases_.known(name)) return *known;
+    if (casesCheaperThanReading(dir_, name)) {
+        std::optional<std::string> found = findByCases(dir_, name);
+        cases_.remember(name, found);
+        return found;
+    }
     names_ = NameIndex::scan(dir_);
     return names_ ? names_->find(name) : std::nullopt;
 }
@@ -153,10 +164,12 @@ bool Files::entryThere(std::string_view name) const {
 
 void Files::noteCreated(const std::string& name) const {
     if (names_) names_->add(name);
+    cases_.created(name);
 }
 
 void Files::noteRemoved(const std::string& name) const {
     if (names_) names_->erase(name);
+    cases_.removed(name);
 }
 
 std::string Files::target(std::string_view name) const {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/name_index.h"
+#include "platform/name_lookup.h"
 
 namespace vp {
 
@@ -88,13 +88,17 @@ public:
 
     // The name on disk that matches ignoring ASCII case (an exact match wins, then the
     // first in byte order); nullopt when none. A name holding "/" never matches.
-    // The exact name is asked for first; only a name not there has the directory read, and
-    // one reading serves every lookup until forgetNames().
+    // The exact name is asked for first; only a name not there has the directory read (or,
+    // in a large directory, its other letter cases asked for), and one reading serves every
+    // lookup until forgetNames().
     std::optional<std::string> find(std::string_view name) const;
     bool exists(std::string_view name) const { return find(name).has_value(); }
     // Lets the next lookup read the directory again, to see what other programs did
     // meanwhile: the platform calls it whenever the program waits, so once a screen.
-    void forgetNames() const { names_.reset(); }
+    void forgetNames() const {
+        names_.reset();
+        cases_.clear();
+    }
 
     // Only plain files are read; a name that stands for anything else fails (Failure::wrongKind).
     std::unique_ptr<LineReader> openLines(std::string_view name, Links links = Links::ownFiles) const;
@@ -150,6 +154,7 @@ public:
 private:
     std::string target(std::string_view name) const;  // name on disk, or the name as formed
     bool entryThere(std::string_view exactName) const;
+    std::optional<std::string> inOtherCase(std::string_view name) const;  // as this screen knows the directory
     // The program's own changes to the directory keep the names read from it true.
     void noteCreated(const std::string& name) const;
     void noteRemoved(const std::string& name) const;
@@ -158,6 +163,7 @@ private:
     std::optional<std::uint64_t> writeBudget_;
     std::function<void(bool)> beforeWriting_;
     mutable std::optional<NameIndex> names_;
+    mutable CaseAnswers cases_;
 };
 
 class Files::Scratch {

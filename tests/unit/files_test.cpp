@@ -103,8 +103,25 @@ TEST_F(FilesTest, NamesAreFoundIgnoringCaseExactFirst) {
 }
 
 // One reading of the directory serves the lookups until the names are forgotten: every
-// name the program itself creates or removes in between must still be found as it is.
-TEST_F(FilesTest, LookupsSeeTheFilesTheProgramMakesAndRemoves) {
+// name the program itself creates or removes in between must still be found as it is. In a
+// directory crowded with other files a name's letter cases are asked for instead of reading
+// it: the answers are the same.
+class FileLookups : public FilesTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < GetParam(); ++i) {
+            int fd = ::open((dir.path() + "/photo" + std::to_string(100000 + i) + ".jpg").c_str(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(OtherFiles, FileLookups, ::testing::Values(0, 8000),
+                         [](const auto& info) { return info.param == 0 ? "clean" : "crowded"; });
+
+TEST_P(FileLookups, SeeTheFilesTheProgramMakesAndRemoves) {
     dir.write("Friends.lst", "f");
     dir.write("A.LST", "upper");
     dir.write("a.lst", "lower");
@@ -137,7 +154,7 @@ TEST_F(FilesTest, LookupsSeeTheFilesTheProgramMakesAndRemoves) {
 
 // What other programs do is seen once the names are forgotten (the platform does so each
 // time the program waits); a name they removed is never handed out even before.
-TEST_F(FilesTest, OtherProgramsFilesAreSeenOnceTheNamesAreForgotten) {
+TEST_P(FileLookups, SeeOtherProgramsFilesOnceTheNamesAreForgotten) {
     dir.write("Gone.lst", "g");
     EXPECT_EQ(files.find("NEW.LST"), std::nullopt);
     EXPECT_EQ(files.find("gone.LST"), "Gone.lst");

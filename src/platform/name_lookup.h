@@ -1,5 +1,7 @@
 #pragma once
+// Finding a file's name whatever its letter case, at the least cost the directory allows.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +40,27 @@ private:
     std::string pool_;
     std::vector<Name> names_;
 };
+
+// What asking for names' letter cases found, kept for the lookups of one screen as the
+// index is, and kept true as the program creates and removes names.
+class CaseAnswers {
+public:
+    // The answer found for this name, or nullopt when it was not asked for yet.
+    std::optional<std::optional<std::string>> known(std::string_view name) const;
+    void remember(std::string_view name, const std::optional<std::string>& answer);
+    void created(std::string_view name);
+    void removed(std::string_view name);
+    void clear() { answers_.clear(); }
+
+private:
+    std::map<std::string, std::optional<std::string>, std::less<>> answers_;  // by the name in small letters
+};
+
+// In a large directory a short name is found sooner by asking for each of its letter cases
+// (512 for "vpsort.tmp") than by reading 100,000 names: whether that is so here, by the
+// directory's size.
+bool casesCheaperThanReading(const std::string& directory, std::string_view name);
+// The name's letter cases that exist, by the same rule as NameIndex::find.
+std::optional<std::string> findByCases(const std::string& directory, std::string_view name);
 
 }  // namespace vp
