@@ -186,6 +186,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
+        } else if (names(word, "--modem", "-m")) {
+            // Taken by the commands without a terminal too, so an alias that names the modem serves them.
+            if (!takeValue(args, i, "--modem", "-m", o.modem) || o.modem.empty())
+                return usageError("option '" + word + "' needs a device");
         } else if (names(word, "--import", "")) {
             if (!command(word, RunMode::importContacts)) return oneAtATime(word);
             if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
@@ -228,6 +232,9 @@ std::string usageText() {
            "                 leading '.' or control character\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir DIR  work in DIR instead of the current directory\n"
+           "  -m, --modem DEVICE\n"
+           "                 dial through DEVICE (for example /dev/ttyACM0 or a name in\n"
+           "                 /dev/serial/by-id/) instead of the COMn of the settings\n"
            "      --dial WHAT [LIST]\n"
            "                 start on the main screen and dial WHAT at once: a tel: link,\n"
            "                 a number, or the start of an entry's name\n"
@@ -255,13 +262,14 @@ std::string usageText() {
            "Files in the working directory: vp.cnf (the settings), LIST.lst (a list),\n"
            "LIST.log (its call log), LIST.old and vpsort.tmp (sorting), title.dat (the\n"
            "banner, also found where vp is installed), COM1, COM2... (links to modems;\n"
-           "without one COMn is /dev/ttyS(n-1)).\n"
+           "without one COMn is /dev/ttyS(n-1); --modem goes before both).\n"
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when a\n"
            "command without a terminal finds bad data, no input or cannot read or\n"
-           "write, 128+N on signal N.\n"
-           "See vp(1) for the keys, the devices and the files.\n";
+           "write (74 also when this help cannot be written), 128+N on signal N.\n"
+           "See vp(1) for the keys (Ctrl-Z suspends, Ctrl-L redraws), the devices and\n"
+           "the files.\n";
 }
 
 std::string versionText() { return "vp (Vantaphone) " VP_VERSION; }

@@ -24,6 +24,7 @@ constexpr int kUsageExitStatus = 64;  // EX_USAGE
 struct MainOptions {
     RunMode mode = RunMode::program;
     std::string directory;    // --dir: where to work; empty for the current directory
+    std::string modem;        // --modem: the serial device of every call instead of COMn
     std::string commandTail;  // LIST and /H, as one text; for the other commands LIST alone
     std::string importFile;   // --import: the vCard or CSV file
     std::string format;       // --export vcard|csv, --log csv|json|jsonl, --report and --list text|csv(|json)

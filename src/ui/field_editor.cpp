@@ -302,7 +302,7 @@ int InputKit::editField(Editing& e, FieldWork& w) {
     w.filledUp = false;
     paintField(e.s, w.field, w.text, w.f->currentColour, true);
     showCursor(w);
-    console.flushKeys();
+    // Keys typed ahead stay: a line typed past its end goes on in the next field.
     waitMouseUp();
     e.mouseWasDown = false;
     e.pressedShown = 0;

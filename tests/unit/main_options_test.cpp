@@ -134,6 +134,38 @@ TEST(MainOptions, Commands) {
     }
 }
 
+TEST(MainOptions, ModemDevice) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        const char* modem;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{"--modem", "/dev/ttyACM0"}, RunMode::program, "/dev/ttyACM0", "", ""},
+        {{"-m", "/dev/serial/by-id/usb-X-if00", "work"}, RunMode::program, "/dev/serial/by-id/usb-X-if00", "work", ""},
+        {{"-m/dev/ttyUSB1"}, RunMode::program, "/dev/ttyUSB1", "", ""},
+        {{"work", "--modem=ttyS2", "/h"}, RunMode::program, "ttyS2", "work /h", ""},
+        // Taken, and unused, by the commands without a modem, so an alias naming it serves them too.
+        {{"-m", "/dev/ttyACM0", "--export"}, RunMode::exportContacts, "/dev/ttyACM0", "", ""},
+        {{"--modem"}, RunMode::usageError, "", "", "vp: option '--modem' needs a device; try 'vp --help'"},
+        {{"-m"}, RunMode::usageError, "", "", "vp: option '-m' needs a device; try 'vp --help'"},
+        {{"--modem="}, RunMode::usageError, "", "", "vp: option '--modem=' needs a device; try 'vp --help'"},
+        {{"--modems", "x"}, RunMode::usageError, "", "", "vp: unknown option '--modems'; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+        if (c.mode == RunMode::usageError) continue;
+        EXPECT_EQ(got.modem, c.modem) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
+    }
+}
+
 // A list is a file of the working directory: a name that leads elsewhere, hides the file or
 // holds a control character is refused, and echoed with its control characters as "?".
 TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
@@ -180,7 +212,7 @@ TEST(MainOptions, ReportValues) {
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--version", "--import FILE", "--export", "--format", "--",
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--modem DEVICE", "-m,", "--version", "--import FILE", "--export", "--format", "--",
                              "--dial WHAT", "--list", "--log", "--report", "--since DATE", "--until DATE", "--by", "--rate",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;

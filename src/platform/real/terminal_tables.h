@@ -38,9 +38,9 @@ struct CellStyle {
 CellStyle styleFor(std::uint8_t attr, ColourDepth depth);
 int pairCount(ColourDepth depth);  // pairs 1..n-1 to initialise (pair 0 is fixed)
 
-// The SGR sequence that gives an attribute on a plain terminal (for the screen left
-// behind at exit).
-std::string sgrFor(std::uint8_t attr, ColourDepth depth);
+// The SGR sequence that gives an attribute on a plain terminal. `reversed` swaps its
+// colours, bright ones included: a blank drawn so is a solid block of the foreground.
+std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed = false);
 
 // Where the 80x25 screen sits on a terminal of `lines` x `cols`. A larger terminal shows it
 // whole and centred; a 24-row one shows 24 of its rows: 2-25, or 1-24 while the window in
@@ -63,5 +63,27 @@ bool screenCellAt(const View& view, int line, int column, int& row, int& col);
 // A stand-in for a CP437 character on a terminal without UTF-8; line characters are
 // drawn from the terminal's own line set before this is asked.
 char asciiFor(std::uint8_t ch);
+
+// The character of the VT100 line-drawing set (the letter terminfo's acsc names it by)
+// nearest to a CP437 character, 0 when none is near: double lines become single ones,
+// shades and half blocks the checkerboard, full and dark blocks the block ('0').
+char lineLetterFor(std::uint8_t ch);
+// Full and dark blocks: where the terminal has no block, a blank in reversed colours.
+bool isSolidBlock(std::uint8_t ch);
+
+// Terminal sizes beyond these are taken as these: the screen is centred within them.
+// They keep the library far from its own limit and its memory for the windows it keeps
+// (some 80 bytes a cell) small.
+constexpr int kLargestLines = 500;
+constexpr int kLargestColumns = 1000;
+// The largest size the library can hold at all: a LINES or COLUMNS setting above it is
+// refused with its name rather than clamped, as the user set it.
+constexpr int kLibraryLimit = 32767;
+struct Size {
+    int lines = 0;
+    int columns = 0;
+    bool operator==(const Size&) const = default;
+};
+Size clampedSize(Size size);
 
 }  // namespace vp::term
