@@ -19,6 +19,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/import_sources.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,6 +35,11 @@ namespace {
 
 // The commands that need no terminal; the list name follows the dialer's own rules.
 int runCommand(const vp::MainOptions& options) {
+    // The file to import is the user's, named from where vp was started, also with --dir.
+    vp::ImportRequest request;
+    request.source = options.importFile == "-" ? options.importFile : vp::fromCurrentDirectory(options.importFile);
+    request.shownName = options.importFile == "-" ? std::string() : options.importFile;
+    request.charset = options.charset;
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
     } catch (const std::exception& e) {
@@ -44,10 +50,10 @@ int runCommand(const vp::MainOptions& options) {
     vp::removeLeftovers(files);  // as the dialer's start does
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
     vp::LogQuery query{list, options.format, options.since, options.until, options.by, options.rate};
+    request.listName = list;
     try {
         switch (options.mode) {
-            case vp::RunMode::importContacts:
-                return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+            case vp::RunMode::importContacts: return vp::importContacts(files, request, std::cout, std::cerr);
             case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
             case vp::RunMode::printList: return vp::printList(files, list, options.format, std::cout, std::cerr);
             case vp::RunMode::printLog: return vp::printLog(files, query, std::cout, std::cerr);
