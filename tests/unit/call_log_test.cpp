@@ -147,6 +147,7 @@ TEST(CallLog, WrittenOutsideACall) {
     writeToLog(files, "VP.log", record);
     EXPECT_EQ(dir.read("VP.log"), logHeader() + logRecordText(record) + logRecordText(record));
     dir.write("OLD.LOG", "an older log without the header\r\n");
+    files.forgetNames();  // written behind the file code's back, as another program would
     writeToLog(files, "old.log", record);
     EXPECT_EQ(dir.read("OLD.LOG"), "an older log without the header\r\n" + logRecordText(record));
 }
