@@ -105,18 +105,21 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     signals::armCrashRestore(restoreString());
 }
 
-// A terminal larger than the library can hold (or than is worth its memory) is taken as
-// the largest it holds; a LINES or COLUMNS set beyond its limit is the user's to mend.
+// A terminal larger than the library can hold is taken as the largest it holds; a LINES or
+// COLUMNS set beyond its limit is the user's to mend. The library is told of a terminal one
+// column wide: the program draws its own updates, and the library's three copies of the
+// screen (some 80 bytes a cell) would hold nothing anyone reads. It keeps the true number of
+// lines, which its scroll region and its leaving for the shell follow.
 void TerminalConsole::startLibrary() {
     for (const char* name : {"LINES", "COLUMNS"})
         if (sizeSetting(name) > term::kLibraryLimit)
             throw std::runtime_error(std::string(name) + "=" + std::getenv(name) +
                                      " is larger than this terminal library handles");
     term::Size size = sizeNow();
-    term::Size fit = term::clampedSize(size);
-    std::optional<SettingForStart> lines, columns;
-    if (fit.lines != size.lines) lines.emplace("LINES", fit.lines);
-    if (fit.columns != size.columns) columns.emplace("COLUMNS", fit.columns);
+    size_ = term::clampedSize(size);
+    std::optional<SettingForStart> lines;
+    if (size_.lines != size.lines) lines.emplace("LINES", size_.lines);
+    SettingForStart columns("COLUMNS", 1);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         const char* name = std::getenv("TERM");
@@ -174,21 +177,18 @@ std::string TerminalConsole::restoreString() const {
 }
 
 void TerminalConsole::fitToTerminal(bool drawNow) {
-    tooSmall_ = LINES < kScreenRows - 1 || COLS < columns;
+    tooSmall_ = size_.lines < kScreenRows - 1 || size_.columns < columns;
     drawnValid_ = false;
-    writer_.setSize(LINES, COLS);
+    writer_.setSize(size_.lines, size_.columns);
     if (tooSmall_) {
         view_ = term::View{};
         view_.tooSmall = true;
-        erase();
-        clearok(curscr, TRUE);
-        mvaddnstr(0, 0, kEnlarge, COLS);
-        curs_set(0);
-        cursorVisibility_ = 0;
-        refresh();
-        erase();
+        libraryCleared_ = false;
+        writer_.clearScreen();
+        writer_.append(std::string_view(kEnlarge).substr(0, static_cast<size_t>(std::max(size_.columns, 0))));
+        showCursor(0);
         writer_.forget();
-        libraryCleared_ = false;  // it shows the message
+        writeAll(writer_.take());
     } else {
         markChanged();
         if (drawNow) present();
@@ -200,8 +200,10 @@ void TerminalConsole::fitToTerminal(bool drawNow) {
 void TerminalConsole::followTerminalSize() {
     if (!open_ || suspended_) return;
     term::Size size = term::clampedSize(sizeNow());
-    if (size.lines > 0 && size.columns > 0 && (size.lines != LINES || size.columns != COLS))
-        resizeterm(size.lines, size.columns);
+    if (size.lines > 0 && size.columns > 0) {
+        if (size.lines != size_.lines) resizeterm(size.lines, 1);
+        size_ = size;
+    }
     fitToTerminal();
 }
 
@@ -209,7 +211,7 @@ void TerminalConsole::followTerminalSize() {
 void TerminalConsole::showView() {
     CursorRecord cur = saveCursor();
     int cursorRow = cursorVisible() ? cur.row : 0;
-    term::View v = term::viewFor(LINES, COLS, focusTop(), focusBottom(), cursorRow);
+    term::View v = term::viewFor(size_.lines, size_.columns, focusTop(), focusBottom(), cursorRow);
     if (drawnValid_ && v == view_) return;
     view_ = v;
     if (libraryCleared_)

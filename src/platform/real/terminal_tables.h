@@ -90,8 +90,7 @@ char lineLetterFor(std::uint8_t ch);
 bool isSolidBlock(std::uint8_t ch);
 
 // Terminal sizes beyond these are taken as these: the screen is centred within them.
-// They keep the library far from its own limit and its memory for the windows it keeps
-// (some 80 bytes a cell) small.
+// They keep the library far from its own limit.
 constexpr int kLargestLines = 500;
 constexpr int kLargestColumns = 1000;
 // The largest size the library can hold at all: a LINES or COLUMNS setting above it is
