@@ -20,6 +20,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/import_sources.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -56,6 +57,11 @@ private:
 
 // The commands that need no terminal; the list name follows the dialer's own rules.
 int runCommand(const vp::MainOptions& options) {
+    // The file to import is the user's, named from where vp was started, also with --dir.
+    vp::ImportRequest request;
+    request.source = options.importFile == "-" ? options.importFile : vp::fromCurrentDirectory(options.importFile);
+    request.shownName = options.importFile == "-" ? std::string() : options.importFile;
+    request.charset = options.charset;
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
     } catch (const std::exception& e) {
@@ -66,12 +72,12 @@ int runCommand(const vp::MainOptions& options) {
     vp::removeLeftovers(files);  // as the dialer's start does
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
     vp::LogQuery query{list, options.format, options.since, options.until, options.by, options.rate};
+    request.listName = list;
     StdioBuffer outBuffer(stdout), errBuffer(stderr);
     std::ostream out(&outBuffer), err(&errBuffer);
     try {
         switch (options.mode) {
-            case vp::RunMode::importContacts:
-                return vp::importContacts(files, options.importFile, list, out, err);
+            case vp::RunMode::importContacts: return vp::importContacts(files, request, out, err);
             case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, out, err);
             case vp::RunMode::printList: return vp::printList(files, list, options.format, out, err);
             case vp::RunMode::printLog: return vp::printLog(files, query, out, err);

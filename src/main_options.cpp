@@ -158,7 +158,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     MainOptions o;
     std::vector<std::string> words;
     bool optionsEnded = false;
-    bool sawFormat = false, sawDays = false, sawReportOption = false;
+    bool sawFormat = false, sawDays = false, sawReportOption = false, sawCharset = false;
     std::string commandOption;  // the command asked for, as it was written
     auto command = [&](const std::string& word, RunMode mode) {
         std::string name = word.substr(0, word.find('='));
@@ -194,6 +194,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!command(word, RunMode::importContacts)) return oneAtATime(word);
             if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
                 return usageError("option '" + word + "' needs a file");
+        } else if (names(word, "--charset", "")) {
+            if (!takeValue(args, i, "--charset", "", o.charset) || o.charset.empty())
+                return usageError("option '--charset' needs the name of a character set");
+            sawCharset = true;
         } else if (names(word, "--dial", "")) {
             if (!command(word, RunMode::program)) return oneAtATime(word);
             // Without WHAT, as a desktop starts it with no link, the main screen alone.
@@ -220,6 +224,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             return usageError("unknown option '" + shownSafely(word) + "'");
         }
     }
+    if (sawCharset && o.mode != RunMode::importContacts) return usageError("option '--charset' goes with --import");
     return finished(o, words, sawFormat, sawDays, sawReportOption);
 }
 
@@ -241,7 +246,12 @@ std::string usageText() {
            "\n"
            "Without a terminal:\n"
            "      --import FILE [LIST]\n"
-           "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
+           "                 add the contacts of a vCard or CSV file to LIST (vp);\n"
+           "                 FILE may be a directory of .vcf files, or - for\n"
+           "                 standard input\n"
+           "      --charset NAME\n"
+           "                 with --import: the file's character set when it is not\n"
+           "                 UTF-8 (windows-1251, ISO-8859-7, Shift_JIS...)\n"
            "      --export [LIST] [--format vcard|csv]\n"
            "                 write LIST (vp) to standard output, vCard 3.0 or CSV\n"
            "      --list [LIST] [--format text|csv|json]\n"

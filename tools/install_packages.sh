@@ -23,6 +23,7 @@ libvterm-dev     test
 man-db           test
 iaxmodem         test
 abook            test
+time             test
 desktop-file-utils test
 zsh              test
 dpkg-dev         package

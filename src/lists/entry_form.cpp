@@ -22,7 +22,9 @@ struct Windows {
 constexpr int kFormScreen = 2;
 constexpr int kTextCode = ui::fieldcode::text;
 constexpr int kCapitalsCode = ui::fieldcode::upperText;
-constexpr const char* kNumberCharacters = "|~#*()-0123456789ABCDEFGHIJT";
+// "+" too: numbers imported from address books keep their international "+", and one typed
+// here is the same.
+constexpr const char* kNumberCharacters = "|~#*()-+0123456789ABCDEFGHIJT";
 
 struct FormField {
     int code, row, width;

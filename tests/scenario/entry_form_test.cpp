@@ -46,7 +46,7 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
         {"|~#*9", "|~#*9", 0},  // first: the clicks of a run without refusals
         {"1-800-abc jt", "1-800-ABCJT", 1},
         {"(555) 0100", "(555)0100", 1},
-        {"kxz+5", "5", 4},
+        {"kxz+5", "+5", 3},
     };
     size_t baseClicks = 0;
     for (const Case& c : cases) {
@@ -59,6 +59,14 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
         EXPECT_EQ(one.s().tones.size() - baseClicks, static_cast<size_t>(c.refused)) << "a click per refused key "
                                                                                      << c.typed;
     }
+}
+
+// A Ctrl letter typed into a field would reach the list and the log as a control byte.
+TEST_F(EntryForm, CtrlLettersAreNoText) {
+    keys.menu('a').type("Ann").press(16).press(0x1C).press(0x1F).type("e").press(key::enter).type("Note").press(14);
+    keys.press(key::enter).type("555-0104").press(key::f1);
+    sc.run();
+    EXPECT_EQ(file(), threeEntries() + listEntry("Anne", "Note", "555-0104")) << s().dump();
 }
 
 // Saved without a name or a number, the form stays open with what was typed and says why,

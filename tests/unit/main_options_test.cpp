@@ -134,6 +134,18 @@ TEST(MainOptions, Commands) {
     }
 }
 
+TEST(MainOptions, ImportsCharacterSetAndStandardInput) {
+    MainOptions o = parseMainOptions({"--import", "book.csv", "--charset", "windows-1251", "work"});
+    EXPECT_EQ(o.mode, RunMode::importContacts);
+    EXPECT_EQ(o.charset, "windows-1251");
+    EXPECT_EQ(o.commandTail, "work");
+    EXPECT_EQ(parseMainOptions({"--charset=KOI8-R", "--import=-"}).charset, "KOI8-R");
+    EXPECT_EQ(parseMainOptions({"--import", "-"}).importFile, "-") << "a lone dash is standard input";
+    EXPECT_EQ(parseMainOptions({"--charset", "latin1"}).error, "vp: option '--charset' goes with --import; try 'vp --help'");
+    EXPECT_EQ(parseMainOptions({"--import", "b.csv", "--charset"}).error,
+              "vp: option '--charset' needs the name of a character set; try 'vp --help'");
+}
+
 TEST(MainOptions, ModemDevice) {
     struct Case {
         std::vector<std::string> args;
@@ -212,7 +224,7 @@ TEST(MainOptions, ReportValues) {
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--modem DEVICE", "-m,", "--version", "--import FILE", "--export", "--format", "--",
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--modem DEVICE", "-m,", "--version", "--import FILE", "--charset NAME", "--export", "--format", "--",
                              "--dial WHAT", "--list", "--log", "--report", "--since DATE", "--until DATE", "--by", "--rate",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -37,17 +38,22 @@ TEST(TerminalKeys, UnknownExtraKeysAreNotMatched) {
     EXPECT_EQ(keyFromCurses(600, ExtraKeys{}), 0);
 }
 
-TEST(TerminalKeys, CharactersBecomeTheirCp437Codes) {
+// A character types its CP437 code; one CP437 lacks, or draws only on a control byte, types
+// its nearest letters, as imported text is written: never ESC for "←".
+TEST(TerminalKeys, CharactersTypeTheirCp437CodesOrNearestLetters) {
+    using Keys = std::vector<int>;
     const struct {
         char32_t ch;
-        int expected;
+        Keys expected;
     } cases[] = {
-        {U'\r', key::enter}, {U'\x1b', key::esc}, {U'\t', key::tab}, {U'\x7f', key::backspace},
-        {U'\b', key::backspace}, {U'\x05', key::ctrlE}, {U'H', 72}, {U' ', 32},
-        {U'é', 130}, {U'☺', 1}, {U'░', 176}, {U'\u00a0', 255},
-        {U'€', 0}, {U'\u4e2d', 0}, {U'\0', 0},  // no CP437 form: refused
+        {U'\r', {key::enter}}, {U'\x1b', {key::esc}}, {U'\t', {key::tab}}, {U'\x7f', {key::backspace}},
+        {U'\b', {key::backspace}}, {U'\x05', {key::ctrlE}}, {U'H', {72}}, {U' ', {32}},
+        {U'é', {130}}, {U'░', {176}}, {U'\u00a0', {255}},
+        {U'€', {'E', 'U', 'R'}}, {U'–', {'-'}}, {U'Ł', {'L'}}, {U'Ж', {'Z', 'h'}}, {U'π', {'p'}},
+        {U'←', {'<', '-'}}, {U'•', {'*'}}, {U'☺', {'?'}}, {U'\u4e2d', {'?'}},
+        {U'\0', {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keyFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
+    for (const auto& c : cases) EXPECT_EQ(keysFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
 }
 
 TEST(TerminalColours, DepthFollowsColoursAndPairs) {

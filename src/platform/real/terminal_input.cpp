@@ -114,13 +114,15 @@ bool TerminalConsole::takePasted(int status, unsigned code) {
     pastedReturn_ = code == '\r';
     if (code == '\r' || (code == '\n' && !afterReturn)) queueKey(key::enter, true);
     else if (code == '\t') queueKey(' ', true);
-    else if (code >= 0x20 && code != 0x7F) queueKey(term::keyFromChar(static_cast<char32_t>(code)), true);
+    else if (code >= 0x20 && code != 0x7F)
+        for (int k : term::keysFromChar(static_cast<char32_t>(code))) queueKey(k, true);
     return true;
 }
 
 void TerminalConsole::takeKey(int status, unsigned code) {
     if (takePasted(status, code)) return;
     int k = 0;
+    std::vector<int> typed;  // a character CP437 lacks types its nearest letters
     if (status == KEY_CODE_YES) {
         if (code == KEY_RESIZE) return;  // the size is followed on SIGWINCH
         if (code == KEY_MOUSE) return takeMouse();
@@ -142,7 +144,8 @@ void TerminalConsole::takeKey(int status, unsigned code) {
             markChanged();
             return;
         }
-        k = term::keyFromChar(static_cast<char32_t>(code));
+        typed = term::keysFromChar(static_cast<char32_t>(code));
+        k = typed.empty() ? 0 : typed.front();
     }
     // Nothing a key would act on is in view while the window is too small. F3 and Ctrl-C
     // still end the program; ESC and q mean back, as everywhere, and do nothing here.
@@ -151,6 +154,7 @@ void TerminalConsole::takeKey(int status, unsigned code) {
         return;
     }
     queueKey(k, false);
+    for (size_t i = 1; i < typed.size(); ++i) queueKey(typed[i], false);
 }
 
 void TerminalConsole::queueMouse(MouseEvent event) {

@@ -31,12 +31,15 @@ int keyFromCurses(int k, const ExtraKeys& extra) {
     }
 }
 
-int keyFromChar(char32_t ch) {
-    if (ch == 0) return 0;
-    if (ch < 0x20) return static_cast<int>(ch);  // ENTER, ESC, TAB, Ctrl letters
-    if (ch == 0x7F) return key::backspace;
-    int b = unicodeToCp437(ch);
-    return b < 0 ? 0 : b;
+std::vector<int> keysFromChar(char32_t ch) {
+    if (ch == 0) return {};
+    if (ch < 0x20) return {static_cast<int>(ch)};  // ENTER, ESC, TAB, Ctrl letters
+    if (ch == 0x7F) return {key::backspace};
+    // Typed as the list's text is imported: "€" types E, U and R, and "←" two characters,
+    // never the ESC that code page 437 draws as an arrow.
+    std::vector<int> keys;
+    for (char c : cp437Text(ch)) keys.push_back(static_cast<unsigned char>(c));
+    return keys;
 }
 
 ColourDepth depthFor(bool hasColours, int colours, int pairs) {

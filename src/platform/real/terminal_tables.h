@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Pure translation tables between the terminal library and the program's own codes,
 // kept apart from the terminal so they can be checked without one.
@@ -15,8 +16,10 @@ struct ExtraKeys {
 // A curses key code (get_wch said KEY_CODE_YES) to our key code; 0 for a key we ignore.
 int keyFromCurses(int cursesKey, const ExtraKeys& extra);
 
-// A character from get_wch to our key code; 0 when it has no CP437 form (refused).
-int keyFromChar(char32_t ch);
+// A character from get_wch as the key codes it types: a control character its own code, a
+// character CP437 lacks (or draws only on a control byte) its nearest letters ("€" E U R,
+// "–" -), "?" when none come near; none for U+0000.
+std::vector<int> keysFromChar(char32_t ch);
 
 enum class ColourDepth { none, eight, sixteen };
 
