@@ -109,23 +109,25 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
 // COLUMNS set beyond its limit is the user's to mend. The library is told of a terminal one
 // column wide: the program draws its own updates, and the library's three copies of the
 // screen (some 80 bytes a cell) would hold nothing anyone reads. It keeps the true number of
-// lines, which its scroll region and its leaving for the shell follow.
+// lines, which its scroll region and its leaving for the shell follow. A terminal that gives
+// no size (a serial line) has the one the library takes from its description.
 void TerminalConsole::startLibrary() {
     for (const char* name : {"LINES", "COLUMNS"})
         if (sizeSetting(name) > term::kLibraryLimit)
             throw std::runtime_error(std::string(name) + "=" + std::getenv(name) +
                                      " is larger than this terminal library handles");
     term::Size size = sizeNow();
-    size_ = term::clampedSize(size);
-    std::optional<SettingForStart> lines;
-    if (size_.lines != size.lines) lines.emplace("LINES", size_.lines);
-    SettingForStart columns("COLUMNS", 1);
+    term::Size fit = term::clampedSize(size);
+    std::optional<SettingForStart> lines, columns;
+    if (fit.lines != size.lines) lines.emplace("LINES", fit.lines);
+    if (fit.columns > 0) columns.emplace("COLUMNS", 1);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         const char* name = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
                                  "\"; set TERM to your terminal's type");
     }
+    size_ = {LINES, fit.columns > 0 ? fit.columns : COLS};
 }
 
 void TerminalConsole::setUpColours() {
