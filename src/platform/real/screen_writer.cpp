@@ -140,8 +140,7 @@ void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, c
     if (erasable(g)) {
         bool toEnd = column + count == columns_ && !caps_->el.empty();
         erase = toEnd ? caps_->el : caps_->erase(count);
-        State after = s;
-        if (!erase.empty()) viaErase = erase.size() + (more ? moveText(after, line, column + count).size() : 0);
+        if (!erase.empty()) viaErase = erase.size() + (more ? moveText(s, line, column + count).size() : 0);
     }
     if (viaErase < literal && viaErase < viaRepeat) {
         out += erase;  // the cursor stays
@@ -172,10 +171,13 @@ void ScreenWriter::drawRow(int line, int column, const Cell* cells, const Cell* 
     std::array<bool, Console::columns> changed{};
     int n = std::min(count, Console::columns);
     if (!lowerRightSafe_ && line == lines_ - 1 && column + n == columns_) --n;  // that cell would scroll
+    bool any = false;
     for (int i = 0; i < n; ++i) {
-        glyphs[static_cast<size_t>(i)] = glyphFor(cells[i]);
         changed[static_cast<size_t>(i)] = shown == nullptr || !(cells[i] == shown[i]);
+        any = any || changed[static_cast<size_t>(i)];
     }
+    if (!any) return;
+    for (int i = 0; i < n; ++i) glyphs[static_cast<size_t>(i)] = glyphFor(cells[i]);
     int drawnTo = -1;  // the end of the cells drawn so far
     for (int i = 0; i < n;) {
         if (!changed[static_cast<size_t>(i)]) {
