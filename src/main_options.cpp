@@ -100,11 +100,12 @@ std::string usageText() {
            "  LIST           the telephone list LIST.lst (default vp): upper-cased,\n"
            "                 an extension dropped, at most 8 characters\n"
            "  /H             never send the modem's hang-up command\n"
-           "  -d, --dir DIR  work in DIR instead of the current directory\n"
-           "      --import FILE [LIST]\n"
+           "  -d, --dir=DIR  work in DIR instead of the current directory\n"
+           "      --import=FILE [LIST]\n"
            "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
-           "      --export [LIST] [--format vcard|csv]\n"
-           "                 write LIST (vp) to standard output, vCard 3.0 or CSV\n"
+           "      --export [LIST] [--format=WORD]\n"
+           "                 write LIST (vp) to standard output, as WORD: vcard\n"
+           "                 (vCard 3.0, the default) or csv\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "  --             end of the options: a LIST after it may begin with \"-\"\n"
@@ -117,9 +118,18 @@ std::string usageText() {
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"
            "import or export finds bad data, no input or cannot write, 128+N on signal N.\n"
-           "See vp(1) for the keys, the devices and the files.\n";
+           "See vp(1) for the keys, the devices and the files.\n"
+           "\n"
+           "Report problems to <" VP_REPORT_ADDRESS ">.\n";
 }
 
-std::string versionText() { return "vp (Vantaphone) " VP_VERSION; }
+// As GNU programs print it: the name and version, the copyright and the licence.
+std::string versionText() {
+    return "vp (Vantaphone) " VP_VERSION "\n"
+           "Copyright (C) 2026 Vantaphone developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
+}
 
 }  // namespace vp
