@@ -17,15 +17,7 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/README.md.gz ${PROJECT_BINARY_DIR}/doc/c
   ${PROJECT_SOURCE_DIR}/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# What software centres show.
-install(FILES ${PROJECT_SOURCE_DIR}/data/vantaphone.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
 if(VP_TESTS)
-  find_program(APPSTREAMCLI_PROGRAM appstreamcli)
-  if(APPSTREAMCLI_PROGRAM)
-    add_test(NAME metainfo_valid COMMAND ${APPSTREAMCLI_PROGRAM} validate --pedantic --no-net --explain
-      ${PROJECT_SOURCE_DIR}/data/vantaphone.metainfo.xml)
-  endif()
   # The version, the maintainer and the address are written in several files that must agree.
   add_test(NAME package_files_agree COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}
     -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${VP_MAINTAINER} -DADDRESS=${VP_REPORT_ADDRESS}

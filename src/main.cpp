@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "calls/log_commands.h"
 #include "contacts/contact_commands.h"
 #include "core/command_line.h"
+#include "core/restart.h"
 #include "core/run.h"
 #include "main_options.h"
 #include "platform/failure.h"
@@ -25,8 +27,8 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace {
 
-// Import and export need no terminal; the list name follows the dialer's own rules.
-int runContactsCommand(const vp::MainOptions& options) {
+// The commands that need no terminal; the list name follows the dialer's own rules.
+int runCommand(const vp::MainOptions& options) {
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
     } catch (const std::exception& e) {
@@ -34,27 +36,35 @@ int runContactsCommand(const vp::MainOptions& options) {
         return 3;
     }
     vp::Files files(".");
+    vp::removeLeftovers(files);  // as the dialer's start does
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
+    vp::LogQuery query{list, options.format, options.since, options.until, options.by, options.rate};
     try {
-        if (options.mode == vp::RunMode::importContacts)
-            return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
-        return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
+        switch (options.mode) {
+            case vp::RunMode::importContacts:
+                return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+            case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
+            case vp::RunMode::printList: return vp::printList(files, list, options.format, std::cout, std::cerr);
+            case vp::RunMode::printLog: return vp::printLog(files, query, std::cout, std::cerr);
+            case vp::RunMode::printReport: return vp::printReport(files, query, std::cout, std::cerr);
+            default: return -1;
+        }
     } catch (const std::bad_alloc&) {
         // As the memory problem screen would: the list is written only once it is whole.
-        std::fputs("vp: not enough memory; the list is left as it was\n", stderr);
+        bool writes = options.mode == vp::RunMode::importContacts || options.mode == vp::RunMode::exportContacts;
+        std::fputs(writes ? "vp: not enough memory; the list is left as it was\n" : "vp: not enough memory\n", stderr);
         return 1;
     }
 }
 
-// Help, version, import and export need no terminal; help and version make no file.
+// Help, version and the commands need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
         case vp::RunMode::help: std::fputs(vp::usageText().c_str(), stdout); return 0;
         case vp::RunMode::version: std::printf("%s\n", vp::versionText().c_str()); return 0;
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
-        case vp::RunMode::importContacts:
-        case vp::RunMode::exportContacts: return runContactsCommand(options);
         case vp::RunMode::program: break;
+        default: return runCommand(options);
     }
     return -1;
 }
@@ -70,6 +80,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
     }
     try {
         vp::Program program(*platform);
+        program.core.dialRequest = options.dial;
         // The dialer reads its command line as one text, as the PC hands a program its tail.
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
@@ -86,6 +97,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vp::prepareProcess();
     const vp::MainOptions options = vp::parseMainOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.mode != vp::RunMode::program) return answerWithoutTerminal(options);
     return runDialer(options, argv[0]);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "lists/tel_uri.h"
+
 namespace vp {
 namespace {
 
@@ -42,7 +44,113 @@ bool names(const std::string& word, std::string_view longName, std::string_view 
     return !shortName.empty() && word.starts_with(shortName);
 }
 
-bool contactsMode(const std::string& word) { return names(word, "--import", "") || word == "--export"; }
+// The commands that run without the dialer's screen, and the --format words each takes.
+struct Command {
+    std::string_view option;
+    RunMode mode;
+    std::vector<std::string_view> formats;  // the first is the default
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"--import", RunMode::importContacts, {"vcard"}},
+        {"--export", RunMode::exportContacts, {"vcard", "csv"}},
+        {"--log", RunMode::printLog, {"csv", "json", "jsonl"}},
+        {"--report", RunMode::printReport, {"text", "csv"}},
+        {"--list", RunMode::printList, {"text", "csv", "json"}},
+    };
+    return all;
+}
+
+const Command* commandOf(RunMode mode) {
+    for (const Command& c : commands())
+        if (c.mode == mode) return &c;
+    return nullptr;
+}
+
+// "a", "a or b", "a, b or c".
+std::string oneOf(const std::vector<std::string_view>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+    return text;
+}
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool holdsControl(std::string_view text) {
+    for (char c : text)
+        if (isControl(c)) return true;
+    return false;
+}
+
+// A word echoed back to the terminal: a control character would act on it, so it shows as "?".
+std::string shownSafely(std::string_view word) {
+    std::string out(word);
+    for (char& c : out)
+        if (isControl(c)) c = '?';
+    return out;
+}
+
+// The word that cannot name a list of the working directory, or none. A list is a file of
+// that directory only: no path ("../x" would write elsewhere or, cut at its dot, silently
+// take vp.lst), no hidden name, no control character in a file name. For the dialer a "/"
+// begins the switch ("WORK/H"), so only the text before it names the list.
+const std::string* refusedListWord(const std::vector<std::string>& words, bool contacts) {
+    if (contacts) {
+        if (words.empty()) return nullptr;
+        const std::string& w = words[0];
+        bool bad = w.find('/') != std::string::npos || w.starts_with('.') || holdsControl(w);
+        return bad ? &w : nullptr;
+    }
+    bool first = true;
+    for (const std::string& w : words) {
+        std::string_view name = std::string_view(w).substr(0, w.find('/'));
+        if (holdsControl(name)) return &w;
+        size_t start = name.find_first_not_of(' ');
+        if (first && start != std::string_view::npos) {
+            if (name[start] == '.') return &w;
+            first = false;
+        }
+        if (w.find('/') != std::string::npos) break;  // the switch text follows
+    }
+    return nullptr;
+}
+
+// The checks that need the whole line: the options that go with a command, the format
+// it writes, and its one list name.
+MainOptions finished(MainOptions o, const std::vector<std::string>& words, bool sawFormat, bool sawDays,
+                     bool sawReportOption) {
+    const Command* command = commandOf(o.mode);
+    const bool exporting = o.mode == RunMode::exportContacts || o.mode == RunMode::printLog ||
+                           o.mode == RunMode::printReport || o.mode == RunMode::printList;
+    if (sawFormat && !exporting) return usageError("option '--format' goes with --export, --list, --log or --report");
+    if (sawDays && o.mode != RunMode::printLog && o.mode != RunMode::printReport)
+        return usageError("options '--since' and '--until' go with --log or --report");
+    if (sawReportOption && o.mode != RunMode::printReport) return usageError("options '--by' and '--rate' go with --report");
+    if (command) {
+        bool known = false;
+        for (std::string_view f : command->formats) known = known || f == o.format;
+        if (!sawFormat) o.format = command->formats.front();
+        else if (!known) return usageError("option '--format' takes " + oneOf(command->formats));
+        if (words.size() > 1) {
+            bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
+            return usageError("'" + shownSafely(words[1]) + "': " +
+                              (contacts ? std::string("import and export take") : std::string(command->option) + " takes") +
+                              " one list name");
+        }
+    }
+    if (const std::string* bad = refusedListWord(words, command != nullptr))
+        return usageError("'" + shownSafely(*bad) + "' is not a list name");
+    if (o.mode == RunMode::program && isTelUri(o.dial) && !telUriNumber(o.dial))
+        return usageError("'" + shownSafely(o.dial) + "' is not a telephone number");
+    for (const std::string& w : words) {
+        if (!o.commandTail.empty()) o.commandTail += ' ';
+        o.commandTail += w;
+    }
+    return o;
+}
+
 
 }  // namespace
 
@@ -50,7 +158,18 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     MainOptions o;
     std::vector<std::string> words;
     bool optionsEnded = false;
-    bool sawFormat = false;
+    bool sawFormat = false, sawDays = false, sawReportOption = false;
+    std::string commandOption;  // the command asked for, as it was written
+    auto command = [&](const std::string& word, RunMode mode) {
+        std::string name = word.substr(0, word.find('='));
+        if (!commandOption.empty()) return false;
+        commandOption = name;
+        o.mode = mode;
+        return true;
+    };
+    auto oneAtATime = [&](const std::string& word) {
+        return usageError(commandOption + " and " + word.substr(0, word.find('=')) + " are used one at a time");
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (optionsEnded || !isOption(word)) {
@@ -67,30 +186,37 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
-        } else if (contactsMode(word) && o.mode != RunMode::program) {
-            return usageError("--import and --export are used one at a time");
         } else if (names(word, "--import", "")) {
+            if (!command(word, RunMode::importContacts)) return oneAtATime(word);
             if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
                 return usageError("option '" + word + "' needs a file");
-            o.mode = RunMode::importContacts;
-        } else if (word == "--export") {
-            o.mode = RunMode::exportContacts;
+        } else if (names(word, "--dial", "")) {
+            if (!command(word, RunMode::program)) return oneAtATime(word);
+            // Without WHAT, as a desktop starts it with no link, the main screen alone.
+            if (word != "--dial" || i + 1 < args.size()) takeValue(args, i, "--dial", "", o.dial);
+        } else if (word == "--export" || word == "--log" || word == "--report" || word == "--list") {
+            for (const Command& c : commands())
+                if (c.option == word && !command(word, c.mode)) return oneAtATime(word);
         } else if (names(word, "--format", "")) {
-            if (!takeValue(args, i, "--format", "", o.format) || (o.format != "vcard" && o.format != "csv"))
-                return usageError("option '--format' takes vcard or csv");
+            if (!takeValue(args, i, "--format", "", o.format)) return usageError("option '--format' needs a word");
             sawFormat = true;
+        } else if (names(word, "--since", "") || names(word, "--until", "")) {
+            bool since = names(word, "--since", "");
+            if (!takeValue(args, i, since ? "--since" : "--until", "", since ? o.since : o.until))
+                return usageError("option '" + word + "' needs a date");
+            sawDays = true;
+        } else if (names(word, "--by", "")) {
+            if (!takeValue(args, i, "--by", "", o.by)) return usageError("option '--by' needs a word");
+            sawReportOption = true;
+        } else if (names(word, "--rate", "")) {
+            if (!takeValue(args, i, "--rate", "", o.rate) || o.rate.empty())
+                return usageError("option '--rate' needs an amount per minute");
+            sawReportOption = true;
         } else {
-            return usageError("unknown option '" + word + "'");
+            return usageError("unknown option '" + shownSafely(word) + "'");
         }
     }
-    if (sawFormat && o.mode != RunMode::exportContacts) return usageError("option '--format' goes with --export");
-    bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
-    if (contacts && words.size() > 1) return usageError("'" + words[1] + "': import and export take one list name");
-    for (const std::string& w : words) {
-        if (!o.commandTail.empty()) o.commandTail += ' ';
-        o.commandTail += w;
-    }
-    return o;
+    return finished(o, words, sawFormat, sawDays, sawReportOption);
 }
 
 std::string usageText() {
@@ -98,14 +224,33 @@ std::string usageText() {
            "A full-screen telephone dialer for a Hayes modem, in an 80x25 terminal.\n"
            "\n"
            "  LIST           the telephone list LIST.lst (default vp): upper-cased,\n"
-           "                 an extension dropped, at most 8 characters\n"
+           "                 an extension dropped, at most 8 characters; no '/',\n"
+           "                 leading '.' or control character\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir=DIR  work in DIR instead of the current directory\n"
+           "      --dial=WHAT [LIST]\n"
+           "                 start on the main screen and dial WHAT at once: a tel: link,\n"
+           "                 a number, or the start of an entry's name\n"
+           "\n"
+           "Without a terminal:\n"
            "      --import=FILE [LIST]\n"
            "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
            "      --export [LIST] [--format=WORD]\n"
            "                 write LIST (vp) to standard output, as WORD: vcard\n"
            "                 (vCard 3.0, the default) or csv\n"
+           "      --list [LIST] [--format=WORD]\n"
+           "                 the entries of LIST: name, description, number, calls;\n"
+           "                 WORD is text, csv or json\n"
+           "      --log [LIST] [--format=WORD] [--since=DATE] [--until=DATE]\n"
+           "                 the calls in LIST.log: date, start, seconds, name, number,\n"
+           "                 notes and kind (dialed, incoming or missed); WORD is csv,\n"
+           "                 json or jsonl\n"
+           "      --report [LIST] [--by=WORD] [--format=WORD]\n"
+           "               [--since=DATE] [--until=DATE] [--rate=AMOUNT/MINUTE]\n"
+           "                 calls, total and longest time, first and last call per\n"
+           "                 entry, number, day or month (--by); the cost of each call's\n"
+           "                 started minutes at AMOUNT a minute; --format text or csv\n"
+           "                 DATE is 2026-12-25, 2026-12 or 2026; both ends count\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "  --             end of the options: a LIST after it may begin with \"-\"\n"
@@ -116,8 +261,9 @@ std::string usageText() {
            "without one COMn is /dev/ttyS(n-1)).\n"
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
-           "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when an\n"
-           "import or export finds bad data, no input or cannot write, 128+N on signal N.\n"
+           "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when a\n"
+           "command without a terminal finds bad data, no input or cannot read or\n"
+           "write, 128+N on signal N.\n"
            "See vp(1) for the keys, the devices and the files.\n"
            "\n"
            "Report problems to <" VP_REPORT_ADDRESS ">.\n";

@@ -12,6 +12,9 @@ enum class RunMode {
     usageError,  // a line on standard error, exit status kUsageExitStatus
     importContacts,  // --import FILE [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
+    printLog,        // --log [LIST]: the call records on standard output
+    printReport,     // --report [LIST]: the call totals on standard output
+    printList,       // --list [LIST]: the entries on standard output
 };
 
 constexpr int kUsageExitStatus = 64;  // EX_USAGE
@@ -21,9 +24,13 @@ constexpr int kUsageExitStatus = 64;  // EX_USAGE
 struct MainOptions {
     RunMode mode = RunMode::program;
     std::string directory;    // --dir: where to work; empty for the current directory
-    std::string commandTail;  // LIST and /H, as one text; for import and export, LIST alone
+    std::string commandTail;  // LIST and /H, as one text; for the other commands LIST alone
     std::string importFile;   // --import: the vCard or CSV file
-    std::string format = "vcard";  // --export: vcard or csv
+    std::string format;       // --export vcard|csv, --log csv|json|jsonl, --report and --list text|csv(|json)
+    std::string dial;         // --dial WHAT: dialed once the main screen is up; empty for none
+    std::string since, until; // --log and --report: the first and last day
+    std::string by = "entry"; // --report: entry, number, day or month
+    std::string rate;         // --report: the amount a minute
     std::string error;        // usageError: the line for standard error, no newline
 };
 

@@ -24,13 +24,14 @@ libvterm-dev     test
 man-db           test
 iaxmodem         test
 abook            test
+desktop-file-utils test
+appstream        test
+zsh              test
 dpkg-dev         package
 file             package
 clang            ci
 lintian          ci
 debhelper        ci
-appstream        ci
-desktop-file-utils ci
 "
 
 purpose=${1:-build}

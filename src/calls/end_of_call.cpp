@@ -9,6 +9,7 @@
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "ui/attributes.h"
@@ -16,7 +17,6 @@
 namespace vp {
 namespace {
 
-constexpr int kMaxCalls = 32767;
 constexpr char kMark = 16;
 constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 
@@ -40,33 +40,20 @@ LogRecord recordOf(CallScreen p) {
     return r;
 }
 
-// The entry this call was dialed from, or none for manual and incoming calls.
-PhoneEntry* calledEntry(CallScreen p) {
-    int index = p.call.callEntry;
-    return index >= 1 && index <= p.list.entryCount ? &p.list.entry(index) : nullptr;
-}
-
-// One more call for the entry, never past 32767, with its display line to match.
-void countCall(PhoneEntry& entry) {
-    if (entry.calls >= kMaxCalls) return;
-    entry.calls = static_cast<std::int16_t>(entry.calls + 1);
-    entry.description = displayLine(entry.description.substr(0, 60), countText(entry.calls));
-}
-
-void saveList(CallScreen p) {
-    PhoneEntry* entry = calledEntry(p);
-    if (!entry) {
-        writeList(p.files(), p.listFileName(), p.list);
-        return;
+// The call counted on the entry it was dialed from (none for manual and incoming calls) and
+// the list saved. Another program's change to the file meanwhile is kept: the call is
+// counted on the entry of that name and number there, and the next mark follows it.
+SaveOutcome saveList(CallScreen p) {
+    const int index = p.call.callEntry;
+    const bool fromEntry = index >= 1 && index <= p.list.entryCount;
+    ListChange change = fromEntry ? ListChange::callCounted(p.list, index) : ListChange{};
+    SaveOutcome outcome = saveListChange(p.files(), p.list, p.state, change);
+    if (fromEntry && outcome == SaveOutcome::merged) {
+        int at = placeOf(p.list, index, change.name, change.number);
+        p.call.callEntry = at;
+        if (p.state.lastMarkDialed != 0) p.state.lastMarkDialed = at;
     }
-    PhoneEntry before = *entry;
-    countCall(*entry);
-    try {
-        writeList(p.files(), p.listFileName(), p.list);
-    } catch (const Failure&) {
-        *entry = before;  // the main screen shows what the file holds
-        throw;
-    }
+    return outcome;
 }
 
 void unmarkLastDialed(DialState& state) {
@@ -104,8 +91,8 @@ Point logAndSave(CallScreen p) {
     con.placeCursor(1, 1);
     con.hideCursor();
 
-    saveList(p);
-    unmarkLastDialed(p.state);
+    // A dialed entry gone from the changed file took its mark with it.
+    if (saveList(p) != SaveOutcome::entryGone) unmarkLastDialed(p.state);
     if (p.state.dialMarks.find(kMark) != std::string::npos) return Point::dialSelected;
     return Point::restart;
 }
@@ -119,6 +106,8 @@ void clearCallScreen(CallScreen p) { shade(p, 9, 25); }
 void leaveAfterFailedSave(CallScreen p, const Failure& failure) {
     if (failure.diskFull())
         p.trap = Point::diskFullProblem;
+    else if (failure.wrongKind)  // a FIFO, a directory or a stray link where the log belongs
+        p.trap = Point::directoryProblem;
     else if (failure.notAllowed() && !failure.reading)
         p.trap = Point::notAllowedProblem;
     else

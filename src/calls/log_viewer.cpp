@@ -1,9 +1,12 @@
 #include "calls/log_viewer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -67,7 +70,21 @@ void waitAnyKey(CallScreen p) {
     ui::waitForKey(p.platform);
 }
 
-// The viewer by its stored name, then in small letters; neither found: nothing shown.
+constexpr double kViewerMessageSeconds = 2;
+
+// Row 25 says why the viewer did not start, for two seconds; the restart then redraws.
+void tellViewerNotStarted(CallScreen p, const std::string& viewer, int error) {
+    std::string text = "The viewer " + viewer + " could not be started: " + std::strerror(error) + ".";
+    text.resize(Console::columns, ' ');
+    p.console().putText(25, 1, text.substr(0, Console::columns), kWhiteOnBlue);
+    const double until = p.platform.clock().monotonicSeconds() + kViewerMessageSeconds;
+    while (p.platform.clock().monotonicSeconds() < until) {
+        p.platform.wakeBy(until);
+        p.platform.idle();
+    }
+}
+
+// The viewer by its stored name, then in small letters; when neither starts, row 25 says why.
 // It gets the real path of the log the program reads and appends to: "NAME.LOG" could
 // find another file where letter case matters.
 void runViewer(CallScreen p) {
@@ -76,15 +93,18 @@ void runViewer(CallScreen p) {
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     std::string path = p.files().path(p.logFileName());
-    try {
-        p.platform.processes().run(viewer, path);
-    } catch (const Failure&) {
-        if (lower == viewer) return;
+    std::vector<std::string> names{viewer};
+    if (lower != viewer) names.push_back(lower);
+    int error = 0;
+    for (const std::string& name : names) {
         try {
-            p.platform.processes().run(lower, path);
-        } catch (const Failure&) {
+            p.platform.processes().run(name, path);
+            return;
+        } catch (const Failure& f) {
+            error = f.error;
         }
     }
+    tellViewerNotStarted(p, viewer, error ? error : ENOENT);
 }
 
 // The built-in pager: every line of the open log, a prompt after every 22.
@@ -115,7 +135,14 @@ void pageLog(CallScreen p, LineReader& log) {
 Point viewLog(CallScreen p) {
     p.trap = Point::restart;
     closeAllFiles(p);
-    p.files().openLines(p.logFileName());  // no log yet: nothing to show
+    try {
+        p.files().openLines(p.logFileName());
+    } catch (const Failure& f) {
+        if (f.error == ENOENT) throw;  // no log yet: nothing to show
+        // A log that is there but cannot be read (or is no plain file) is named by its cause.
+        p.trap = Point::directoryProblem;
+        throw;
+    }
 
     p.trap = Point::directoryProblem;
     for (int i = 1; i <= p.list.entryCount; ++i) {

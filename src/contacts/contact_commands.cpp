@@ -10,6 +10,7 @@
 #include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -64,6 +65,25 @@ std::string listFileName(Files& files, const std::string& listName) {
     return files.find(name).value_or(name);
 }
 
+// The whole list, as read for an export, through one of the writers onto `out`.
+int writeListOut(Files& files, const std::string& listName, std::ostream& out, std::ostream& err,
+                 std::string (*writer)(const PhoneList&)) {
+    std::string listFile = listFileName(files, listName);
+    if (!files.exists(listFile)) {
+        err << "vp: there is no list " << listFile << " here\n";
+        return kExitNoInput;
+    }
+    auto list = std::make_unique<PhoneList>();
+    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+    out << writer(*list);
+    out.flush();
+    if (!out) {
+        err << "vp: standard output could not be written\n";
+        return kExitCannotWrite;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int importContacts(Files& files, const std::string& file, const std::string& listName, std::ostream& out,
@@ -90,7 +110,12 @@ int importContacts(Files& files, const std::string& file, const std::string& lis
     }
     if (counts.added > 0) {
         try {
-            writeList(files, listFile, *list);
+            // Under the list's lock; a list a running vp saved meanwhile gets the contacts
+            // added to what it holds now, and the counts told are of that.
+            saveChangedList(files, listFile, *list, [&](PhoneList& now) {
+                counts = addContacts(now, *contacts);
+                return ChangeFit::made;
+            });
         } catch (const Failure& f) {
             err << "vp: cannot write " << listFile << ": " << reason(f) << "; it is left as it was\n";
             return kExitCannotWrite;
@@ -106,20 +131,16 @@ int exportContacts(Files& files, const std::string& listName, const std::string&
         err << "vp: unknown export format \"" << format << "\" (vcard or csv)\n";
         return kExitUsage;
     }
-    std::string listFile = listFileName(files, listName);
-    if (!files.exists(listFile)) {
-        err << "vp: there is no list " << listFile << " here\n";
-        return kExitNoInput;
-    }
-    auto list = std::make_unique<PhoneList>();
-    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
-    out << (format == "csv" ? csvOf(*list) : vcardsOf(*list));
-    out.flush();
-    if (!out) {
-        err << "vp: the export could not be written out\n";
-        return kExitCannotWrite;
-    }
-    return 0;
+    return writeListOut(files, listName, out, err, format == "csv" ? csvOf : vcardsOf);
+}
+
+int printList(Files& files, const std::string& listName, const std::string& format, std::ostream& out,
+              std::ostream& err) {
+    if (format == "csv") return writeListOut(files, listName, out, err, csvOf);
+    if (format == "json") return writeListOut(files, listName, out, err, listJsonOf);
+    if (format == "text" || format.empty()) return writeListOut(files, listName, out, err, listTextOf);
+    err << "vp: --list writes text, csv or json, not \"" << format << "\"; try 'vp --help'\n";
+    return kExitUsage;
 }
 
 }  // namespace vp

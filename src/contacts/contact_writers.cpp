@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lists/list_file.h"
+#include "lists/text_fields.h"
 #include "platform/cp437.h"
 
 namespace vp {
@@ -41,14 +42,6 @@ std::string folded(std::string_view line) {
     return out + std::string(line) + "\r\n";
 }
 
-std::string csvField(const std::string& value) {
-    bool quote = value.find_first_of(",\"\r\n") != std::string::npos || value.starts_with(' ') || value.ends_with(' ');
-    if (!quote) return value;
-    std::string out = "\"";
-    for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 // Every entry of the file: those the list holds, then those kept past them.
 std::vector<PhoneEntry> allEntries(const PhoneList& list) {
     std::vector<PhoneEntry> entries(list.entries.begin(), list.entries.begin() + list.entryCount);
@@ -80,6 +73,25 @@ std::string csvOf(const PhoneList& list) {
                std::to_string(e.calls) + "\r\n";
     }
     return out;
+}
+
+std::string listTextOf(const PhoneList& list) {
+    std::string out;
+    for (const PhoneEntry& e : allEntries(list))
+        out += text(e.name) + "\t" + text(descriptionOf(e)) + "\t" + text(e.number) + "\t" + std::to_string(e.calls) + "\n";
+    return out;
+}
+
+std::string listJsonOf(const PhoneList& list) {
+    std::string out = "[";
+    bool first = true;
+    for (const PhoneEntry& e : allEntries(list)) {
+        out += std::string(first ? "\n" : ",\n") + "{\"name\":" + jsonString(text(e.name)) +
+               ",\"description\":" + jsonString(text(descriptionOf(e))) + ",\"number\":" + jsonString(text(e.number)) +
+               ",\"calls\":" + std::to_string(e.calls) + "}";
+        first = false;
+    }
+    return out + "\n]\n";
 }
 
 }  // namespace vp

@@ -1,10 +1,12 @@
 #include "core/main_screen.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/call_options_panel.h"
 #include "config/config_file.h"
+#include "core/dial_request.h"
 #include "core/restart.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_file.h"
@@ -114,7 +116,8 @@ Point showList(Program& p) {
         names.push_back(p.list.entry(i).name);
         help.push_back(p.core.showNumbers ? p.list.entry(i).number : p.list.entry(i).description);
     }
-    noticeLongFile(p);
+    if (!tellSaveNotice(p)) noticeLongFile(p);
+    if (std::optional<Point> dial = dialRequested(p)) return *dial;
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
     int key = p.kit.pick.PICKLIST({.items = names,
                                    .help = help,

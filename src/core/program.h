@@ -22,6 +22,8 @@ struct CoreState : DialState {
     int showNumbers = 0;
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
+    std::string listRead;  // the list whose file the list in memory was last read from
+    std::string dialRequest;  // --dial WHAT, until the main screen first answers it
 };
 
 // The program-wide state records. The loop that runs the activities is in core/run.cpp;

@@ -1,5 +1,6 @@
 #include "core/restart.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "config/config_file.h"
 #include "core/command_line.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
+#include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -57,7 +60,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 
     p.trap = Point::directoryProblem;
     closeAllFiles(p);
-    p.files().removeStaleTemporaries();  // copies of the list or settings from a save cut short
+    removeLeftovers(p.files());
     std::string banner = readBanner(p);
     if (banner.size() < kBannerBytes) throw Failure("title.dat is short");
     p.core.bannerImage = banner;
@@ -77,6 +80,27 @@ void drawBackdrop(Program& p) {
     }
 }
 
+void removeLeftovers(Files& files) {
+    files.removeStaleTemporaries();  // copies of the list or settings from a save cut short
+    files.removeStaleScratch(kSortScratchFile);
+}
+
+namespace {
+
+// A file that is there but cannot be read is the user's all the same: it ends on the screen
+// of its cause (not allowed, or the directory problem), never replaced by defaults that a
+// save would then write over it. Only a missing file (or a dangling link) is no file.
+[[noreturn]] void failOnUnreadable(Program& p, const std::string& name, int error, const std::string& what) {
+    p.trap = Point::directoryProblem;
+    throw Failure(what, error, p.files().find(name).value_or(name), true);
+}
+
+bool configUnreadable(const ConfigRead& read) {
+    return (read.fault == ConfigFault::cannotOpen && read.error != ENOENT) || read.fault == ConfigFault::readFailed;
+}
+
+}  // namespace
+
 Point restart(Program& p) {
     p.core.currentEntry = 1;
     p.core.cancelled = false;
@@ -89,7 +113,9 @@ Point restart(Program& p) {
     p.console().mouseShow();
     // A configuration that cannot be read opens the dialog with what was read so far.
     closeAllFiles(p);
-    if (readConfiguration(p.files(), p.config).failed()) return Point::configurationDialog;
+    ConfigRead read = readConfiguration(p.files(), p.config);
+    if (configUnreadable(read)) failOnUnreadable(p, kConfigFileName, read.error, "vp.cnf cannot be read");
+    if (read.failed()) return Point::configurationDialog;
     return Point::loadList;
 }
 
@@ -100,23 +126,42 @@ Point reloadList(Program& p) {
     return Point::loadList;
 }
 
+namespace {
+
+// The list as it was, when another program changed its file since it was read: the marks and
+// the highlight are to stay on their entries, wherever the file now holds them.
+std::unique_ptr<PhoneList> listBeforeAChange(Program& p, const LineReader& file) {
+    if (p.core.listRead != p.core.currentListName || !p.list.source.exists) return nullptr;
+    if (file.stamp() == p.list.source) return nullptr;
+    return std::make_unique<PhoneList>(p.list);
+}
+
+}  // namespace
+
 Point loadList(Program& p) {
     std::unique_ptr<LineReader> file;
     try {
         closeAllFiles(p);
         file = p.files().openLines(p.listFileName());
-    } catch (const Failure&) {
+    } catch (const Failure& f) {
+        if (f.error != ENOENT) failOnUnreadable(p, p.listFileName(), f.error, f.what());
+        p.list.source = {};  // a save finds no file, as now, or one another program made meanwhile
+        p.core.listRead = p.core.currentListName;
         p.trap = useDefaultList(p.list, p.core.dialMarks);
         return Point::enterMainScreen;
     }
+    std::unique_ptr<PhoneList> before = listBeforeAChange(p, *file);
+    p.core.listRead = p.core.currentListName;
     ListRead read = readList(*file, p.list);
     p.trap = trapAfterReading(read);
     if (read.failed()) throwReadFailure(read);
+    if (before) followEntries(*before, p.list, p.core);
     return Point::enterMainScreen;
 }
 
 Point trapAfterReading(const ListRead& read) {
     if (!read.failed()) return Point::enterMainScreen;
+    if (read.fault == ListFault::readFailed) return Point::directoryProblem;  // the disk's fault, wherever
     return read.entry <= 1 ? Point::directoryProblem : Point::memoryProblem;
 }
 

@@ -16,12 +16,16 @@ Point loadList(Program& p);
 Point enterMainScreen(Program& p);
 Point exitProgram(Program& p);
 
+// Removes what saves and sorts cut short left behind and no running program holds: the
+// temporaries of a save and the sort's scratch file. Never fails.
+void removeLeftovers(Files& files);
+
 // The shaded backdrop with the banner on rows 2-7.
 void drawBackdrop(Program& p);
 
-// The trap once the list file was read: a failure in its first entry ends on the directory
-// problem screen, one further on on the memory problem screen; a whole read goes on to the
-// main screen.
+// The trap once the list file was read: a failure in its first entry, or a read the disk
+// refused, ends on the directory problem screen, a short entry further on on the memory
+// problem screen; a whole read goes on to the main screen.
 Point trapAfterReading(const ListRead& read);
 
 // Builds the sample list in place of a missing or empty one; returns the trap that holds

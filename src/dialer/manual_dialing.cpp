@@ -63,12 +63,19 @@ Point manualDialing(CallScreen p) {
         shade(p, 9, 15);
         return Point::returnToMainScreen;
     }
-    if (!dialableByHand(call.dialNumber)) {
+    return dialByHand(p, call.dialNumber);
+}
+
+Point dialByHand(CallScreen p, const std::string& number) {
+    CallState& call = p.call;
+    call.lastManualNumber = number;
+    call.dialNumber = number;
+    if (!dialableByHand(number)) {
         p.console().beep();
         return Point::manualDialing;
     }
     call.callName = "Dialing";
-    call.callLogName = call.dialNumber;
+    call.callLogName = number;
     call.callDescription.clear();
     call.callEntry = 0;
     return Point::dialNumberNow;

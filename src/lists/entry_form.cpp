@@ -1,10 +1,12 @@
 // Adding and editing an entry: one form of three fields, saved with writeList.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/kb.h"
@@ -80,9 +82,9 @@ void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {
     e.number = values[2];
 }
 
-void saveList(ListScreen p) {
+void saveChange(ListScreen p, const ListChange& change) {
     p.trap = Point::directoryProblem;
-    writeList(p.files(), p.listFileName(), p.list);
+    saveListChange(p.files(), p.list, p.state, change);
 }
 
 Point refuseFullList(ListScreen p) {
@@ -104,24 +106,22 @@ Point addEntry(ListScreen p) {
         p.state.currentEntry = 1;
         return Point::restart;
     }
-    PhoneEntry& e = p.list.entry(p.list.entryCount + 1);
-    e.calls = 0;
+    PhoneEntry e;
     fillEntry(e, values);
-    ++p.list.entryCount;
-    saveList(p);
+    saveChange(p, ListChange::added(std::move(e)));
     return Point::restart;
 }
 
 Point editEntry(ListScreen p) {
     int which = p.state.editEntry;
     if (which < 1 || which > p.list.entryCount) return Point::restart;
-    PhoneEntry& e = p.list.entry(which);
+    PhoneEntry e = p.list.entry(which);
     prepareForm(p, "@ Edit an entry ", false);
     std::vector<std::string> values{e.name, e.description.substr(0, 60), e.number};
     p.kit.input.INITINPT(1, 1, 1, 0, 1);
     if (!runForm(p, values)) return Point::restart;
     fillEntry(e, values);
-    saveList(p);
+    saveChange(p, ListChange::edited(p.list, which, std::move(e)));
     return Point::restart;
 }
 

@@ -113,6 +113,8 @@ ListRead readList(LineReader& file, PhoneList& list) {
     list.keptLines.clear();
     ListRead read;
     try {
+        // Taken before the lines: a change made while they are read shows at the next save.
+        list.source = file.stamp();
         read.fault = readEntries(file, list, read.entry);
         if (read.fault == ListFault::shortEntry) read.message = "list file ends inside an entry";
     } catch (const Failure& f) {
@@ -144,12 +146,15 @@ std::string keptFileLines(const PhoneList& list) {
     return out;
 }
 
-void writeList(Files& files, std::string_view fileName, const PhoneList& list) {
+std::string listFileText(const PhoneList& list) {
     std::string bytes;
     for (int i = 1; i <= list.entryCount; ++i) bytes += entryFileLines(list.entry(i));
-    bytes += keptFileLines(list);
+    return bytes + keptFileLines(list);
+}
+
+FileStamp writeList(Files& files, std::string_view fileName, const PhoneList& list) {
     // Written whole to a temporary and renamed over: a failure leaves the old list intact.
-    files.replace(fileName, bytes);
+    return files.replace(fileName, listFileText(list));
 }
 
 void makeDefaultList(PhoneList& list, std::string& dialMarks) {

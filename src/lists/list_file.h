@@ -36,7 +36,7 @@ struct ListRead {
 
 // Reads the open list file into `list`, entry by entry; a failure stops the reading with
 // the entries read so far in place. A full list of 300 keeps the file's remaining lines as
-// they are.
+// they are. The list's source becomes the file's stamp.
 ListRead readList(LineReader& file, PhoneList& list);
 
 // Raises the failure that ended the reading as the file operation raised it (std::bad_alloc
@@ -55,8 +55,13 @@ std::string entryFileLines(const PhoneEntry& entry);
 // The lines kept after the held entries, each ended by CR LF.
 std::string keptFileLines(const PhoneList& list);
 
+// The whole file as writeList writes it: the held entries, then the kept lines.
+std::string listFileText(const PhoneList& list);
+
 // Replaces the list file whole and atomically: the held entries, then the kept lines.
-void writeList(Files& files, std::string_view fileName, const PhoneList& list);
+// Returns the stamp of the file written. Saves of a list the user changed go through
+// saveListChange, which first makes sure the file is still the one read.
+FileStamp writeList(Files& files, std::string_view fileName, const PhoneList& list);
 
 // The one-entry sample list; empties the dial marks.
 void makeDefaultList(PhoneList& list, std::string& dialMarks);

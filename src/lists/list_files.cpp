@@ -41,15 +41,21 @@ std::vector<std::string> loadableNames(const std::vector<std::string>& names) {
 
 enum class NameAnswer { abandon, refuse, again, take };
 
-// Checks a typed name in place: the part before a dot is kept; wildcards and a path are
-// asked again, since a list is a file of this directory only.
+// A character no list name holds: wildcards, a path, a control character (a file name with
+// an escape in it would act on every terminal that lists the directory).
+bool refusedInName(char c) {
+    return c == '*' || c == '?' || c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// Checks a typed name in place: the part before a dot is kept; wildcards, a path and control
+// characters are asked again, since a list is a file of this directory only.
 NameAnswer checkName(std::string& name, int exitKey) {
     if (exitKey == ui::ends::esc || name.empty()) return NameAnswer::abandon;
     size_t dot = name.find('.');
     if (dot == 0) return NameAnswer::refuse;
     if (dot != std::string::npos) name.erase(dot);
     name = withoutTrailingBlanks(name);
-    if (name.find_first_of("*?/") != std::string::npos) return NameAnswer::again;
+    if (std::any_of(name.begin(), name.end(), refusedInName)) return NameAnswer::again;
     if (name.empty()) return NameAnswer::abandon;
     return NameAnswer::take;
 }

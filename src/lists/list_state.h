@@ -15,6 +15,7 @@ struct ListState {
     int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu
     int sharedOffset = 1;  // horizontal offset shared by every pick list
     std::string searchText;  // the narrow search's text, kept for the whole run
+    std::string saveNotice;  // said once on the next pick list's info line (a list changed on disk)
 
     std::string listFileName() const { return currentListName + ".lst"; }
     std::string logFileName() const { return currentListName + ".log"; }

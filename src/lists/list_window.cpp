@@ -1,5 +1,7 @@
 #include "lists/list_window.h"
 
+#include <utility>
+
 #include "ui/window_description.h"
 
 namespace vp {
@@ -25,6 +27,12 @@ void drawListWindow(ListScreen p, const ListWindowStyle& style) {
     w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, ui::centred);
     p.console().putText(11, style.helpColumn, style.helpText, style.helpAttr);
     p.console().hideCursor();
+}
+
+bool tellSaveNotice(ListScreen p) {
+    if (p.state.saveNotice.empty()) return false;
+    p.kit.wind.noticeOnInfo(std::exchange(p.state.saveNotice, {}));
+    return true;
 }
 
 }  // namespace vp

@@ -22,4 +22,8 @@ struct ListWindowStyle {
 // bottom border and the F5 help; the cursor hidden.
 void drawListWindow(ListScreen p, const ListWindowStyle& style);
 
+// What the last save has to tell (a list changed on disk) goes on the next pick's info line,
+// once; true when there was something.
+bool tellSaveNotice(ListScreen p);
+
 }  // namespace vp

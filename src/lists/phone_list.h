@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace vp {
+#include "platform/files.h"
 
-class Files;
+namespace vp {
 
 constexpr int MAX_ENTRIES = 300;
 
@@ -23,6 +23,9 @@ struct PhoneList {
     // The file's lines after the entries the list holds, kept as read so that every save
     // writes them back: a file longer than the list loses nothing.
     std::vector<std::string> keptLines;
+    // The file as it was when the list was read from it or written to it (no file for a
+    // list that stands for a missing one): a save compares the file on disk with it.
+    FileStamp source;
 
     // Entries in the file: those held and those kept (a short last one counts).
     int fileEntries() const { return entryCount + static_cast<int>((keptLines.size() + 2) / 3); }

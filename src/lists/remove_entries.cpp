@@ -1,10 +1,12 @@
 // Removing entries: a pick list of its own; F10 deletes at once, F5 searches.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
 #include "ui/border.h"
@@ -44,6 +46,7 @@ int pickEntry(ListScreen p) {
         help.push_back(p.list.entry(i).description);
     }
     std::string options;
+    tellSaveNotice(p);
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
     int key = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
                                   options, pos);
@@ -57,14 +60,8 @@ int pickEntry(ListScreen p) {
 void deleteEntry(ListScreen p, int which) {
     p.trap = Point::directoryProblem;
     writeMessageRow(p, 1, " Deleting " + p.list.entry(which).name);
-    PhoneList rest;
-    for (int i = 1; i <= p.list.entryCount; ++i)
-        if (i != which) rest.entry(++rest.entryCount) = p.list.entry(i);
-    rest.keptLines = p.list.keptLines;
-    writeList(p.files(), p.listFileName(), rest);
-    auto file = p.files().openLines(p.listFileName());
-    ListRead read = readList(*file, p.list);
-    if (read.failed()) throwReadFailure(read);  // to this activity's own trap
+    saveListChange(p.files(), p.list, p.state, ListChange::removed(p.list, which));
+    p.list = std::move(*readListAgain(p.files(), p.listFileName()));  // a failure goes to this activity's trap
     if (p.state.currentEntry > p.list.entryCount) p.state.currentEntry = p.list.entryCount;
 }
 

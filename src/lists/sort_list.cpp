@@ -1,11 +1,13 @@
 // Sorting: the order menu, the passes that write the scratch file, and the swap of files.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
+#include "lists/list_save.h"
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -21,7 +23,6 @@ struct Windows {
     static constexpr int sortMenu = 3;  // in the options menu's place
 };
 
-constexpr const char* kScratchFile = "vpsort.tmp";
 constexpr std::array<const char*, 6> kOrders = {
     "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
     "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order",
@@ -60,7 +61,7 @@ bool escPressed(ListScreen p) {
 }
 
 // The passes, each appending its pick to the scratch file; false when ESC stopped them.
-bool writeSortedScratch(ListScreen p, SortOrder order) {
+bool writeSortedScratch(ListScreen p, SortOrder order, Files::Scratch& scratch) {
     SelectionPasses passes(p.list, order);
     while (passes.remaining() > 0) {
         int pick = passes.nextPick([&p] { return escPressed(p); });
@@ -68,25 +69,43 @@ bool writeSortedScratch(ListScreen p, SortOrder order) {
         // The count left once this pass is done: the last pass shows 0.
         p.kit.wind.PRNTWIND(countText(passes.remaining()) + " ", 7, 19);
         if (passes.remaining() == 0) p.console().present();  // the last figure always shows
-        p.files().append(kScratchFile, entryFileLines(p.list.entry(pick)));
+        scratch.append(entryFileLines(p.list.entry(pick)));
     }
     // The entries the list does not hold follow, unsorted and unchanged.
-    if (!p.list.keptLines.empty()) p.files().append(kScratchFile, keptFileLines(p.list));
+    if (!p.list.keptLines.empty()) scratch.append(keptFileLines(p.list));
     return true;
 }
 
+// The list as the file holds it now, sorted the same way, for a file another program
+// changed while this one sorted.
+std::string sortedAgain(ListScreen p, SortOrder order) {
+    std::unique_ptr<PhoneList> now = readListAgain(p.files(), p.listFileName());
+    std::string bytes;
+    SelectionPasses passes(*now, order);
+    while (passes.remaining() > 0) bytes += entryFileLines(now->entry(passes.nextPick([] { return false; })));
+    return bytes + keptFileLines(*now);
+}
+
 // The old list becomes the backup, the scratch file the list; each copy replaces its
-// target whole, so a failure leaves every file either as it was or complete.
-void swapInSortedList(ListScreen p) {
-    if (p.files().exists(p.listFileName())) p.files().copy(p.listFileName(), p.state.currentListName + ".old");
-    p.files().copy(kScratchFile, p.listFileName());
-    p.files().remove(kScratchFile);
+// target whole, so a failure leaves every file either as it was or complete. Under the
+// list's lock, and on the file as it stands then.
+void swapInSortedList(ListScreen p, SortOrder order, Files::Scratch& scratch) {
+    FileLock lock = p.files().lockForSaving(p.listFileName());
+    if (p.files().stamp(p.listFileName()) != p.list.source) {
+        scratch.rewrite(sortedAgain(p, order));
+        p.state.saveNotice = saveNotice(SaveOutcome::merged);
+    }
+    if (p.files().exists(p.listFileName()))
+        p.files().copy(p.listFileName(), p.state.currentListName + ".old", Links::never);
+    // The order is new, not another program's: the restart reads it with no entry to follow.
+    p.list.source = p.files().replace(p.listFileName(), scratch.contents());
+    scratch.remove();
 }
 
 // A sort that failed leaves no scratch file behind; the list file is as it was.
-void dropScratch(ListScreen p) {
+void dropScratch(Files::Scratch& scratch) {
     try {
-        if (p.files().exists(kScratchFile)) p.files().remove(kScratchFile);
+        scratch.remove();
     } catch (const Failure&) {
         // The failure being reported is the one that matters.
     }
@@ -101,19 +120,21 @@ Point sortList(ListScreen p) {
     p.kit.wind.COLRWIND(ui::colours::panel);
     p.kit.wind.PRNTWIND(cp437("════ Please wait:     ════"), 7, 2);
     p.trap = Point::directoryProblem;
-    p.files().replace(kScratchFile, "");
+    // Locked while it lives, so a program starting meanwhile leaves it alone.
+    std::unique_ptr<Files::Scratch> scratch = p.files().createScratch(kSortScratchFile);
     p.trap = Point::diskFullProblem;
     p.state.mainBarRow = 1;
     p.state.listCursor = 1;
+    const SortOrder order = SortOrder::forItem(item);
     try {
-        if (!writeSortedScratch(p, SortOrder::forItem(item))) return Point::restart;
+        if (!writeSortedScratch(p, order, *scratch)) return Point::restart;
         p.kit.wind.COLRWIND(ui::colours::panel);
         p.kit.wind.PRNTWIND(cp437("══════ Saving list ══════"), 7, 2);
         p.console().placeCursor(1, 1);
         p.console().hideCursor();
-        swapInSortedList(p);
+        swapInSortedList(p, order, *scratch);
     } catch (const Failure&) {
-        dropScratch(p);
+        dropScratch(*scratch);
         throw;
     }
     p.trap = Point::directoryProblem;

@@ -7,6 +7,9 @@
 
 namespace vp {
 
+// The scratch file a sort writes the sorted list to, before it becomes the list.
+constexpr const char* kSortScratchFile = "vpsort.tmp";
+
 // One of the six orders of the sort menu (items 1-6): name, number or calls, each
 // ascending then descending.
 struct SortOrder {

@@ -14,15 +14,24 @@ struct Failure : std::runtime_error {
     // directory, "." for that directory, or a path elsewhere; empty when unknown.
     std::string file;
     bool reading = false;  // the refused access was a read
+    // The name stands for something the program may not use as its file: a directory, a
+    // FIFO, a device, or a link that leads elsewhere than to a plain file of the user's.
+    bool wrongKind = false;
     explicit Failure(const std::string& what, int err = 0, std::string refused = {}, bool read = false)
         : std::runtime_error(what), error(err), file(std::move(refused)), reading(read) {}
+    static Failure ofWrongKind(const std::string& what, int err, std::string name) {
+        Failure f(what, err, std::move(name));
+        f.wrongKind = true;
+        return f;
+    }
     // The system refused the access itself (a read-only file or file system).
     bool notAllowed() const { return error == EACCES || error == EPERM || error == EROFS; }
     // No room: the disk, the user's quota or the largest file allowed.
     bool diskFull() const { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 };
 
-// Raised when SIGTERM, SIGHUP or SIGINT arrived: unwinds to main, which restores the terminal.
+// Raised when SIGTERM, SIGHUP, SIGINT or another ending signal arrived: unwinds to main,
+// which restores the terminal.
 struct Terminated {
     int signal = 0;
 };

@@ -14,8 +14,12 @@
 #include <ctime>
 
 #include "platform/failure.h"
+#include "platform/file_handles.h"
 
 namespace vp {
+
+using namespace fileio;
+
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -32,60 +36,6 @@ bool validName(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
-[[noreturn]] void fail(const std::string& what) { throw Failure(what, errno); }
-
-// A failure that names what was refused: a write refused by a read-only file system is the
-// directory's matter, whatever file it was for.
-[[noreturn]] void failOn(const std::string& what, const std::string& file, bool reading = false) {
-    int error = errno;
-    throw Failure(what, error, error == EROFS && !reading ? "." : file, reading);
-}
-
-// Runs `body`; a failure in it that names nothing is named for `file`.
-template <typename Body>
-auto naming(const std::string& file, bool reading, Body body) {
-    try {
-        return body();
-    } catch (Failure& f) {
-        if (f.file.empty()) {
-            f.file = f.error == EROFS && !reading ? "." : file;
-            f.reading = reading;
-        }
-        throw;
-    }
-}
-
-// Closes the descriptor on every path out. One owner only: a copy would close it twice.
-struct Fd {
-    int fd;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int release() { return std::exchange(fd, -1); }
-};
-
-// Opened without waiting, a file is then read and written the ordinary way.
-void clearNonBlocking(int fd) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
-}
-
-// Only plain files are read: a FIFO would block the open and a device could feed an endless
-// line, and a hand-placed "vp.lst" of either kind must not hang the program.
-int openPlainFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.fd < 0) fail("open");
-    struct stat st {};
-    if (::fstat(fd.fd, &st) != 0) fail("fstat");
-    if (S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
-    if (!S_ISREG(st.st_mode)) throw Failure("not a plain file", EINVAL);
-    clearNonBlocking(fd.fd);
-    return fd.release();
-}
-
 LocalTime localTime(time_t t) {
     struct tm tm {};
     localtime_r(&t, &tm);
@@ -96,6 +46,12 @@ LocalTime localTime(time_t t) {
 
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+FileStamp LineReader::stamp() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fail("fstat");
+    return stampOf(st);
 }
 
 bool LineReader::fill() {
@@ -213,17 +169,17 @@ std::string Files::target(std::string_view name) const {
 
 std::string Files::path(std::string_view name) const { return dir_ + "/" + target(name); }
 
-std::unique_ptr<LineReader> Files::openLines(std::string_view name) const {
+std::unique_ptr<LineReader> Files::openLines(std::string_view name, Links links) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found, *found, links); }));
     return std::make_unique<LineReader>(fd.release());
 }
 
-std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
+std::string Files::readBytes(std::string_view name, size_t maxBytes, Links links) const {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
-    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found); }));
+    Fd fd(naming(*found, true, [&] { return openPlainFile(dir_ + "/" + *found, *found, links); }));
     std::string out;
     char chunk[4096];
     while (out.size() < maxBytes) {
@@ -238,42 +194,33 @@ std::string Files::readBytes(std::string_view name, size_t maxBytes) const {
 
 namespace {
 
-// A list kept elsewhere through a symbolic link stays there: the rename goes to the file the
-// link points at, with the temporary beside it, and the link itself is left alone.
-std::string resolvedTarget(const std::string& path) {
+// Where a replace renames its file to. A list kept elsewhere through a symbolic link stays
+// there: the rename goes to the file the link points at, with the temporary beside it, and
+// the link itself is left alone; but only when it leads to a plain file of the user's. A
+// scratch name's link is replaced itself, never followed.
+std::string replaceTarget(const std::string& path, const std::string& onDisk, Links links) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (links == Links::never || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return path;  // a dangling link is replaced like a missing file
     std::string out = real;
     ::free(real);
+    if (links == Links::ownFiles) {
+        Fd fd(::open(out.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (fd.fd < 0 && errno != EACCES) failWrongKind("a symbolic link", errno, onDisk);
+        // One the user may not even read is refused by its mode, below.
+        if (fd.fd >= 0) checkOwnPlainFile(fd.fd, true, onDisk);
+    }
     return out;
 }
 
-constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six letters and digits
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The path still names the open file: nobody removed it between its opening and its lock.
-bool stillNamed(int fd, const std::string& path) {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
-}
-
-// A temporary that is locked for as long as it is written, so that a starting program
-// removes only those that no running one holds. One that a cleaner took between its
-// creation and its lock is gone: another name is tried.
-int lockedTemporary(const std::string& dir, const std::string& refusedDir, std::string& temp) {
-    for (int attempt = 0;; ++attempt) {
-        temp = dir + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
-        Fd fd(::mkstemp(temp.data()));  // created 0600: a secret is never readable by others
-        if (fd.fd < 0) failOn("create temporary", refusedDir);
-        // Where the file system has no locks a cleaner cannot take one either: nothing to fear.
-        bool locked = ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0;
-        if (!locked && errno != EWOULDBLOCK) return fd.release();
-        if (locked && stillNamed(fd.fd, temp)) return fd.release();
-        if (attempt == 8) failOn("lock temporary", refusedDir);
-    }
+// An existing file is written only where its owner's write bit is set, as a read-only file
+// is refused on the PC even to its owner, and where the system lets this user write it: a
+// file of root's in the user's own directory is not the user's to take over by a rename.
+void checkMayReplace(const std::string& path, const struct stat& st, const std::string& onDisk) {
+    if (!(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        throw Failure("file may not be written", errno, onDisk);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -283,17 +230,17 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-void Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode) {
+FileStamp Files::replace(std::string_view name, std::string_view bytes, unsigned mode, bool forceMode, Links links) {
     if (beforeWriting_) beforeWriting_(true);
     const std::string onDisk = target(name);
-    std::string finalPath = resolvedTarget(dir_ + "/" + onDisk);
+    std::string finalPath = replaceTarget(dir_ + "/" + onDisk, onDisk, links);
     std::string tempDir = directoryOf(finalPath);
     // Creating the temporary and renaming it are the directory's to allow.
     const std::string refusedDir = tempDir == directoryOf(dir_ + "/" + onDisk) ? "." : tempDir;
     struct stat st {};
-    bool existed = ::stat(finalPath.c_str(), &st) == 0;
-    if (existed && !(st.st_mode & S_IWUSR)) throw Failure("file is read-only", EACCES, onDisk);
-    if (existed && S_ISDIR(st.st_mode)) throw Failure("is a directory", EISDIR);
+    // A link that is still there is replaced itself: nothing of what it points at is taken.
+    bool existed = ::lstat(finalPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+    if (existed && S_ISDIR(st.st_mode)) failWrongKind("is a directory", EISDIR, onDisk);
     mode_t newMode = existed && !forceMode ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
     if (!existed && !forceMode) {
         mode_t mask = ::umask(0);
@@ -304,7 +251,10 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     std::string temp;
     Fd fd(lockedTemporary(tempDir, refusedDir, temp));
     Fd lock(::dup(fd.fd));  // holds the lock past the checked close, until the rename is done
+    struct stat written {};
     try {
+        // After the temporary: a directory that refuses it is named before the file.
+        if (existed) checkMayReplace(finalPath, st, onDisk);
         if (lock.fd < 0) failOn("dup", onDisk);
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
@@ -313,6 +263,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
             [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
         if (::fchmod(fd.fd, newMode) != 0) failOn("chmod", onDisk);
         if (::fsync(fd.fd) != 0) failOn("fsync", onDisk);
+        if (::fstat(fd.fd, &written) != 0) failOn("fstat", onDisk);  // a rename keeps all a stamp holds
         if (::close(fd.release()) != 0) failOn("close", onDisk);
         if (::rename(temp.c_str(), finalPath.c_str()) != 0) failOn("rename", refusedDir);
     } catch (...) {
@@ -321,6 +272,7 @@ void Files::replace(std::string_view name, std::string_view bytes, unsigned mode
     }
     Fd dirFd(::open(tempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
+    return stampOf(written);
 }
 
 namespace {
@@ -340,23 +292,52 @@ off_t endMarkStart(int fd, off_t size) {
 
 }  // namespace
 
-void Files::append(std::string_view name, std::string_view bytes) {
+namespace {
+
+// The log opened for appending by the rule for its links; anything but a plain file of the
+// user's is refused, so a call's record never goes into a FIFO, a device or someone else's
+// file, nor creates a file where a dangling link points.
+int openForAppend(const std::string& path, const std::string& onDisk, Links links, bool& throughLink) {
+    // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
+    int fd = openByRule(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, links, throughLink, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP) failWrongKind("a symbolic link", ELOOP, onDisk);
+        if (throughLink && errno == ENOENT) failWrongKind("a symbolic link that leads nowhere", ENOENT, onDisk);
+        if (errno == EISDIR) failWrongKind("is a directory", EISDIR, onDisk);
+        if (errno == ENXIO) failWrongKind("a FIFO nobody reads", ENXIO, onDisk);
+        failOn("open for append", ::access(path.c_str(), F_OK) == 0 ? onDisk : ".");
+    }
+    Fd owned(fd);
+    checkOwnPlainFile(fd, throughLink, onDisk);
+    clearNonBlocking(fd);
+    return owned.release();
+}
+
+// The same file open for reading, to look at its end; -1 where it may not be read.
+int openSameForReading(const std::string& path, int writing, bool throughLink) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (throughLink ? 0 : O_NOFOLLOW)));
+    struct stat a {}, b {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &a) != 0 || ::fstat(writing, &b) != 0 || !sameFile(a, b)) return -1;
+    return fd.release();
+}
+
+}  // namespace
+
+void Files::append(std::string_view name, std::string_view bytes, Links links) {
     if (beforeWriting_) beforeWriting_(false);
     const std::string onDisk = target(name);
     std::string p = dir_ + "/" + onDisk;
-    // Without O_NONBLOCK a FIFO put in the log's place would wait for a reader for ever.
-    Fd fd(::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.fd < 0) failOn("open for append", ::access(p.c_str(), F_OK) == 0 ? onDisk : ".");
-    clearNonBlocking(fd.fd);
+    bool throughLink = false;
+    Fd fd(openForAppend(p, onDisk, links, throughLink));
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
     struct stat st {};
-    bool sized = ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd.fd, &st) != 0) failOn("fstat", onDisk);
     // A file a DOS editor closed with Ctrl-Z goes on where its text ends: the mark would
     // otherwise stand between the old lines and the new as a line of its own.
-    off_t textEnd = sized ? st.st_size : 0;
+    off_t textEnd = st.st_size;
     std::string mark;
-    Fd reader(sized ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);  // a write-only log keeps its mark
+    Fd reader(openSameForReading(p, fd.fd, throughLink));  // a write-only log keeps its mark
     if (reader.fd >= 0) textEnd = endMarkStart(reader.fd, st.st_size);
     if (textEnd < st.st_size) {
         mark.resize(static_cast<size_t>(st.st_size - textEnd));
@@ -368,20 +349,18 @@ void Files::append(std::string_view name, std::string_view bytes) {
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "append"); });
     } catch (const Failure&) {
         // Best effort: the write's own error is the one to report.
-        if (sized) {
-            [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
-            [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
-        }
+        [[maybe_unused]] int undone = ::ftruncate(fd.fd, textEnd);
+        [[maybe_unused]] ssize_t markBack = ::write(fd.fd, mark.data(), mark.size());
         throw;
     }
     if (::close(fd.release()) != 0) failOn("close", onDisk);
 }
 
-void Files::copy(std::string_view from, std::string_view to) {
+void Files::copy(std::string_view from, std::string_view to, Links toLinks) {
     auto found = find(from);
     if (!found) throw Failure("file not found", ENOENT);
-    std::string bytes = readBytes(*found, SIZE_MAX);
-    replace(to, bytes);
+    std::string bytes = readBytes(*found, SIZE_MAX, Links::ownFiles);
+    replace(to, bytes, 0666, false, toLinks);
 }
 
 void Files::remove(std::string_view name) {
@@ -397,15 +376,6 @@ bool temporaryName(std::string_view name) {
     for (char c : name.substr(kTemporaryPrefix.size()))
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     return true;
-}
-
-// Removes the temporary when it is a plain file that nobody holds locked.
-void removeIfStale(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return;  // a running program is writing it
-    if (stillNamed(fd.fd, path)) ::unlink(path.c_str());
 }
 
 }  // namespace

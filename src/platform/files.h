@@ -12,6 +12,37 @@
 
 namespace vp {
 
+// What a symbolic link standing at one of the program's names may lead to.
+enum class Links {
+    ownFiles,  // the user's files (lists, logs, settings): only to a regular file the running user owns
+    never,     // the program's scratch names (vpsort.tmp, LIST.old): a link there is replaced, never followed
+    any,       // files only read (the banner, a file to import)
+};
+
+// A file as a save compares it with the one it read: the same file, unchanged, has the same
+// stamp. A missing file has the stamp of no file.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Holds an flock for as long as it lives (none when the file system has no locks).
+class FileLock {
+public:
+    FileLock() = default;
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 struct DirEntry {
     std::string name;           // as stored on disk
     bool directory = false;
@@ -30,6 +61,8 @@ public:
     LineReader& operator=(const LineReader&) = delete;
     // The next line without its ending; false at the end of the file.
     bool next(std::string& line);
+    // The open file's stamp, for a save to compare with later.
+    FileStamp stamp() const;
 
 private:
     bool fill();
@@ -57,22 +90,40 @@ public:
     std::optional<std::string> find(std::string_view name) const;
     bool exists(std::string_view name) const { return find(name).has_value(); }
 
-    std::unique_ptr<LineReader> openLines(std::string_view name) const;
-    std::string readBytes(std::string_view name, size_t maxBytes) const;
+    // Only plain files are read; a name that stands for anything else fails (Failure::wrongKind).
+    std::unique_ptr<LineReader> openLines(std::string_view name, Links links = Links::ownFiles) const;
+    std::string readBytes(std::string_view name, size_t maxBytes, Links links = Links::any) const;
 
     // Replaces the file whole: a temporary in the same directory, locked while it is
-    // written, flushed, renamed over.
+    // written, flushed, renamed over. Returns the stamp of the file written.
     // A new file gets `mode`; an existing one keeps its own unless forceMode is set.
     // An existing file without its owner's write bit is refused (EACCES), as a read-only
-    // file is on the PC.
-    void replace(std::string_view name, std::string_view bytes, unsigned mode = 0666, bool forceMode = false);
-    void append(std::string_view name, std::string_view bytes);
-    void copy(std::string_view from, std::string_view to);
+    // file is on the PC, and so is one the system would not let this user write.
+    FileStamp replace(std::string_view name, std::string_view bytes, unsigned mode = 0666, bool forceMode = false,
+                      Links links = Links::ownFiles);
+    void append(std::string_view name, std::string_view bytes, Links links = Links::ownFiles);
+    void copy(std::string_view from, std::string_view to, Links toLinks = Links::ownFiles);
     void remove(std::string_view name);
+
+    // The file's stamp as it stands now (through a link, the file it leads to).
+    FileStamp stamp(std::string_view name) const;
+
+    // Waits (a few seconds at most) until no other program saves the file, and holds it so
+    // until the lock is dropped: saves and imports of one list take turns. A missing file
+    // is held through its directory.
+    FileLock lockForSaving(std::string_view name) const;
 
     // Removes what saves cut short left behind: the program's own temporaries (".vp-" and
     // six letters or digits, plain files) that no running program holds locked. Never fails.
     void removeStaleTemporaries() const;
+    // Removes a scratch file of that name that no running program holds locked (a link
+    // standing there is removed, never followed). Never fails.
+    void removeStaleScratch(std::string_view name) const;
+
+    // A scratch file made anew in the name's place (a link or a leftover there is replaced),
+    // written through the descriptor it holds, locked for as long as it lives.
+    class Scratch;
+    std::unique_ptr<Scratch> createScratch(std::string_view name);
 
     std::vector<DirEntry> list() const;
     std::uint64_t freeBytes() const;
@@ -94,6 +145,26 @@ private:
     std::string dir_;
     std::optional<std::uint64_t> writeBudget_;
     std::function<void(bool)> beforeWriting_;
+};
+
+class Files::Scratch {
+public:
+    Scratch(Files& files, std::string path, std::string onDisk, int fd)
+        : files_(files), path_(std::move(path)), onDisk_(std::move(onDisk)), fd_(fd) {}
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    void append(std::string_view bytes);
+    void rewrite(std::string_view bytes);  // the whole contents anew
+    std::string contents() const;
+    // Removes the name while it still names this file; the lock goes with the object.
+    void remove();
+
+private:
+    Files& files_;
+    std::string path_, onDisk_;
+    int fd_;
 };
 
 }  // namespace vp

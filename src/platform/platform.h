@@ -28,7 +28,7 @@ public:
     // Ends every pass of every polling loop: draws what changed, then sleeps until a key,
     // a mouse event, a modem byte, a signal or the earliest moment asked for with wakeBy()
     // since the last idle(). A loop that must act at a given time asks for it on every
-    // pass. Throws Terminated after SIGTERM, SIGHUP or SIGINT.
+    // pass. Throws Terminated after SIGTERM, SIGHUP, SIGINT or another ending signal.
     virtual void idle() = 0;
 
     // The next idle() returns by this moment of the monotonic clock (seconds) at the latest.

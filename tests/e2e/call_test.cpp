@@ -112,5 +112,35 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     ::close(fd);
 }
 
+// A tel: link handed over as a desktop does: the main screen comes up and the number of
+// the link is dialed by hand, its "+" and separators left out; the list is back after it.
+TEST(DialE2e, ATelLinkFromTheCommandLineIsDialed) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.cnf", test::configText());  // every call option off
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3));
+    FakeModem modem{dir.path(), {"--delay", "1"}};
+    ASSERT_TRUE(modem.ready()) << "fakemodem did not start";
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {"--dial", "tel:+1-555-0143"}, dir.path(), {}})) << term.error();
+    auto waitFor = [&](const std::string& utf8) {
+        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
+    };
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    EXPECT_TRUE(screenHas(term, "Dialing")) << term.dump();
+    EXPECT_TRUE(screenHas(term, "1-555-O143")) << term.dump();
+    std::string sent = modem.log();
+    EXPECT_EQ(sent, "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rATDT15550143\r") << sent;
+
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
+    EXPECT_EQ(dir.read("vp.lst"), test::listEntry("Ann Archer", "Accountant", "555-0101", 3)) << "no entry was called";
+}
+
 }  // namespace
 }  // namespace vp::e2e

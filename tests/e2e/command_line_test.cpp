@@ -2,6 +2,9 @@
 // after "--" and the working directory of --dir at a real terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/call_log.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -37,7 +41,8 @@ std::string drain(int fd) {
 
 // vp in its own session, so it has no terminal at all: input from /dev/null, output into
 // pipes. The outputs are small enough for the pipes to hold them until it ends.
-Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::string& workDir) {
+Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::string& workDir,
+                           rlim_t fileSizeLimit = RLIM_INFINITY) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     pid_t pid = fork();
@@ -50,6 +55,8 @@ Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::stri
         close(out[0]);
         close(err[0]);
         if (chdir(workDir.c_str()) != 0) _exit(120);
+        rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
         std::vector<char*> argv{const_cast<char*>(VP_BINARY)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -89,6 +96,11 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         {{"-x", "work"}, 64, "", "--help"},
         {{"work", "-H"}, 64, "", "--help"},
         {{"--dir"}, 64, "", "--help"},
+        {{"--log"}, 66, "", "no call log vp.log"},
+        {{"--report", "work"}, 66, "", "no call log WORK.log"},
+        {{"--list"}, 66, "", "no list vp.lst"},
+        {{"--report", "--by", "week"}, 64, "", "--help"},
+        {{"--dial", "tel:nobody"}, 64, "", "--help"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -122,6 +134,91 @@ TEST(CommandLineE2e, ADirectoryThatCannotBeEnteredEndsBeforeTheTerminal) {
     EXPECT_EQ(got.status, 3);
     EXPECT_NE(got.err.find(dir.path() + "/none"), std::string::npos) << got.err;
     EXPECT_TRUE(isEmptyDirectory(dir.path()));
+}
+
+const std::string kCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nTEL:555-1234\r\nEND:VCARD\r\n";
+
+// A list name that would lead out of the directory (or, cut at its dot, silently to vp.lst)
+// is refused before anything is read or written.
+TEST(CommandLineE2e, AnImportRefusesAListNameOutsideTheDirectory) {
+    test::TempDir top;
+    const std::string work = top.path() + "/work";
+    ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+    test::TempDir in;
+    in.write("c.vcf", kCard);
+    Outcome got = runWithoutTerminal({"--import", in.path() + "/c.vcf", "../escape"}, work);
+    EXPECT_EQ(got.status, 64);
+    EXPECT_EQ(got.err, "vp: '../escape' is not a list name; try 'vp --help'\n");
+    EXPECT_TRUE(isEmptyDirectory(work));
+    EXPECT_FALSE(std::filesystem::exists(top.path() + "/escape.lst"));
+}
+
+// Past the file-size limit the import says so and exits 74; the list and the directory are as
+// they were (no temporary left), and the program was not killed by the signal.
+TEST(CommandLineE2e, AnImportPastTheFileSizeLimitSaysSo) {
+    test::TempDir dir, in;
+    const std::string old = test::listEntry("Bo", "", "1");
+    dir.write("vp.lst", old);
+    std::string cards;
+    for (int i = 0; i < 40; ++i) cards += "BEGIN:VCARD\r\nFN:P" + std::to_string(i) + "\r\nTEL:" + std::to_string(i) + "\r\nEND:VCARD\r\n";
+    in.write("c.vcf", cards);
+    Outcome got = runWithoutTerminal({"--import", in.path() + "/c.vcf"}, dir.path(), 1024);
+    EXPECT_EQ(got.status, 74) << got.err;
+    EXPECT_EQ(got.err, "vp: cannot write vp.lst: File too large; it is left as it was\n");
+    EXPECT_EQ(dir.read("vp.lst"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary was left";
+}
+
+// The commands clean up after a save or a sort cut short, as the dialer's start does; what a
+// running program holds stays.
+TEST(CommandLineE2e, TheCommandsRemoveStaleLeftovers) {
+    test::TempDir dir;
+    dir.write("vp.lst", test::listEntry("Bo", "", "1"));
+    dir.write(".vp-Stale1", "a copy of the list");
+    dir.write("vpsort.tmp", "half a sort");
+    dir.write(".vp-Held01", "being written");
+    int held = open((dir.path() + "/.vp-Held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    Outcome got = runWithoutTerminal({"--export"}, dir.path());
+    close(held);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_FALSE(dir.exists(".vp-Stale1"));
+    EXPECT_FALSE(dir.exists("vpsort.tmp"));
+    EXPECT_TRUE(dir.exists(".vp-Held01"));
+}
+
+// The records come out on standard output and nothing in the directory changes.
+TEST(CommandLineE2e, RecordsWithoutATerminalOnlyRead) {
+    test::TempDir dir;
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 1));
+    dir.write("vp.log", logHeader() + logRecordText({"Ann Archer", "12-24-2026", "18:00:00", "OO:O2:OO", "555-0101", {}}));
+    auto snapshot = [&] {
+        std::string all;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            all += e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+                   std::to_string(e.last_write_time().time_since_epoch().count()) + "\n";
+        return all;
+    };
+    const std::string before = snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--log", "--format", "jsonl"},
+         R"({"date":"2026-12-24","start":"18:00:00","seconds":120,"name":"Ann Archer","number":"555-0101","notes":"","kind":"dialed"})"
+         "\n"},
+        {{"--log", "--since", "2027"}, "date,start,seconds,name,number,notes,kind\r\n"},
+        {{"--report", "--format=csv"}, "entry,calls,total,longest,first,last\r\n"
+                                       "Ann Archer,1,00:02:00,00:02:00,2026-12-24 18:00:00,2026-12-24 18:00:00\r\n"},
+        {{"--list"}, "Ann Archer\tAccountant\t555-0101\t1\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome got = runWithoutTerminal(c.args, dir.path());
+        EXPECT_EQ(got.status, 0) << c.args[0] << "\n" << got.err;
+        EXPECT_EQ(got.out, c.out) << c.args[0];
+        EXPECT_EQ(got.err, "") << c.args[0];
+    }
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The first name of the list on the main screen, then F3.

@@ -2,13 +2,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <optional>
 
 #include <string>
 
 #include "fake_modem.h"
 #include "pty_terminal.h"
 #include "scenario.h"
+#include "terminal_checks.h"
 #include "test_platform.h"
 #include "vp_session.h"
 
@@ -79,6 +85,37 @@ TEST_F(KeptFiles, AStartRemovesAStaleTemporaryAndKeepsALockedOne) {
     EXPECT_TRUE(dir.exists(".vp-Held01"));
     EXPECT_TRUE(dir.exists("vp.lst"));
     ::close(held);
+}
+
+// A file-size limit (ulimit -f) reached while sorting is a full disk to the program: its
+// screen, then a clean end with the terminal restored, the list as it was and no scratch
+// file or temporary left. The signal the limit raises must not kill it halfway.
+TEST_F(KeptFiles, AFileSizeLimitDuringASortEndsOnTheDiskFullScreen) {
+    dir.write("vp.lst", numbered(1, 3));
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    ASSERT_TRUE(waitFor("Total entries: 3")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    rlimit limit{200, 200};  // room for one entry of the sorted list
+    ASSERT_EQ(prlimit(term.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    term.sendKey(Key::f1);
+    term.waitQuiet(150ms, kPatience);
+    term.sendText("s");
+    term.waitQuiet(150ms, kPatience);
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Sort telephone list")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("PROBLEM!  Your disk is full.")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    term.sendText("x");
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term.dump();
+    expectTerminalNormal(term);
+    EXPECT_EQ(dir.read("vp.lst"), numbered(1, 3));
+    EXPECT_FALSE(dir.exists("vpsort.tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string().substr(0, 4), ".vp-") << e.path();
 }
 
 }  // namespace

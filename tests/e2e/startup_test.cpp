@@ -14,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "pty_terminal.h"
+#include "terminal_checks.h"
 #include "test_platform.h"
 #include "vp_session.h"
 
@@ -21,14 +22,6 @@ namespace vp::e2e {
 namespace {
 
 constexpr auto kPatience = 15s;  // generous: sanitizer builds start slowly
-
-// The terminal as a shell expects it once the program has ended.
-void expectTerminalNormal(const PtyTerminal& term) {
-    EXPECT_TRUE(term.lineMode()) << "the terminal was left raw";
-    EXPECT_FALSE(term.altScreen()) << term.dump();
-    EXPECT_TRUE(term.cursor().visible) << term.dump();
-    EXPECT_FALSE(term.mouseTracking()) << term.dump();
-}
 
 // Runs vp in a prepared directory until it ends by itself; its wait status.
 std::optional<int> runToEnd(PtyTerminal& term, const test::TempDir& dir,
@@ -99,8 +92,10 @@ TEST_P(SignalEnd, RestoresTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
                          ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
-                                           SignalCase{SIGINT, false}, SignalCase{SIGSEGV, true},
-                                           SignalCase{SIGABRT, true}),
+                                           SignalCase{SIGINT, false}, SignalCase{SIGQUIT, false},
+                                           SignalCase{SIGUSR1, false}, SignalCase{SIGALRM, false},
+                                           SignalCase{SIGSEGV, true}, SignalCase{SIGABRT, true},
+                                           SignalCase{SIGXCPU, true}),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param.sig)); });
 
 // A problem screen ends the program with its text left in view on the normal screen.

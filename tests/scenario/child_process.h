@@ -1,5 +1,6 @@
 #pragma once
 // A scenario part run in a child process, where permissions and file-size limits hold.
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +30,22 @@ inline bool inChild(const std::string& dir, unsigned dirMode, Body body, rlim_t 
     bool done = child > 0 && ::waitpid(child, &status, 0) == child;
     ::chmod(dir.c_str(), 0700);
     return done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The user a child without root runs as: the directory and the files in it become that
+// user's, as a user's own files are. Nothing to do when the tests do not run as root.
+constexpr uid_t kChildUser = 65534;
+inline void giveToChildUser(const std::string& dir, const std::string& except = "") {
+    if (::geteuid() != 0) return;
+    [[maybe_unused]] int own = ::chown(dir.c_str(), kChildUser, kChildUser);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == ".." || name == except) continue;
+        [[maybe_unused]] int file = ::lchown((dir + "/" + name).c_str(), kChildUser, kChildUser);
+    }
+    ::closedir(d);
 }
 
 }  // namespace vp::test

@@ -1,5 +1,6 @@
-// What a save cut short leaves: its temporary goes at the next start, unless a running
-// program still writes it (it holds a lock on it); nothing else is ever removed.
+// What a save or a sort cut short leaves: its temporary or scratch file goes at the next
+// start, unless a running program still writes it (it holds a lock on it); nothing else is
+// ever removed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -29,7 +30,7 @@ TEST(Leftovers, AStartRemovesOnlyTheProgramsOwnUnlockedTemporaries) {
         {".VP-abcdef", false},
         {".vp-Dir001", false},    // a directory
         {".vp-Link01", false},    // a symbolic link, and what it points at
-        {"vpsort.tmp", false},
+        {"vpsort.tmp", true},     // a sort's scratch file that no running sort holds
         {"notes.txt", false},
     };
     ListScenario one;
@@ -53,6 +54,40 @@ TEST(Leftovers, AStartRemovesOnlyTheProgramsOwnUnlockedTemporaries) {
         struct stat st {};
         bool there = ::lstat((one.sc.dir().path() + "/" + c.name).c_str(), &st) == 0;
         EXPECT_EQ(there, !c.removed) << c.name;
+    }
+}
+
+// A sort holds its scratch file locked while it runs; a link planted in its place goes at
+// the start and what it points at stays.
+TEST(Leftovers, TheSortsScratchFileGoesUnlessASortHoldsIt) {
+    TempDir elsewhere;
+    elsewhere.write("victim", "keep\r\n");
+    struct Case {
+        const char* what;
+        bool held, link;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"held by a running sort", true, false, false},
+        {"a link to a file elsewhere", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListScenario one;
+        const std::string path = one.sc.dir().path() + "/vpsort.tmp";
+        if (c.link)
+            ASSERT_EQ(::symlink((elsewhere.path() + "/victim").c_str(), path.c_str()), 0);
+        else
+            one.sc.dir().write("vpsort.tmp", "half a sort\r\n");
+        int held = c.held ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.held) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        one.sc.run();
+        if (held >= 0) ::close(held);
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st) != 0, c.removed);
+        EXPECT_EQ(elsewhere.read("victim"), "keep\r\n");
     }
 }
 

@@ -55,6 +55,12 @@ struct ListScenario {
     }
     // Whether any screen row holds the text.
     bool showsText(const std::string& text) { return sc.screen().showsText(text); }
+    // The not-allowed screen's command line, without the blanks that centre it.
+    std::string commandShown() {
+        std::string t = s().text(15, 17, 47);
+        size_t first = t.find_first_not_of(' ');
+        return first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
+    }
 };
 
 }  // namespace vp::test

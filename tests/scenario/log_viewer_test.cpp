@@ -1,5 +1,6 @@
 // Viewing the call log: the built-in pager and an outside viewer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -149,6 +150,12 @@ TEST_F(ViewLog, AMissingViewerIsTriedInSmallLettersAndTheProgramGoesOn) {
     sc.dir().write("vp.cnf", viewerConfig("LIST"));
     sc.dir().write("vp.log", lines(3));
     sc.platform.procs().failStart = true;
+    // Row 25 says why, for two seconds after the viewer was to start (at 3 s).
+    std::string said, later;
+    sc.platform.port().ticker = [&](double now, TestSerialPort&) {
+        if (said.empty() && now >= 4.5) said = row(25);
+        if (later.empty() && now >= 5.5) later = row(25);
+    };
     sc.run();
     ASSERT_TRUE(sc.waiting);
     auto& runs = sc.platform.procs().runs;
@@ -156,7 +163,18 @@ TEST_F(ViewLog, AMissingViewerIsTriedInSmallLettersAndTheProgramGoesOn) {
     EXPECT_EQ(runs[0].first, "LIST");
     EXPECT_EQ(runs[1].first, "list");
     EXPECT_EQ(runs[1].second, sc.dir().path() + "/vp.log");
+    EXPECT_EQ(said, "The viewer LIST could not be started: No such file or directory.");
+    EXPECT_NE(later, said) << "the message stays two seconds";
     EXPECT_TRUE(onMainScreen()) << s().dump();
+}
+
+// A log that is there but is no plain file ends on the directory problem screen, not taken
+// for no log at all.
+TEST_F(ViewLog, ALogThatIsADirectoryIsNamedByItsCause) {
+    ASSERT_EQ(::mkdir((sc.dir().path() + "/vp.log").c_str(), 0700), 0);
+    sc.run();
+    EXPECT_TRUE(s().showsText("PROBLEM!  You are either in the wrong")) << s().dump();
+    EXPECT_EQ(sc.status, 1);
 }
 
 TEST_F(ViewLog, AViewerThatFailsAfterStartingIsItsOwnAffair) {

@@ -1,10 +1,15 @@
 // Whole calls that end in the log: dialed from the list, marked in turn, answered at the phone.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "calls/call_log.h"
+#include "calls/log_reader.h"
 #include "call_fixture.h"
+#include "platform/files.h"
 
 namespace vp::test {
 namespace {
@@ -19,6 +24,14 @@ struct LoggedCall : CallTest {
         return "\r\n" + n + "Jul  1, 2O26   " + time + "   " + length + "\r\n  Telephone number: " + number +
                "\r\n" + notes;
     }
+    // The log as `vp --log` reads it back.
+    std::vector<CallRecord> readBack() {
+        auto lines = Files(sc.dir().path()).openLines("vp.log");
+        std::vector<CallRecord> records;
+        LogReader reader(*lines, [&](long line) { ADD_FAILURE() << "line " << line << " not placed\n" << log(); });
+        for (CallRecord r; reader.next(r);) records.push_back(r);
+        return records;
+    }
 };
 
 TEST_F(LoggedCall, ADialedCallIsLoggedAndCounted) {
@@ -32,18 +45,52 @@ TEST_F(LoggedCall, ADialedCallIsLoggedAndCounted) {
               listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102"));
 }
 
-// A log that cannot be appended to (here a directory by that name) loses the record and the
-// main screen comes back at once: it must come back whole, not over the call's windows.
-TEST_F(LoggedCall, ALogThatCannotBeAppendedToGivesAWholeMainScreen) {
-    ASSERT_EQ(::mkdir((sc.dir().path() + "/vp.log").c_str(), 0700), 0);
-    press(1, key::enter);
-    press(25, key::enter);
-    press(35, key::esc);
-    run();
-    EXPECT_TRUE(onMainScreen()) << s().dump();
-    for (int row = 9; row <= 24; ++row)
-        EXPECT_EQ(s().text(row, 44, 5), shadeRow(5)) << "row " << row << "\n" << s().dump();
-    EXPECT_EQ(sc.dir().read("vp.lst"), list) << "the call is not counted";
+// A log that is no plain file of the user's cannot take the call's record: the call ends on
+// the directory problem screen, so the record is not lost without a word, the list is not
+// counted, and nothing is written where a link points.
+TEST(LoggedCallLog, ALogThatIsNoPlainFileEndsOnTheDirectoryScreen) {
+    TempDir elsewhere;
+    const std::string victim = elsewhere.path() + "/victim";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& log)> make;
+        bool needsRoot;  // a file of another user's
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& log) { ::mkdir(log.c_str(), 0700); }, false},
+        {"a FIFO", [](const std::string& log) { ::mkfifo(log.c_str(), 0600); }, false},
+        {"a dangling link", [&](const std::string& log) { ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0); },
+         false},
+        {"a link to another user's file",
+         [&](const std::string& log) {
+             elsewhere.write("victim", "theirs\r\n");
+             ASSERT_EQ(::chown(victim.c_str(), 65534, 65534), 0);
+             ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;  // only root can give a file to another user
+        ::unlink(victim.c_str());
+        struct OneCall : CallTest {
+            void TestBody() override {}
+        } one;
+        c.make(one.sc.dir().path() + "/vp.log");
+        one.press(1, key::enter);
+        one.press(25, key::enter);
+        one.press(35, key::esc);
+        one.run();
+        EXPECT_TRUE(one.s().showsText("PROBLEM!  You are either in the wrong")) << one.s().dump();
+        EXPECT_EQ(one.sc.status, 1);
+        EXPECT_EQ(one.sc.dir().read("vp.lst"), one.list) << "the call is not counted";
+        if (c.needsRoot) {
+            EXPECT_EQ(elsewhere.read("victim"), "theirs\r\n");
+        } else {
+            struct stat st {};
+            EXPECT_NE(::lstat(victim.c_str(), &st), 0) << "the dangling link was written through";
+        }
+    }
 }
 
 // A disk that fills up while the call is logged is named on its own screen: the user learns
@@ -76,6 +123,15 @@ TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
     EXPECT_EQ(sc.dir().read("vp.lst"),
               listEntry("Ann Archer", "Accountant", "555-0101", 1) + listEntry("Bob Baker", "", "555-0102", 1));
     EXPECT_EQ(sc.program.core.dialMarks.find('\x10'), std::string::npos);
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 2u) << text;
+    EXPECT_EQ(records[0].name, "Ann Archer");
+    EXPECT_EQ(records[0].number, "555-0101");
+    EXPECT_EQ(isoTime(records[0]), "14:07:26");
+    EXPECT_EQ(records[0].seconds, 4);
+    EXPECT_EQ(records[1].name, "Bob Baker");
+    EXPECT_EQ(records[1].number, "555-0102");
+    EXPECT_GT(records[1].startNumber(), records[0].startNumber());
 }
 
 TEST_F(LoggedCall, AnIncomingCallWithNotesTakenDuringTheCall) {
@@ -159,6 +215,40 @@ TEST_F(LoggedCall, AManualCallOfFortyCharactersIsCutInTheNameColumnAndCountsNoEn
     ASSERT_GT(text.size(), logHeader().size() + 2) << s().dump();
     EXPECT_EQ(text.substr(logHeader().size() + 2, 41), typed.substr(0, 36) + "  >  ");
     EXPECT_EQ(sc.dir().read("vp.lst"), list);
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 1u) << text;
+    EXPECT_EQ(records[0].name, typed.substr(0, 36));
+    EXPECT_TRUE(records[0].nameCut);
+    EXPECT_EQ(records[0].number, typed);
+    EXPECT_EQ(records[0].kind, CallRecord::Kind::dialed);
+}
+
+// Every note line the editor holds, the empty ones between them kept, read back whole.
+TEST_F(LoggedCall, AnIncomingCallWithTwentyOneNoteLinesReadsBack) {
+    option(cnf::notes, true);
+    press(1, key::f1);
+    press(2, 'b');
+    press(3, key::enter);  // "Begin call timer"
+    press(13, key::esc);   // the notes editor opens with the call's length
+    std::vector<std::string> notes(21);
+    double t = 14;
+    for (int line = 1; line <= 21; ++line) {
+        if (line != 2 && line != 20) notes[static_cast<size_t>(line - 1)] = "note " + std::to_string(line);
+        s().typeAt(t += 0.2, cp437(notes[static_cast<size_t>(line - 1)]));
+        if (line < 21) press(t += 0.2, key::enter);
+    }
+    press(t + 1, key::f1);
+    run();
+    std::vector<CallRecord> records = readBack();
+    ASSERT_EQ(records.size(), 1u) << log();
+    const CallRecord& r = records[0];
+    EXPECT_EQ(isoDate(r), "2026-07-01");
+    EXPECT_EQ(isoTime(r), "14:07:03");
+    EXPECT_EQ(r.seconds, 10);
+    EXPECT_EQ(r.name, "Incoming call");
+    EXPECT_EQ(r.number, "Unknown");
+    EXPECT_EQ(r.kind, CallRecord::Kind::incoming);
+    EXPECT_EQ(r.notes, notes) << log();
 }
 
 }  // namespace

@@ -18,13 +18,6 @@ namespace {
 const char* const kDiskFull = "PROBLEM!  Your disk is full.  This";
 const char* const kNotAllowed = "PROBLEM!  Vantaphone was not allowed to";
 
-// The not-allowed screen's command line, without the blanks that centre it.
-std::string commandShown(TestConsole& s) {
-    std::string t = s.text(15, 17, 47);
-    size_t first = t.find_first_not_of(' ');
-    return first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
-
 void addDan(KeyScript& k) { k.menu('a').type("Dan").press(key::enter).press(key::enter).type("1").press(key::f1); }
 void editFirst(KeyScript& k) { k.menu('e').press(key::end).type("X").press(key::f1); }
 void removeFirst(KeyScript& k) { k.menu('r').press(key::f10); }
@@ -51,7 +44,7 @@ std::function<void(ListScenario&)> readOnly(const std::string& name) {
 void expectEndedByCause(ListScenario& one, const Case& c, const std::string& config) {
     EXPECT_TRUE(one.showsText(c.screen)) << one.s().dump();
     if (!c.command.empty()) {
-        EXPECT_EQ(commandShown(one.s()), c.command) << one.s().dump();
+        EXPECT_EQ(one.commandShown(), c.command) << one.s().dump();
     }
     EXPECT_EQ(one.sc.status, 1);
     EXPECT_EQ(one.file(), threeEntries());
@@ -90,7 +83,7 @@ TEST(WriteFailures, TheCommandNamesTheFileAsItIsOnDisk) {
     one.makeReadOnly("WORK.LST");
     editFirst(one.keys);
     one.sc.run("work");
-    EXPECT_EQ(commandShown(one.s()), "chmod u+w WORK.LST") << one.s().dump();
+    EXPECT_EQ(one.commandShown(), "chmod u+w WORK.LST") << one.s().dump();
     EXPECT_EQ(one.file("WORK.LST"), threeEntries());
 }
 
@@ -108,7 +101,7 @@ TEST(WriteFailures, AReadOnlyDirectoryGetsTheCommandForTheDirectory) {
         c.keys(one.keys);
         bool ended = inChild(one.sc.dir().path(), 0555, [&] {
             one.sc.run();
-            return one.showsText(c.screen) && commandShown(one.s()) == c.command && one.sc.status == 1;
+            return one.showsText(c.screen) && one.commandShown() == c.command && one.sc.status == 1;
         });
         EXPECT_TRUE(ended);
         EXPECT_EQ(one.file(), threeEntries());

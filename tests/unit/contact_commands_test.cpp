@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "case_names.h"
 #include "lists/list_file.h"
@@ -76,6 +78,25 @@ TEST_F(ContactCommands, ImportAddsToTheEndKeepingCountsAndLeavingOutWhatIsThere)
     ::chmod((dir.path() + "/VP.LST").c_str(), 0444);
     EXPECT_EQ(import("in.vcf"), 0) << err.str();
     EXPECT_EQ(summary(), "0 entries added to VP.LST, 2 already there, 1 left out (1 contact without a number)\n");
+}
+
+// A running vp saves the list while the import works: the import waits for that save's lock
+// and adds its contacts to what the save wrote, not to the list it read before.
+TEST_F(ContactCommands, AnImportTakesTurnsWithASaveAndAddsToWhatItSaved) {
+    const std::string bo = entryLines("Bo", 0, "", "1"), cy = entryLines("Cy", 4, "", "2");
+    dir.write("vp.lst", bo);
+    dir.write("in.vcf", kCards);
+    FileLock saving = files.lockForSaving("vp.lst");
+    int status = -1;
+    std::thread importing([&] { status = import("in.vcf"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Files(dir.path()).replace("vp.lst", bo + cy);
+    saving = FileLock();
+    importing.join();
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst"), bo + cy + entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234") +
+                                      entryLines("Jones, Anna (mobile)", 0, "from the fair", "555-9999"));
+    EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 1 left out (1 contact without a number)\n");
 }
 
 TEST_F(ContactCommands, ImportIntoAFullListCountsWhatIsLeftOut) {

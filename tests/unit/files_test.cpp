@@ -1,10 +1,16 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/failure.h"
@@ -155,6 +161,163 @@ TEST_F(FilesTest, ReplaceWritesThroughASymbolicLink) {
     struct stat st {};
     ASSERT_EQ(::lstat((dir.path() + "/vp.lst").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a plain file";
+}
+
+// Links planted at the program's names, against a file outside the directory. A scratch name
+// never leads anywhere; a user's file only to a plain file of the user's own.
+TEST_F(FilesTest, LinksLeadOnlyWhereTheirRoleAllows) {
+    TempDir elsewhere;
+    const std::string victim = elsewhere.path() + "/victim";
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        bool foreign;  // the victim belongs to another user (only root can arrange that)
+        std::function<void(Files&)> act;
+        bool throws;
+        std::string victimAfter;
+    };
+    const Case cases[] = {
+        {"replace of a scratch name", false, [](Files& f) { f.replace("vp.old", "new", 0666, false, Links::never); },
+         false, "victim"},
+        {"copy to a scratch name", false,
+         [&](Files& f) {
+             dir.write("vp.lst", "list");
+             f.copy("vp.lst", "vp.old", Links::never);
+         },
+         false, "victim"},
+        {"append to a scratch name", false, [](Files& f) { f.append("vp.old", "x", Links::never); }, true, "victim"},
+        {"replace through a link to the user's file", false, [](Files& f) { f.replace("vp.old", "new"); }, false,
+         "new"},
+        {"append through a link to the user's file", false, [](Files& f) { f.append("vp.old", "+"); }, false,
+         "victim+"},
+        {"replace through a link to another's file", true, [](Files& f) { f.replace("vp.old", "new"); }, true,
+         "victim"},
+        {"append through a link to another's file", true, [](Files& f) { f.append("vp.old", "+"); }, true, "victim"},
+        {"read through a link to another's file", true, [](Files& f) { f.openLines("vp.old"); }, true, "victim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.foreign && !root) continue;
+        ::unlink((dir.path() + "/vp.old").c_str());
+        elsewhere.write("victim", "victim");
+        if (c.foreign) {
+            ASSERT_EQ(::chown(victim.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "/vp.old").c_str()), 0);
+        if (c.throws) {
+            EXPECT_THROW(c.act(files), Failure);
+        } else {
+            c.act(files);
+        }
+        EXPECT_EQ(elsewhere.read("victim"), c.victimAfter);
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir.path() + "/vp.old").c_str(), &st), 0);
+        bool replacedLink = c.victimAfter == "victim" && !c.throws;
+        EXPECT_EQ(S_ISREG(st.st_mode), replacedLink) << "the link itself is replaced, and only then";
+    }
+}
+
+TEST_F(FilesTest, ADanglingLinkIsNeverCreatedThrough) {
+    TempDir elsewhere;
+    const std::string victim = elsewhere.path() + "/victim";
+    ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "/vp.log").c_str()), 0);
+    try {
+        files.append("vp.log", "record\r\n");
+        ADD_FAILURE() << "appended through a dangling link";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.wrongKind);
+    }
+    EXPECT_FALSE(elsewhere.exists("victim"));
+    // Replaced whole, the link itself gives way to the new file.
+    files.replace("vp.log", "header\r\n");
+    EXPECT_FALSE(elsewhere.exists("victim"));
+    EXPECT_EQ(dir.read("vp.log"), "header\r\n");
+}
+
+TEST_F(FilesTest, AStampTellsTheFileReadFromAnyOther) {
+    EXPECT_FALSE(files.stamp("vp.lst").exists);
+    FileStamp written = files.replace("vp.lst", "one\r\n");
+    EXPECT_TRUE(written.exists);
+    EXPECT_EQ(files.stamp("VP.LST"), written) << "found ignoring case, as every name";
+    EXPECT_EQ(files.openLines("vp.lst")->stamp(), written);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    files.append("vp.lst", "two\r\n");  // in place: the same inode, another size and time
+    FileStamp appended = files.stamp("vp.lst");
+    EXPECT_NE(appended, written);
+    FileStamp again = files.replace("vp.lst", "one\r\ntwo\r\n");  // the same size, a new file
+    EXPECT_NE(again, appended);
+    EXPECT_EQ(again.size, appended.size);
+}
+
+// Saves of one list take turns: the second waits for the first and then holds the file the
+// first renamed into place, not the one it replaced.
+TEST_F(FilesTest, ASaveWaitsForAnotherAndHoldsTheFileThatTookItsPlace) {
+    dir.write("vp.lst", "old\r\n");
+    FileLock first = files.lockForSaving("vp.lst");
+    Files other(dir.path());
+    std::thread firstSaves([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.replace("vp.lst", "new\r\n");
+        first = FileLock();
+    });
+    auto start = std::chrono::steady_clock::now();
+    FileLock second = files.lockForSaving("vp.lst");
+    auto waited = std::chrono::steady_clock::now() - start;
+    firstSaves.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(90));
+    int probe = ::open((dir.path() + "/vp.lst").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the new file is held";
+    ::close(probe);
+}
+
+TEST_F(FilesTest, AMissingFileIsHeldThroughItsDirectory) {
+    FileLock held = files.lockForSaving("vp.lst");
+    int probe = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+}
+
+// A scratch file is made anew in its name's place and read back through its own descriptor,
+// so nothing planted or renamed there meanwhile gets into what it holds.
+TEST_F(FilesTest, AScratchFileIsItsOwn) {
+    TempDir elsewhere;
+    elsewhere.write("victim", "victim");
+    ASSERT_EQ(::symlink((elsewhere.path() + "/victim").c_str(), (dir.path() + "/vpsort.tmp").c_str()), 0);
+    auto scratch = files.createScratch("vpsort.tmp");
+    scratch->append("a\r\n");
+    scratch->append("b\r\n");
+    EXPECT_EQ(elsewhere.read("victim"), "victim");
+    EXPECT_EQ(dir.read("vpsort.tmp"), "a\r\nb\r\n");
+    EXPECT_EQ(mode("vpsort.tmp"), 0600u);
+    dir.write("other", "someone else's");  // renamed over it by another program
+    ASSERT_EQ(::rename((dir.path() + "/other").c_str(), (dir.path() + "/vpsort.tmp").c_str()), 0);
+    EXPECT_EQ(scratch->contents(), "a\r\nb\r\n");
+    scratch->remove();
+    EXPECT_EQ(dir.read("vpsort.tmp"), "someone else's") << "only its own file is removed";
+    scratch->rewrite("c\r\n");
+    EXPECT_EQ(scratch->contents(), "c\r\n");
+}
+
+TEST_F(FilesTest, AScratchFileWaitsForAnotherProgramsOne) {
+    dir.write("vpsort.tmp", "being sorted");
+    int held = ::open((dir.path() + "/vpsort.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::thread sortEnds([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(held);
+    });
+    auto start = std::chrono::steady_clock::now();
+    auto scratch = files.createScratch("vpsort.tmp");
+    auto waited = std::chrono::steady_clock::now() - start;
+    sortEnds.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(90));
+    files.removeStaleScratch("vpsort.tmp");
+    EXPECT_TRUE(dir.exists("vpsort.tmp")) << "held while the scratch object lives";
+    scratch.reset();
+    files.removeStaleScratch("vpsort.tmp");
+    EXPECT_FALSE(dir.exists("vpsort.tmp"));
 }
 
 }  // namespace

@@ -284,6 +284,27 @@ TEST_F(ListFile, AFailedReadKeepsTheErrorOfTheSystem) {
     }
 }
 
+// A read the disk refused is the directory's matter wherever it stopped; a short entry
+// after the first is the memory problem, as a file that breaks off there always was.
+TEST_F(ListFile, TheTrapAfterReadingFollowsTheCause) {
+    struct Case {
+        ListFault fault;
+        int entry;
+        Point trap;
+    };
+    const Case cases[] = {
+        {ListFault::none, 0, Point::enterMainScreen},      {ListFault::shortEntry, 1, Point::directoryProblem},
+        {ListFault::shortEntry, 2, Point::memoryProblem},  {ListFault::readFailed, 1, Point::directoryProblem},
+        {ListFault::readFailed, 40, Point::directoryProblem},
+    };
+    for (const Case& c : cases) {
+        ListRead read;
+        read.fault = c.fault;
+        read.entry = c.entry;
+        EXPECT_EQ(trapAfterReading(read), c.trap) << static_cast<int>(c.fault) << " at " << c.entry;
+    }
+}
+
 // Past the 300th entry the lines are kept as read and written back after the held entries.
 TEST_F(ListFile, LinesAfterTheFullListAreKeptAndWrittenBack) {
     struct Case {

@@ -60,14 +60,15 @@ TEST(MainOptions, WordsModesAndErrors) {
     }
 }
 
-TEST(MainOptions, ImportAndExport) {
+TEST(MainOptions, Commands) {
     struct Case {
         std::vector<std::string> args;
         RunMode mode;
         const char* file;
         const char* format;
         const char* tail;
-        const char* error;  // usageError only
+        const char* error;      // usageError only
+        const char* dial = "";  // --dial's WHAT
     };
     const Case cases[] = {
         {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
@@ -82,9 +83,42 @@ TEST(MainOptions, ImportAndExport) {
          "vp: 'b': import and export take one list name; try 'vp --help'"},
         {{"--export", "--format", "ldif"}, RunMode::usageError, "", "", "",
          "vp: option '--format' takes vcard or csv; try 'vp --help'"},
-        {{"--format", "csv"}, RunMode::usageError, "", "", "", "vp: option '--format' goes with --export; try 'vp --help'"},
+        {{"--format", "csv"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' goes with --export, --list, --log or --report; try 'vp --help'"},
         {{"--import", "c.vcf", "--export"}, RunMode::usageError, "", "", "",
          "vp: --import and --export are used one at a time; try 'vp --help'"},
+        {{"--log"}, RunMode::printLog, "", "csv", "", ""},
+        {{"--log", "work", "--format=jsonl"}, RunMode::printLog, "", "jsonl", "work", ""},
+        {{"--report"}, RunMode::printReport, "", "text", "", ""},
+        {{"--report", "--format", "csv", "--by", "day", "--rate", "0.12/minute"}, RunMode::printReport, "", "csv", "", ""},
+        {{"--list", "work"}, RunMode::printList, "", "text", "work", ""},
+        {{"--list", "--format", "json"}, RunMode::printList, "", "json", "", ""},
+        {{"--dial", "tel:+1-555-0143"}, RunMode::program, "", "", "", "", "tel:+1-555-0143"},
+        {{"--dial=Jo", "work", "/h"}, RunMode::program, "", "", "work /h", "", "Jo"},
+        {{"work", "--dial", "555-0143"}, RunMode::program, "", "", "work", "", "555-0143"},
+        {{"--dial"}, RunMode::program, "", "", "", ""},  // a desktop's start without a link
+        {{"--log", "--format", "vcard"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes csv, json or jsonl; try 'vp --help'"},
+        {{"--report", "--format=json"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text or csv; try 'vp --help'"},
+        {{"--list", "--format", "jsonl"}, RunMode::usageError, "", "", "",
+         "vp: option '--format' takes text, csv or json; try 'vp --help'"},
+        {{"--log", "a", "b"}, RunMode::usageError, "", "", "", "vp: 'b': --log takes one list name; try 'vp --help'"},
+        {{"--since", "2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--list", "--until=2026"}, RunMode::usageError, "", "", "",
+         "vp: options '--since' and '--until' go with --log or --report; try 'vp --help'"},
+        {{"--log", "--by", "day"}, RunMode::usageError, "", "", "",
+         "vp: options '--by' and '--rate' go with --report; try 'vp --help'"},
+        {{"--report", "--rate"}, RunMode::usageError, "", "", "",
+         "vp: option '--rate' needs an amount per minute; try 'vp --help'"},
+        {{"--log", "--since"}, RunMode::usageError, "", "", "", "vp: option '--since' needs a date; try 'vp --help'"},
+        {{"--log", "--report"}, RunMode::usageError, "", "", "",
+         "vp: --log and --report are used one at a time; try 'vp --help'"},
+        {{"--dial", "Jo", "--list"}, RunMode::usageError, "", "", "",
+         "vp: --dial and --list are used one at a time; try 'vp --help'"},
+        {{"--dial", "tel:call-me"}, RunMode::usageError, "", "", "",
+         "vp: 'tel:call-me' is not a telephone number; try 'vp --help'"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -96,14 +130,60 @@ TEST(MainOptions, ImportAndExport) {
         EXPECT_EQ(got.importFile, c.file) << shown;
         EXPECT_EQ(got.format, c.format) << shown;
         EXPECT_EQ(got.commandTail, c.tail) << shown;
+        EXPECT_EQ(got.dial, c.dial) << shown;
     }
+}
+
+// A list is a file of the working directory: a name that leads elsewhere, hides the file or
+// holds a control character is refused, and echoed with its control characters as "?".
+TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // "" : taken
+    };
+    const Case cases[] = {
+        {{"--import", "c.vcf", "../escape"}, "vp: '../escape' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "sub/work"}, "vp: 'sub/work' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "/h"}, "vp: '/h' is not a list name; try 'vp --help'"},
+        {{"--export", ".."}, "vp: '..' is not a list name; try 'vp --help'"},
+        {{"--export", ".hidden"}, "vp: '.hidden' is not a list name; try 'vp --help'"},
+        {{"--export", "ctl\x1b[31m"}, "vp: 'ctl?[31m' is not a list name; try 'vp --help'"},
+        {{"--export", "del\x7f"}, "vp: 'del?' is not a list name; try 'vp --help'"},
+        {{"--import", "c.vcf", "a", "b\x07"}, "vp: 'b?': import and export take one list name; try 'vp --help'"},
+        {{"../x"}, "vp: '../x' is not a list name; try 'vp --help'"},
+        {{".lst"}, "vp: '.lst' is not a list name; try 'vp --help'"},
+        {{"bell\x07", "/h"}, "vp: 'bell?' is not a list name; try 'vp --help'"},
+        {{"-\x1b"}, "vp: unknown option '-?'; try 'vp --help'"},
+        {{"--export", "work.lst"}, ""},
+        {{"--export", "Müller"}, ""},
+        {{"work/h"}, ""},  // the dialer's switch follows the name
+        {{"work", "/x\x07"}, ""},  // a switch text that is no switch is no name either
+        {{"/h"}, ""},
+        {{"my", "list"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.error, c.error) << shown;
+        EXPECT_EQ(got.mode == RunMode::usageError, *c.error != 0) << shown;
+    }
+}
+
+TEST(MainOptions, ReportValues) {
+    MainOptions report = parseMainOptions({"--report", "--since=2026-01", "--until", "2026-03", "--by=number", "--rate=2"});
+    EXPECT_EQ(report.since, "2026-01");
+    EXPECT_EQ(report.until, "2026-03");
+    EXPECT_EQ(report.by, "number");
+    EXPECT_EQ(report.rate, "2");
 }
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     // Values in the "=" form, as --name=VALUE is accepted as well as --name VALUE.
     for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--version", "--import=FILE", "--export",
-                             "--format=WORD", "vcard", "csv", "--", "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
+                             "--format=WORD", "vcard", "csv", "--", "--dial=WHAT", "--list", "--log", "--report", "--since=DATE",
+                             "--until=DATE", "--by=WORD", "--rate=AMOUNT", "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.
     size_t start = 0;

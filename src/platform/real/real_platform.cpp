@@ -144,6 +144,8 @@ void RealPlatform::idle() {
 
 }  // namespace
 
+void prepareProcess() { signals::ignoreFileSizeLimit(); }
+
 void enterDirectory(const std::string& dir) {
     if (chdir(dir.c_str()) != 0)
         throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));

@@ -12,6 +12,10 @@ namespace vp {
 // Destroying it restores the terminal and closes the port, whatever state they are in.
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath);
 
+// Set up before anything else, for the dialer and the commands alike: a write past the
+// file-size limit fails (EFBIG, a full disk) instead of killing the program.
+void prepareProcess();
+
 // Makes dir the working directory, where every file of the program is kept. Throws
 // std::runtime_error naming dir and the reason when it cannot.
 void enterDirectory(const std::string& dir);

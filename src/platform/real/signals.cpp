@@ -58,8 +58,20 @@ void installTermination() {
             throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
     }
     if (tcgetattr(STDIN_FILENO, &gSaved) == 0) gHaveSaved = true;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) handle(sig, onTermination, SA_RESTART);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+    // Every signal whose default would end the program either ends it the normal way (the
+    // port closed, a live dial hung up, the terminal restored) or, for a fault, restores the
+    // terminal before the program dies of it.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF})
+        handle(sig, onTermination, SA_RESTART);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU})
+        handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+}
+
+void ignoreFileSizeLimit() {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
 }
 
 int wakeFd() { return gPipe[0]; }

@@ -9,6 +9,10 @@ namespace vp::signals {
 // then leaves them alone. Also saves the terminal settings for the crash handler.
 void installTermination();
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, which the program reports
+// as a full disk, instead of killing it with SIGXFSZ midway through a save.
+void ignoreFileSizeLimit();
+
 // The read end of the wake-up pipe, for poll().
 int wakeFd();
 
