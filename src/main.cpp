@@ -1,9 +1,13 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calls/log_commands.h"
@@ -12,8 +16,10 @@
 #include "core/restart.h"
 #include "core/run.h"
 #include "main_options.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/import_sources.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,6 +35,11 @@ namespace {
 
 // The commands that need no terminal; the list name follows the dialer's own rules.
 int runCommand(const vp::MainOptions& options) {
+    // The file to import is the user's, named from where vp was started, also with --dir.
+    vp::ImportRequest request;
+    request.source = options.importFile == "-" ? options.importFile : vp::fromCurrentDirectory(options.importFile);
+    request.shownName = options.importFile == "-" ? std::string() : options.importFile;
+    request.charset = options.charset;
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
     } catch (const std::exception& e) {
@@ -39,10 +50,10 @@ int runCommand(const vp::MainOptions& options) {
     vp::removeLeftovers(files);  // as the dialer's start does
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
     vp::LogQuery query{list, options.format, options.since, options.until, options.by, options.rate};
+    request.listName = list;
     try {
         switch (options.mode) {
-            case vp::RunMode::importContacts:
-                return vp::importContacts(files, options.importFile, list, std::cout, std::cerr);
+            case vp::RunMode::importContacts: return vp::importContacts(files, request, std::cout, std::cerr);
             case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
             case vp::RunMode::printList: return vp::printList(files, list, options.format, std::cout, std::cerr);
             case vp::RunMode::printLog: return vp::printLog(files, query, std::cout, std::cerr);
@@ -57,11 +68,22 @@ int runCommand(const vp::MainOptions& options) {
     }
 }
 
+// Help and version on standard output. A full disk or a closed output is no success: it
+// is said on standard error, with the status of a failed write.
+int answerOnStandardOutput(const std::string& text) {
+    errno = 0;
+    bool written = std::fputs(text.c_str(), stdout) >= 0;
+    written = std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+    if (written) return 0;
+    std::fprintf(stderr, "vp: cannot write to standard output: %s\n", std::strerror(errno ? errno : EIO));
+    return vp::kExitCannotWrite;
+}
+
 // Help, version and the commands need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
-        case vp::RunMode::help: std::fputs(vp::usageText().c_str(), stdout); return 0;
-        case vp::RunMode::version: std::printf("%s\n", vp::versionText().c_str()); return 0;
+        case vp::RunMode::help: return answerOnStandardOutput(vp::usageText());
+        case vp::RunMode::version: return answerOnStandardOutput(vp::versionText() + "\n");
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
         case vp::RunMode::program: break;
         default: return runCommand(options);
@@ -69,11 +91,20 @@ int answerWithoutTerminal(const vp::MainOptions& options) {
     return -1;
 }
 
+// A relative --modem path names a device from where vp was started, not from --dir.
+std::string modemPath(const std::string& given) {
+    if (given.empty() || given.front() == '/') return given;
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    return failed ? given : (here / given).string();
+}
+
 int runDialer(const vp::MainOptions& options, const char* executablePath) {
     std::unique_ptr<vp::Platform> platform;
+    const std::string modem = modemPath(options.modem);
     try {
         if (!options.directory.empty()) vp::enterDirectory(options.directory);
-        platform = vp::makeRealPlatform(executablePath);
+        platform = vp::makeRealPlatform(executablePath, modem);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vp: %s\n", e.what());
         return 3;
@@ -85,7 +116,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
         return vp::runProgram(program, options.commandTail);
     } catch (const vp::Terminated& t) {
         platform.reset();  // restores the terminal and closes the port
-        return 128 + t.signal;
+        return t.exitStatus();
     } catch (const std::exception& e) {
         // Nothing should get here; if it does, leave the terminal usable and say why.
         platform.reset();

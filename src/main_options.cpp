@@ -167,7 +167,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
     MainOptions o;
     std::vector<std::string> words;
     bool optionsEnded = false;
-    bool sawFormat = false, sawDays = false, sawReportOption = false;
+    bool sawFormat = false, sawDays = false, sawReportOption = false, sawCharset = false;
     std::string commandOption;  // the command asked for, as it was written
     auto command = [&](const std::string& word, RunMode mode) {
         std::string name = word.substr(0, word.find('='));
@@ -195,10 +195,18 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             if (!takeValue(args, i, "--dir", "-d", o.directory))
                 return usageError("option '" + word + "' needs a directory");
             if (o.directory.empty()) return usageError("option '" + word + "' needs a directory");
+        } else if (names(word, "--modem", "-m")) {
+            // Taken by the commands without a terminal too, so an alias that names the modem serves them.
+            if (!takeValue(args, i, "--modem", "-m", o.modem) || o.modem.empty())
+                return usageError("option '" + word + "' needs a device");
         } else if (names(word, "--import", "")) {
             if (!command(word, RunMode::importContacts)) return oneAtATime(word);
             if (!takeValue(args, i, "--import", "", o.importFile) || o.importFile.empty())
                 return usageError("option '" + word + "' needs a file");
+        } else if (names(word, "--charset", "")) {
+            if (!takeValue(args, i, "--charset", "", o.charset) || o.charset.empty())
+                return usageError("option '--charset' needs the name of a character set");
+            sawCharset = true;
         } else if (names(word, "--dial", "")) {
             if (!command(word, RunMode::program)) return oneAtATime(word);
             // Without WHAT, as a desktop starts it with no link, the main screen alone.
@@ -225,6 +233,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
             return usageError("unknown option '" + shownSafely(word) + "'");
         }
     }
+    if (sawCharset && o.mode != RunMode::importContacts) return usageError("option '--charset' goes with --import");
     return finished(o, words, sawFormat, sawDays, sawReportOption);
 }
 
@@ -237,13 +246,21 @@ std::string usageText() {
            "                 leading '.' or control character\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir=DIR  work in DIR instead of the current directory\n"
+           "  -m, --modem=DEVICE\n"
+           "                 dial through DEVICE (for example /dev/ttyACM0 or a name in\n"
+           "                 /dev/serial/by-id/) instead of the COMn of the settings\n"
            "      --dial=WHAT [LIST]\n"
            "                 start on the main screen and dial WHAT at once: a tel: link,\n"
            "                 a number, or the start of an entry's name\n"
            "\n"
            "Without a terminal:\n"
            "      --import=FILE [LIST]\n"
-           "                 add the contacts of a vCard or CSV file to LIST (vp)\n"
+           "                 add the contacts of a vCard or CSV file to LIST (vp);\n"
+           "                 FILE may be a directory of .vcf files, or - for\n"
+           "                 standard input\n"
+           "      --charset=NAME\n"
+           "                 with --import: the file's character set when it is not\n"
+           "                 UTF-8 (windows-1251, ISO-8859-7, Shift_JIS...)\n"
            "      --export [LIST] [--format=WORD]\n"
            "                 write LIST (vp) to standard output, as WORD: vcard\n"
            "                 (vCard 3.0, the default) or csv\n"
@@ -267,13 +284,14 @@ std::string usageText() {
            "Files in the working directory: vp.cnf (the settings), LIST.lst (a list),\n"
            "LIST.log (its call log), LIST.old and vpsort.tmp (sorting), title.dat (the\n"
            "banner, also found where vp is installed), COM1, COM2... (links to modems;\n"
-           "without one COMn is /dev/ttyS(n-1)).\n"
+           "without one COMn is /dev/ttyS(n-1); --modem goes before both).\n"
            "\n"
            "Exit status: 0 after F3, 1 after a problem screen, 2 after a window error,\n"
            "3 when vp cannot start, 64 for a wrong command line, 65, 66 or 74 when a\n"
            "command without a terminal finds bad data, no input or cannot read or\n"
-           "write, 128+N on signal N.\n"
-           "See vp(1) for the keys, the devices and the files.\n"
+           "write (74 also when this help cannot be written), 128+N on signal N.\n"
+           "See vp(1) for the keys (Ctrl-Z suspends, Ctrl-L redraws), the devices and\n"
+           "the files.\n"
            "\n"
            "Report problems to <" VP_REPORT_ADDRESS ">.\n";
 }

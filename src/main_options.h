@@ -10,7 +10,7 @@ enum class RunMode {
     help,        // usage on standard output
     version,     // the version line on standard output
     usageError,  // a line on standard error, exit status kUsageExitStatus
-    importContacts,  // --import FILE [LIST]: contacts added to a list, no terminal
+    importContacts,  // --import FILE|DIR|- [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
     printLog,        // --log [LIST]: the call records on standard output
     printReport,     // --report [LIST]: the call totals on standard output
@@ -24,8 +24,10 @@ constexpr int kUsageExitStatus = 64;  // EX_USAGE
 struct MainOptions {
     RunMode mode = RunMode::program;
     std::string directory;    // --dir: where to work; empty for the current directory
+    std::string modem;        // --modem: the serial device of every call instead of COMn
     std::string commandTail;  // LIST and /H, as one text; for the other commands LIST alone
-    std::string importFile;   // --import: the vCard or CSV file
+    std::string importFile;   // --import: the vCard or CSV file, a directory of cards, or "-"
+    std::string charset;      // --charset: the import file's character set
     std::string format;       // --export vcard|csv, --log csv|json|jsonl, --report and --list text|csv(|json)
     std::string dial;         // --dial WHAT: dialed once the main screen is up; empty for none
     std::string since, until; // --log and --report: the first and last day

@@ -38,6 +38,8 @@ const char kUsage[] =
     "  --delay SECONDS          time from a dial command to its outcome (default 2)\n"
     "  --guard SECONDS          guard time around +++ (default 1)\n"
     "  --log FILE               write every byte received to FILE (truncated at start)\n"
+    "  --trace FILE             write each reply sent to FILE as one line: the CLOCK_MONOTONIC\n"
+    "                           seconds it went out, a blank, its bytes (CR as \\r, LF as \\n)\n"
     "  --stop-file FILE         end as soon as FILE exists\n"
     "  --help                   show this text\n"
     "\n"
@@ -49,7 +51,7 @@ const char kUsage[] =
     "'fakemodem: LINK -> DEVICE', on standard output.\n";
 
 struct Config {
-    std::string link, logPath, stopFile;
+    std::string link, logPath, stopFile, tracePath;
     hayes::Options modem;
 };
 
@@ -109,6 +111,8 @@ Config parseArgs(int argc, char** argv) {
             cfg.modem.guardTime = secondsArg(next());
         } else if (arg == "--log") {
             cfg.logPath = next();
+        } else if (arg == "--trace") {
+            cfg.tracePath = next();
         } else if (arg == "--stop-file") {
             cfg.stopFile = next();
         } else if (arg.rfind("-", 0) == 0 && arg != "-") {
@@ -205,7 +209,8 @@ sigset_t installSignals() {
 
 class Loop {
 public:
-    Loop(const Config& cfg, const Pty& pty, int log) : cfg_(cfg), pty_(pty), log_(log), modem_(cfg.modem) {}
+    Loop(const Config& cfg, const Pty& pty, int log, FILE* trace)
+        : cfg_(cfg), pty_(pty), log_(log), trace_(trace), modem_(cfg.modem) {}
 
     void run(const sigset_t& waitMask, pid_t parent) {
         while (!stopSignal && !stopRequested(parent)) {
@@ -214,7 +219,7 @@ public:
             int ready = ppoll(&pfd, 1, &timeout, &waitMask);
             if (ready < 0 && errno != EINTR) die("poll");
             if (ready > 0 && (pfd.revents & POLLIN)) receive();
-            writeAll(pty_.master, modem_.step(monotonicNow()));
+            reply(modem_.step(monotonicNow()));
         }
     }
 
@@ -236,8 +241,18 @@ private:
             if (n <= 0) return;
             std::string bytes(buf, static_cast<std::size_t>(n));
             if (log_ >= 0) writeAll(log_, bytes);
-            writeAll(pty_.master, modem_.feed(bytes, monotonicNow()));
+            reply(modem_.feed(bytes, monotonicNow()));
         }
+    }
+
+    void reply(const std::string& bytes) {
+        if (bytes.empty()) return;
+        writeAll(pty_.master, bytes);
+        if (!trace_) return;
+        std::string shown;
+        for (char c : bytes) shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+        std::fprintf(trace_, "%.6f %s\n", monotonicNow(), shown.c_str());
+        std::fflush(trace_);
     }
 
     bool stopRequested(pid_t parent) const {
@@ -248,6 +263,7 @@ private:
     const Config& cfg_;
     const Pty& pty_;
     int log_;
+    FILE* trace_;
     hayes::HayesModem modem_;
 };
 
@@ -265,17 +281,23 @@ int main(int argc, char** argv) {
         log = open(cfg.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
         if (log < 0) die("cannot open " + cfg.logPath);
     }
+    FILE* trace = nullptr;
+    if (!cfg.tracePath.empty()) {
+        trace = std::fopen(cfg.tracePath.c_str(), "w");
+        if (!trace) die("cannot open " + cfg.tracePath);
+    }
     Pty pty = openPty();
     makeLink(cfg.link, pty.slaveName);
     // One line when ready, so a caller can wait for it rather than for the link.
     std::printf("fakemodem: %s -> %s\n", cfg.link.c_str(), pty.slaveName.c_str());
     std::fflush(stdout);
 
-    Loop(cfg, pty, log).run(waitMask, parent);
+    Loop(cfg, pty, log, trace).run(waitMask, parent);
 
     removeLink(cfg.link, pty.slaveName);
     close(pty.slave);
     close(pty.master);
     if (log >= 0) close(log);
+    if (trace) std::fclose(trace);
     return 0;
 }

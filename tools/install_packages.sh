@@ -24,6 +24,7 @@ libvterm-dev     test
 man-db           test
 iaxmodem         test
 abook            test
+time             test
 desktop-file-utils test
 appstream        test
 zsh              test

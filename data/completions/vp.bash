@@ -62,7 +62,7 @@ _vp_free_words() {
             [[ $word == = ]] || ((count++))
         elif [[ $word == -- ]]; then
             ended=1
-        elif [[ $word == @(-d|--dir|--import|--dial|--format|--since|--until|--by|--rate|-m|--modem) ]]; then
+        elif [[ $word == @(-d|--dir|--import|--charset|--dial|--format|--since|--until|--by|--rate|-m|--modem) ]]; then
             ((i++))
             [[ $next == = ]] && ((i++))
         fi
@@ -95,6 +95,10 @@ _vp_values() {
                 mapfile -t COMPREPLY < <(compgen -f -- "$2")
             fi
             ;;
+        --charset)
+            mapfile -t COMPREPLY < <(compgen -W "UTF-8 windows-1250 windows-1251 windows-1252 ISO-8859-1 ISO-8859-2
+                ISO-8859-5 ISO-8859-7 KOI8-R KOI8-U Shift_JIS EUC-JP GB2312 GBK Big5 EUC-KR" -- "$2")
+            ;;
         --since | --until | --rate | --dial) ;;
         *) return 1 ;;
     esac
@@ -115,7 +119,7 @@ _vp() {
     _vp_values "$prev" "$cur" && { COMPREPLY=("${COMPREPLY[@]/#/$joined}"); return; }
 
     if [[ $cur == -* ]]; then
-        local options="--dir --dial --import --export --list --log --report --format --since --until
+        local options="--dir --dial --import --charset --export --list --log --report --format --since --until
             --by --rate --modem --listen --watch --help --version"
         [[ $cur == -? || $cur == - ]] && options+=" -d -m -l -h"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "ui/attributes.h"
-#include "ui/kb.h"
 
 namespace vp {
 namespace {
@@ -65,9 +66,21 @@ private:
     int col_ = 1;
 };
 
-void waitAnyKey(CallScreen p) {
-    p.console().flushKeys();
-    ui::waitForKey(p.platform);
+// What the user asked of the pager at a prompt.
+enum class PagerKey { next, previous, first, last, leave };
+
+// Any key goes on (PgDn too); ESC and q leave; Home, End and PgUp jump; the wheel pages.
+PagerKey waitPagerKey(CallScreen p) {
+    for (;;) {
+        int k = p.console().readKey();
+        if (k == key::esc || k == 'q' || k == 'Q') return PagerKey::leave;
+        if (k == key::home) return PagerKey::first;
+        if (k == key::end) return PagerKey::last;
+        if (k == key::pgUp) return PagerKey::previous;
+        if (k != 0) return PagerKey::next;
+        if (int notches = p.console().takeWheel()) return notches < 0 ? PagerKey::previous : PagerKey::next;
+        p.platform.idle();
+    }
 }
 
 constexpr double kViewerMessageSeconds = 2;
@@ -107,27 +120,52 @@ void runViewer(CallScreen p) {
     tellViewerNotStarted(p, viewer, error ? error : ENOENT);
 }
 
-// The built-in pager: every line of the open log, a prompt after every 22.
+// Where a jump puts the first line of the page; nothing when the key goes on or leaves.
+std::optional<std::uint64_t> pageStartFor(PagerKey key, const LineReader& log, std::uint64_t shownFrom) {
+    switch (key) {
+        case PagerKey::first: return 0;
+        case PagerKey::previous: return log.startOfLinesBefore(shownFrom, kLinesPerPage);
+        case PagerKey::last: return log.startOfLinesBefore(log.endOfText(), kLinesPerPage);
+        default: return std::nullopt;
+    }
+}
+
+// The built-in pager: the lines of the open log, a prompt after every 22 and at the end.
+// Going on, the text runs on down the screen as on a terminal; a jump starts a clean page.
 void pageLog(CallScreen p, LineReader& log) {
     Teletype tty(p.console());
     // The first page and its prompt take rows 1 to 23: a shorter terminal shows those.
     p.console().setFocusRows(1, kLinesPerPage + 1);
-    int counter = 0;
+    std::uint64_t shownFrom = 0;  // the first line of the page in view
     std::string line;
-    while (log.next(line)) {
-        tty.write(line);
-        tty.newLine();
-        if (++counter < kLinesPerPage) continue;
-        counter = 0;
+    for (;;) {
+        int counter = 0;
+        while (counter < kLinesPerPage && log.next(line)) {
+            tty.write(line);
+            tty.newLine();
+            ++counter;
+        }
+        bool atEnd = counter < kLinesPerPage;
+        if (atEnd && counter == 0) return;  // nothing more since the last prompt
         int row = tty.row();
-        p.console().putText(row, 1, kPrompt, kWhiteOnBlue);
-        waitAnyKey(p);
+        if (atEnd)
+            tty.write(kPrompt);
+        else
+            p.console().putText(row, 1, kPrompt, kWhiteOnBlue);
+        PagerKey key = waitPagerKey(p);
+        std::optional<std::uint64_t> jump = pageStartFor(key, log, shownFrom);
+        if (jump) {
+            log.seek(*jump);
+            p.console().clear(kWhiteOnBlue);
+            tty.home(1);
+            shownFrom = *jump;
+            continue;
+        }
+        if (atEnd || key == PagerKey::leave) return;
         p.console().putText(row, 1, std::string(Console::columns, ' '), kWhiteOnBlue);
         tty.home(row);
+        shownFrom = log.offset();
     }
-    if (counter == 0) return;
-    tty.write(kPrompt);
-    waitAnyKey(p);
 }
 
 }  // namespace

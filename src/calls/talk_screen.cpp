@@ -48,8 +48,10 @@ Point talkScreen(CallScreen p) {
         refreshClock(p);
         refreshCallTimer(p);
         int k = p.console().readKey();
-        if (k == key::f(5) && p.config.options.useNotes == 1)
+        if (k == key::f(5) && p.config.options.useNotes == 1) {
             notesEditor(p, "@Type your comments and notes below.  Press F1 to go back.");
+            continue;  // the clock and timer are drawn, and their next second asked for, before the wait
+        }
         if (endsTheCall(k)) return Point::endOfCall;
         p.platform.idle();
     }

@@ -1,12 +1,16 @@
 #include "config/config_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/config_file.h"
 #include "platform/failure.h"
+#include "platform/serial_port.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -34,7 +38,7 @@ struct FormField {
 
 constexpr std::array<FormField, 12> kFields = {{
     {&Settings::comPort, "What COM port does your modem use?", 2, 3, 59, 1, kAsTyped, "12"},
-    {&Settings::baudRate, "What baud rate do you want to use?", 3, 4, 59, 4, kAsTyped, "0123469"},
+    {&Settings::baudRate, "What baud rate do you want to use?", 3, 4, 59, 6, kAsTyped, "0123456789"},
     {&Settings::dialMode, "Do you prefer Pulse or Tone dialing?", 4, 5, 59, 1, kCapitals, "TP"},
     {&Settings::fileViewer, "What file viewer do you use?", 5, 6, 59, 8, kAsTyped, ""},
     {&Settings::pauseSeconds, "How many seconds to delay for the ~ sign?", 6, 7, 59, 1, kAsTyped, "123456789"},
@@ -64,6 +68,7 @@ constexpr Default kDefaults[] = {
 };
 
 constexpr ui::Attr kColour = ui::colours::field;
+constexpr int kSpeedField = 2;
 
 // A value too large for a number is as wrong as no number: the check refuses it
 // rather than ending the program.
@@ -75,9 +80,27 @@ std::int16_t numberOrZero(std::string_view text) {
     }
 }
 
+// One of the speeds the serial line is offered at, in digits with blanks around at most.
 bool validBaud(const Settings& s) {
-    std::int16_t baud = numberOrZero(s.baudRate);
-    return baud == 300 || baud == 1200 || baud == 2400 || baud == 9600;
+    std::string_view text = s.baudRate;
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const int baud = std::stoi(std::string(text));
+    return std::find(std::begin(kLineSpeeds), std::end(kLineSpeeds), baud) != std::end(kLineSpeeds);
+}
+
+// Row 25, below the dialog: the speeds there are to choose from.
+void sayTheSpeeds(ConfigScreen p, bool refused) {
+    std::string line;
+    if (refused) {
+        line = " The speed must be one of";
+        for (int speed : kLineSpeeds) line += " " + std::to_string(speed);
+        line += ". ";
+    }
+    line.resize(Console::columns, ' ');
+    p.console().putText(25, 1, line, refused ? ui::colours::warning : ui::colours::screen);
 }
 
 struct Check {
@@ -87,7 +110,7 @@ struct Check {
 
 const Check kChecks[] = {
     {[](Settings& s) { return (s.comPortNumber = numberOrZero(s.comPort)) != 0; }, 1},
-    {[](Settings& s) { return validBaud(s); }, 2},
+    {[](Settings& s) { return validBaud(s); }, kSpeedField},
     {[](Settings& s) { return !s.dialMode.empty(); }, 3},
     {[](Settings& s) { return !s.fileViewer.empty(); }, 4},
     {[](Settings& s) { return s.fileViewer.find('.') == std::string::npos; }, 4},
@@ -188,6 +211,7 @@ Point configurationDialog(ConfigScreen p) {
         }
         takeFieldTexts(values, settings);
         int failed = configform::firstFailedCheck(settings);
+        sayTheSpeeds(p, failed == kSpeedField);
         if (failed == 0) break;
         p.console().beep();
         start = failed;

@@ -1,6 +1,5 @@
 #include "contacts/contact_commands.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,35 +8,20 @@
 #include "contacts/contact_file.h"
 #include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
+#include "contacts/list_text.h"
 #include "lists/list_file.h"
-#include "lists/list_save.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/import_sources.h"
 
 namespace vp {
 namespace {
 
 constexpr size_t kLargestFile = 256u << 20;  // far beyond any address book without photos
+constexpr size_t kColumnsNamed = 8;          // of a header no column of which is placed
 
 std::string reason(int error, const std::string& what) { return error ? std::strerror(error) : what; }
 std::string reason(const Failure& f) { return reason(f.error, f.what()); }
-
-// The file named on the command line, which may lie in any directory.
-std::optional<std::string> readSource(const std::string& path, std::ostream& err) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    try {
-        Files source(dir);
-        if (name.empty() || !source.exists(name)) throw Failure("no such file", ENOENT);
-        std::string bytes = source.readBytes(name, kLargestFile + 1);
-        if (bytes.size() > kLargestFile) throw Failure("the file is too large", EFBIG);
-        return bytes;
-    } catch (const Failure& f) {
-        err << "vp: cannot read " << path << ": " << reason(f) << "\n";
-        return std::nullopt;
-    }
-}
 
 // Reads the list as the program would, entries past the 300th kept as they are; false
 // (with the reason told) when it cannot be read whole.
@@ -46,7 +30,7 @@ bool readWholeList(Files& files, const std::string& listFile, PhoneList& list, s
     list.keptLines.clear();
     if (!files.exists(listFile)) return true;
     auto cannotRead = [&](int error, const std::string& what) {
-        err << "vp: cannot read " << listFile << ": " << reason(error, what) << "; it is left as it is\n";
+        err << "vp: cannot read " << shownOnTerminal(listFile) << ": " << reason(error, what) << "; it is left as it is\n";
         return false;
     };
     std::unique_ptr<LineReader> reader;
@@ -65,12 +49,96 @@ std::string listFileName(Files& files, const std::string& listName) {
     return files.find(name).value_or(name);
 }
 
+std::string columnsNamed(const std::vector<std::string>& columns) {
+    std::string out;
+    for (size_t i = 0; i < columns.size() && i < kColumnsNamed; ++i) {
+        bool cut = false;
+        out += (i ? ", " : "") + shownOnTerminal(cutTo(trimmed(columns[i]), 40, cut));
+    }
+    return columns.size() > kColumnsNamed ? out + ", ..." : out;
+}
+
+// What the request names: standard input, one file, or the .vcf files of a directory.
+struct Sources {
+    bool standardInput = false;
+    int inputFd = 0;
+    bool directory = false;
+    std::vector<std::string> paths;
+};
+
+// The sources, or nullopt with the problem told.
+std::optional<Sources> sourcesOf(const ImportRequest& request, const std::string& shown, std::ostream& err) {
+    Sources s;
+    if (request.source == "-") {
+        s.standardInput = true;
+        s.inputFd = request.inputFd;
+        return s;
+    }
+    try {
+        SourceKind kind = sourceKindOf(request.source);
+        if (kind == SourceKind::other) {
+            err << "vp: " << shown << " is not a plain file; use --import - to read standard input\n";
+            return std::nullopt;
+        }
+        if (kind == SourceKind::plainFile) {
+            s.paths.push_back(request.source);
+            return s;
+        }
+        s.directory = true;
+        for (const std::string& name : vcardFilesIn(request.source)) s.paths.push_back(request.source + "/" + name);
+    } catch (const Failure& f) {
+        err << "vp: cannot read " << shown << ": " << reason(f) << "\n";
+        return std::nullopt;
+    }
+    if (s.paths.empty()) {
+        err << "vp: " << shown << " holds no .vcf files\n";
+        return std::nullopt;
+    }
+    return s;
+}
+
+// Reads every source into the import; the exit status of a problem, told on `err`, or 0.
+int readSources(const Sources& sources, const std::string& shown, TextDecoding& decoding, ListImport& import,
+                std::ostream& err) {
+    auto take = [&](Contact& c) { import.add(c); };
+    if (sources.directory) {
+        for (const std::string& path : sources.paths) {
+            std::string bytes;
+            try {
+                bytes = readPlainFile(path, kLargestFile);
+            } catch (const Failure& f) {
+                err << "vp: cannot read " << shownOnTerminal(path) << ": " << reason(f) << "\n";
+                return kExitNoInput;
+            }
+            readContacts(bytes, decoding, take);  // a file that holds no card is passed over
+        }
+        return 0;
+    }
+    std::string bytes;
+    try {
+        bytes = sources.standardInput ? readStream(sources.inputFd, kLargestFile) : readPlainFile(sources.paths[0], kLargestFile);
+    } catch (const Failure& f) {
+        err << "vp: cannot read " << shown << ": " << reason(f) << "\n";
+        return kExitNoInput;
+    }
+    ContactFileRead read = readContacts(bytes, decoding, take);
+    if (read.format == ContactFormat::unknownColumns) {
+        err << "vp: " << shown << ": no column holds a name or a number (columns: " << columnsNamed(read.columns) << ")\n";
+        return kExitBadData;
+    }
+    if (read.format == ContactFormat::unknown) {
+        err << "vp: " << shown << " is neither a vCard file nor a CSV file with a header row\n";
+        return kExitBadData;
+    }
+    return 0;
+}
+
 // The whole list, as read for an export, through one of the writers onto `out`.
 int writeListOut(Files& files, const std::string& listName, std::ostream& out, std::ostream& err,
                  std::string (*writer)(const PhoneList&)) {
     std::string listFile = listFileName(files, listName);
     if (!files.exists(listFile)) {
-        err << "vp: there is no list " << listFile << " here\n";
+        err << "vp: there is no list " << shownOnTerminal(listFile) << " here\n";
         return kExitNoInput;
     }
     auto list = std::make_unique<PhoneList>();
@@ -86,49 +154,47 @@ int writeListOut(Files& files, const std::string& listName, std::ostream& out, s
 
 }  // namespace
 
-int importContacts(Files& files, const std::string& file, const std::string& listName, std::ostream& out,
-                   std::ostream& err) {
-    std::optional<std::string> bytes = readSource(file, err);
-    if (!bytes) return kExitNoInput;
-    std::optional<std::vector<Contact>> contacts = readContacts(*bytes);
-    if (!contacts) {
-        err << "vp: " << file << " is neither a vCard file nor a CSV file with a header row\n";
-        return kExitBadData;
+int importContacts(Files& files, const ImportRequest& request, std::ostream& out, std::ostream& err) {
+    const std::string shown = request.source == "-" && request.shownName.empty() ? std::string("standard input")
+                              : shownOnTerminal(request.shownName.empty() ? request.source : request.shownName);
+    TextDecoding decoding(request.charset);
+    if (!decoding.fileCharsetKnown()) {
+        err << "vp: unknown character set '" << shownOnTerminal(request.charset) << "'; try 'iconv -l'\n";
+        return kExitUsage;
     }
-    if (contacts->empty()) {
-        err << "vp: " << file << " holds no contacts\n";
-        return kExitBadData;
-    }
-    std::string listFile = listFileName(files, listName);
+    std::optional<Sources> sources = sourcesOf(request, shown, err);
+    if (!sources) return kExitNoInput;
+    std::string listFile = listFileName(files, request.listName);
     auto list = std::make_unique<PhoneList>();
     if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
 
-    ImportCounts counts = addContacts(*list, *contacts);
+    ListImport import(*list);
+    if (int status = readSources(*sources, shown, decoding, import, err)) return status;
+    const ImportCounts& counts = import.counts();
+    if (import.contacts() == 0) {
+        err << "vp: " << shown << " holds no contacts\n";
+        return kExitBadData;
+    }
     if (counts.added + counts.present + counts.overFull == 0) {
-        err << "vp: " << file << ": none of its " << contacts->size() << " contacts has a telephone number\n";
+        err << "vp: " << shown << ": none of its " << import.contacts() << " contacts has a telephone number\n";
         return kExitBadData;
     }
     if (counts.added > 0) {
         try {
-            // Under the list's lock; a list a running vp saved meanwhile gets the contacts
-            // added to what it holds now, and the counts told are of that.
-            saveChangedList(files, listFile, *list, [&](PhoneList& now) {
-                counts = addContacts(now, *contacts);
-                return ChangeFit::made;
-            });
+            writeImportedList(files, listFile, *list, import);
         } catch (const Failure& f) {
-            err << "vp: cannot write " << listFile << ": " << reason(f) << "; it is left as it was\n";
+            err << "vp: cannot write " << shownOnTerminal(listFile) << ": " << reason(f) << "; it is left as it was\n";
             return kExitCannotWrite;
         }
     }
-    out << importSummary(counts, file, listFile) << "\n";
+    out << importSummary(counts, shown, shownOnTerminal(listFile)) << "\n";
     return 0;
 }
 
 int exportContacts(Files& files, const std::string& listName, const std::string& format, std::ostream& out,
                    std::ostream& err) {
     if (format != "vcard" && format != "csv") {
-        err << "vp: unknown export format \"" << format << "\" (vcard or csv)\n";
+        err << "vp: unknown export format \"" << shownOnTerminal(format) << "\" (vcard or csv)\n";
         return kExitUsage;
     }
     return writeListOut(files, listName, out, err, format == "csv" ? csvOf : vcardsOf);
@@ -136,7 +202,7 @@ int exportContacts(Files& files, const std::string& listName, const std::string&
 
 int printList(Files& files, const std::string& listName, const std::string& format, std::ostream& out,
               std::ostream& err) {
-    if (format == "csv") return writeListOut(files, listName, out, err, csvOf);
+    if (format == "csv") return writeListOut(files, listName, out, err, listCsvOf);
     if (format == "json") return writeListOut(files, listName, out, err, listJsonOf);
     if (format == "text" || format.empty()) return writeListOut(files, listName, out, err, listTextOf);
     err << "vp: --list writes text, csv or json, not \"" << format << "\"; try 'vp --help'\n";

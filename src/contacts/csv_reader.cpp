@@ -1,92 +1,56 @@
 #include "contacts/csv_reader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <utility>
 
+#include "contacts/csv_columns.h"
 #include "contacts/list_text.h"
 
 namespace vp {
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
+// No address book writes more columns than this (Outlook about 90); those past it are dropped.
+constexpr size_t kMostColumns = 1024;
+// Of a cell, only this much is kept: far beyond the 60 characters an entry keeps.
+constexpr size_t kLongestCell = 4096;
+constexpr std::string_view kOwnHeader[] = {"Name", "Description", "Number", "Calls"};
 
-// The separator the header row uses most: comma, semicolon (spreadsheets in many
-// countries) or tab.
-char separatorOf(std::string_view text) {
-    size_t counts[3] = {0, 0, 0};
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '\n') break;
-        counts[0] += c == ',';
-        counts[1] += c == ';';
-        counts[2] += c == '\t';
-    }
-    if (counts[1] > counts[0] && counts[1] >= counts[2]) return ';';
-    if (counts[2] > counts[0] && counts[2] > counts[1]) return '\t';
-    return ',';
-}
-
-enum class Role { none, fullName, first, middle, last, number, label, notes, organization, calls };
-
-struct Column {
-    Role role = Role::none;
-    std::string type;  // of a number column; for "Phone 1 - Value" the key of its label column
+struct Layout {
+    std::vector<CsvColumn> columns;
+    std::vector<size_t> labelOf;  // for a Google number column, its label column; npos when none
+    bool own = false;             // our own export
 };
 
-bool endsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
-
-// "phone 1 - value" gives "1"; "" when the header is not of that form.
-std::string phoneSlot(std::string_view h, std::string_view part) {
-    if (!h.starts_with("phone ") || !endsWith(h, part)) return {};
-    std::string_view slot = h.substr(6, h.size() - 6 - part.size());
-    return slot.empty() ? std::string() : std::string(slot);
-}
-
-Column columnOf(const std::string& header) {
-    std::string h = lower(trimmed(header));
-    if (h == "name" || h == "full name" || h == "display name") return {Role::fullName, ""};
-    if (h == "first name" || h == "given name") return {Role::first, ""};
-    if (h == "middle name" || h == "additional name") return {Role::middle, ""};
-    if (h == "last name" || h == "family name" || h == "surname") return {Role::last, ""};
-    if (h == "notes" || h == "note" || h == "description") return {Role::notes, ""};
-    if (h == "organization" || h == "organisation" || h == "company" || h == "organization 1 - name")
-        return {Role::organization, ""};
-    if (h == "calls") return {Role::calls, ""};
-    if (std::string slot = phoneSlot(h, " - value"); !slot.empty()) return {Role::number, "slot " + slot};
-    if (std::string slot = phoneSlot(h, " - label"); !slot.empty()) return {Role::label, "slot " + slot};
-    if (std::string slot = phoneSlot(h, " - type"); !slot.empty()) return {Role::label, "slot " + slot};
-    if (h == "phone" || h == "number" || h == "telephone" || h == "phone number" || h == "tel") return {Role::number, ""};
-    if (h == "mobile" || h == "mobile phone" || h == "cell phone") return {Role::number, "mobile"};
-    if (h == "business phone") return {Role::number, "work"};
-    if (endsWith(h, " phone") || endsWith(h, " fax")) {
-        std::string type = endsWith(h, " phone") ? h.substr(0, h.size() - 6) : h;
-        return {Role::number, type == "business fax" ? "work fax" : type};
+Layout layoutOf(const std::vector<std::string>& header) {
+    Layout layout;
+    for (const std::string& h : header) layout.columns.push_back(csvColumnOf(h));
+    layout.labelOf.assign(layout.columns.size(), std::string::npos);
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const CsvColumn& c = layout.columns[i];
+        if (c.role != CsvRole::number || !c.type.starts_with("slot ")) continue;
+        for (size_t k = 0; k < layout.columns.size(); ++k)
+            if (layout.columns[k].role == CsvRole::label && layout.columns[k].type == c.type) layout.labelOf[i] = k;
     }
-    if (h.size() > 8 && (endsWith(h, " phone 2") || endsWith(h, " phone 3")))
-        return {Role::number, h.substr(0, h.size() - 8) + " " + h.back()};
-    return {};
+    layout.own = header.size() >= 4;
+    for (size_t i = 0; i < 4 && layout.own; ++i) layout.own = trimmed(header[i]) == kOwnHeader[i];
+    return layout;
 }
 
 // A label as a type word: Google marks the main one "* Mobile".
 std::string labelWord(std::string_view label) {
     std::string word = trimmed(label);
     if (word.starts_with("* ")) word = trimmed(word.substr(2));
-    return lower(word);
+    return lowerAscii(word);
 }
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const std::string& part : parts) {
-        std::string p = trimmed(part);
-        if (p.empty()) continue;
+        if (part.empty()) continue;
         if (!out.empty()) out += ' ';
-        out += p;
+        out += part;
     }
     return out;
 }
@@ -100,115 +64,180 @@ int callsOf(std::string_view text) {
 }
 
 // Google puts several numbers of one kind into one "Phone N - Value" cell.
-void addNumbers(Contact& c, std::string_view cell, const std::string& type) {
+void addNumbers(Contact& c, std::string_view cell, const std::string& type, bool several = true) {
     for (size_t start = 0; start <= cell.size();) {
-        size_t end = cell.find(":::", start);
+        size_t end = several ? cell.find(":::", start) : std::string_view::npos;
         if (end == std::string_view::npos) end = cell.size();
         std::string number = trimmed(cell.substr(start, end - start));
-        if (!number.empty()) c.numbers.push_back({number, type});
         start = end + 3;
+        if (number.empty()) continue;
+        if (c.numbers.size() == kMostNumbers) {
+            ++c.numbersDropped;
+        } else {
+            c.numbers.push_back({number, type});
+        }
     }
 }
 
-Contact contactOf(const std::vector<Column>& columns, const std::vector<std::string>& row) {
+Contact contactOf(const Layout& layout, const std::vector<std::string>& row) {
     auto cell = [&](size_t i) { return i < row.size() ? trimmed(row[i]) : std::string(); };
     std::string full, first, middle, last, notes, organization;
     Contact c;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const Column& col = columns[i];
+    c.ownExport = layout.own;
+    for (size_t i = 0; i < layout.columns.size() && i < row.size(); ++i) {
+        const CsvColumn& col = layout.columns[i];
+        if (col.role == CsvRole::none || col.role == CsvRole::label) continue;
         std::string value = cell(i);
         if (value.empty()) continue;
         switch (col.role) {
-            case Role::fullName: if (full.empty()) full = value; break;
-            case Role::first: first = value; break;
-            case Role::middle: middle = value; break;
-            case Role::last: last = value; break;
-            case Role::notes: if (notes.empty()) notes = value; break;
-            case Role::organization: if (organization.empty()) organization = value; break;
-            case Role::calls: c.calls = callsOf(value); break;
-            case Role::number: {
-                if (!col.type.starts_with("slot ")) {
-                    c.numbers.push_back({value, col.type});
-                    break;
+            case CsvRole::fullName: if (full.empty()) full = value; break;
+            case CsvRole::first: first = value; break;
+            case CsvRole::middle: middle = value; break;
+            case CsvRole::last: last = value; break;
+            case CsvRole::notes: if (notes.empty()) notes = value; break;
+            case CsvRole::organization: if (organization.empty()) organization = value; break;
+            case CsvRole::calls: c.calls = callsOf(value); break;
+            case CsvRole::number:
+                if (col.type.starts_with("slot ")) {
+                    addNumbers(c, value, layout.labelOf[i] == std::string::npos ? "" : labelWord(cell(layout.labelOf[i])));
+                } else {
+                    addNumbers(c, value, col.type, false);
                 }
-                std::string type;
-                for (size_t k = 0; k < columns.size(); ++k)
-                    if (columns[k].role == Role::label && columns[k].type == col.type) type = labelWord(cell(k));
-                addNumbers(c, value, type);
                 break;
-            }
-            case Role::label:
-            case Role::none: break;
+            default: break;
         }
     }
-    std::string parts = joined({first, middle, last});
-    c.name = !full.empty() ? full : !parts.empty() ? parts : organization;
+    std::vector<std::string> names;
+    for (std::string name : {full, joined({first, middle, last}), organization})
+        if (!name.empty()) names.push_back(std::move(name));
+    if (!names.empty()) c.name = names[0];
+    c.otherNames.assign(names.begin() + (names.empty() ? 0 : 1), names.end());
     c.description = !notes.empty() ? notes : organization;
     return c;
 }
 
+bool lineEnd(char c) { return c == '\n' || c == '\r'; }
+
 }  // namespace
+
+bool CsvRecords::next(std::vector<std::string>& fields) {
+    const size_t size = text_.size();
+    while (pos_ < size) {
+        size_t count = 0;        // fields begun, less one
+        size_t seen = 0;         // bytes of the current field, kept or not
+        bool quoted = false, wasQuoted = false;
+        auto field = [&]() -> std::string* {
+            if (count >= maxFields_) return nullptr;
+            if (fields.size() <= count) fields.resize(count + 1);
+            return &fields[count];
+        };
+        std::string* f = field();
+        if (f) f->clear();
+        auto add = [&](std::string_view bytes) {
+            seen += bytes.size();
+            if (f && f->size() < maxBytes_) f->append(bytes.substr(0, maxBytes_ - f->size()));
+        };
+        bool ended = false;
+        while (pos_ < size && !ended) {
+            char c = text_[pos_];
+            if (quoted) {
+                size_t quote = text_.find('"', pos_);
+                if (quote == std::string_view::npos) quote = size;
+                add(text_.substr(pos_, quote - pos_));
+                pos_ = quote + 1;
+                if (quote + 1 < size && text_[quote + 1] == '"') {
+                    add("\"");
+                    ++pos_;
+                } else {
+                    quoted = false;
+                }
+            } else if (c == '"' && seen == 0 && !wasQuoted) {
+                quoted = wasQuoted = true;
+                ++pos_;
+            } else if (c == separator_) {
+                ++count;
+                seen = 0;
+                wasQuoted = false;
+                f = field();
+                if (f) f->clear();
+                ++pos_;
+                // Past the fields kept, only a quote or the end of the line matters.
+                if (!f && count > maxFields_) pos_ = std::min(text_.find_first_of("\"\r\n", pos_), size);
+            } else if (lineEnd(c)) {
+                ++pos_;
+                if (c == '\r')
+                    while (pos_ < size && text_[pos_] == '\r') ++pos_;
+                if (c == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;
+                ended = true;
+            } else {
+                size_t end = pos_;
+                while (end < size && text_[end] != separator_ && text_[end] != '"' && !lineEnd(text_[end])) ++end;
+                if (end == pos_) ++end;  // a quote inside an unquoted field is text
+                add(text_.substr(pos_, end - pos_));
+                pos_ = end;
+            }
+        }
+        if (count == 0 && seen == 0 && !wasQuoted) continue;  // an empty line
+        fields.resize(std::min(count + 1, maxFields_));
+        return true;
+    }
+    return false;
+}
 
 std::vector<std::vector<std::string>> csvRecords(std::string_view text, char separator) {
     std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    auto endField = [&] {
-        record.push_back(field);
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endRecord = [&] {
-        bool empty = record.empty() && field.empty() && !wasQuoted;
-        endField();
-        if (!empty) records.push_back(record);
-        record.clear();
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (quoted) {
-            if (c != '"') {
-                field += c;
-            } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == '"' && field.empty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == '\n') {
-            if (!field.empty() && field.back() == '\r' && !wasQuoted) field.pop_back();
-            endRecord();
-        } else if (!(c == '\r' && wasQuoted)) {
-            field += c;
-        }
-    }
-    if (!field.empty() || !record.empty() || wasQuoted) endRecord();
+    CsvRecords scan(text, separator, std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max());
+    for (std::vector<std::string> record; scan.next(record);) records.push_back(record);
     return records;
 }
 
-std::optional<std::vector<Contact>> readCsvContacts(std::string_view text) {
+char csvSeparatorOf(std::string_view text) {
+    size_t counts[3] = {0, 0, 0};
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (lineEnd(c)) break;
+        counts[0] += c == ',';
+        counts[1] += c == ';';
+        counts[2] += c == '\t';
+    }
+    if (counts[1] > counts[0] && counts[1] >= counts[2]) return ';';
+    if (counts[2] > counts[0] && counts[2] > counts[1]) return '\t';
+    return ',';
+}
+
+std::vector<std::string> csvHeader(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::vector<std::vector<std::string>> records = csvRecords(text, separatorOf(text));
-    if (records.empty()) return std::nullopt;
-    std::vector<Column> columns;
-    bool known = false;
-    for (const std::string& header : records[0]) {
-        columns.push_back(columnOf(header));
-        Role r = columns.back().role;
-        known = known || r == Role::fullName || r == Role::first || r == Role::last || r == Role::number;
+    std::vector<std::string> header;
+    CsvRecords(text, csvSeparatorOf(text), kMostColumns, kLongestCell).next(header);
+    return header;
+}
+
+bool csvHeaderKnown(const std::vector<std::string>& header) {
+    for (const std::string& h : header) {
+        CsvRole r = csvColumnOf(h).role;
+        if (r == CsvRole::fullName || r == CsvRole::first || r == CsvRole::last || r == CsvRole::number) return true;
     }
-    if (!known) return std::nullopt;
-    std::vector<Contact> contacts;
-    for (size_t i = 1; i < records.size(); ++i) {
-        Contact c = contactOf(columns, records[i]);
+    return false;
+}
+
+void readCsvContacts(std::string_view text, const ContactSink& take) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    CsvRecords records(text, csvSeparatorOf(text), kMostColumns, kLongestCell);
+    std::vector<std::string> row;
+    if (!records.next(row)) return;
+    const Layout layout = layoutOf(row);
+    while (records.next(row)) {
+        Contact c = contactOf(layout, row);
         if (c.name.empty() && c.description.empty() && c.numbers.empty()) continue;  // a row of empty cells
-        contacts.push_back(c);
+        take(c);
     }
+}
+
+std::vector<Contact> readCsvContacts(std::string_view text) {
+    std::vector<Contact> contacts;
+    readCsvContacts(text, [&](Contact& c) { contacts.push_back(std::move(c)); });
     return contacts;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/cp437.h"
 
@@ -30,7 +29,6 @@ constexpr std::array<char16_t, 32> kWindows1252 = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
-
 // Length of the UTF-8 sequence at text[i], 0 when it is malformed.
 size_t sequenceLength(std::string_view text, size_t i) {
     auto b = static_cast<unsigned char>(text[i]);
@@ -41,45 +39,39 @@ size_t sequenceLength(std::string_view text, size_t i) {
     return n;
 }
 
-std::u32string codePoints(std::string_view text) {
-    std::u32string out;
-    if (!validUtf8(text)) return codePoints(utf8FromWindows1252(text));
-    for (size_t i = 0; i < text.size();) {
-        size_t n = sequenceLength(text, i);
-        auto b = static_cast<unsigned char>(text[i]);
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out += c;
-        i += n;
-    }
-    return out;
+// The character of the valid sequence of `n` bytes at text[i].
+char32_t codePointAt(std::string_view text, size_t i, size_t n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return c;
 }
 
 bool isMark(char32_t c) { return c >= 0x300 && c <= 0x36F; }
 
 bool isBreak(char32_t c) { return c < 0x20 || c == 0x7F || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-// Joins a letter and the mark after it where a single letter exists; other marks go.
-std::u32string composed(const std::u32string& text) {
-    std::u32string out;
-    for (char32_t c : text) {
-        if (!isMark(c)) {
-            out += c;
-            continue;
-        }
-        if (out.empty() || out.back() >= 0x80) continue;
-        for (const Composition& k : kCompositions) {
-            size_t at = k.mark == c ? k.bases.find(static_cast<char>(out.back())) : std::string_view::npos;
-            if (at != std::string_view::npos) out.back() = k.composed[at];
-        }
+bool noWidth(char32_t c) { return c == 0xFEFF || (c >= 0x200B && c <= 0x200D) || c == 0x2060; }
+
+// The letter `base` (ASCII) with `mark` as one CP437 byte, 0 when CP437 has none.
+char composedByte(char base, char32_t mark) {
+    for (const Composition& k : kCompositions) {
+        size_t at = k.mark == mark ? k.bases.find(base) : std::string_view::npos;
+        if (at == std::string_view::npos) continue;
+        int b = unicodeToCp437(k.composed[at]);
+        return b > 0 ? static_cast<char>(b) : 0;
     }
-    return out;
+    return 0;
 }
 
 }  // namespace
 
 bool validUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         size_t n = sequenceLength(text, i);
         if (n == 0) return false;
         i += n;
@@ -89,12 +81,15 @@ bool validUtf8(std::string_view text) {
 
 std::string utf8FromWindows1252(std::string_view bytes) {
     std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
     for (unsigned char b : bytes) {
         char32_t c = b >= 0x80 && b < 0xA0 && kWindows1252[b - 0x80] ? kWindows1252[b - 0x80] : b;
         appendUtf8(out, c);
     }
     return out;
 }
+
+bool beginsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
 
 std::string utf8FromUtf16(std::string_view bytes) {
     bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
@@ -104,6 +99,7 @@ std::string utf8FromUtf16(std::string_view bytes) {
         return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
     };
     std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
         char32_t c = unit(i);
         if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
@@ -117,31 +113,99 @@ std::string utf8FromUtf16(std::string_view bytes) {
     return out;
 }
 
+void trimInPlace(std::string& text) {
+    size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+}
+
 std::string trimmed(std::string_view text) {
     size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) return {};
     return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
 std::string listText(std::string_view utf8) {
-    std::u32string text = composed(codePoints(utf8));
+    ListTextRead read;
+    return listText(utf8, read);
+}
+
+std::string listText(std::string_view text, ListTextRead& read) {
+    bool plain = true;  // printable ASCII only, as most names and types are
+    for (char c : text) plain = plain && c >= 0x20 && c < 0x7F;
+    if (plain) return trimmed(text);
+    if (!validUtf8(text)) return listText(utf8FromWindows1252(text), read);
     std::string out;
-    bool lastBreak = false;
-    for (char32_t c : text) {
+    out.reserve(text.size());
+    char32_t previous = 0;
+    bool afterCr = false;
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        size_t n = b < 0x80 ? 1 : sequenceLength(text, i);
+        char32_t c = codePointAt(text, i, n);
+        i += n;
         if (isBreak(c)) {
             // A CR LF pair is one line break and gives one blank.
-            if (!(lastBreak && c == 0x0A)) out += ' ';
-            lastBreak = c == 0x0D;
+            if (!(afterCr && c == 0x0A)) out += ' ';
+            afterCr = c == 0x0D;
+            previous = ' ';
             continue;
         }
-        lastBreak = false;
-        if (c == 0xFEFF || (c >= 0x200B && c <= 0x200D) || c == 0x2060) continue;  // marks of no width
-        int b = unicodeToCp437(c);
-        // The PC's pictures on bytes that end a line in the list file cannot be stored.
-        if (b == 0x0A || b == 0x0D || b == 0x1A) b = '?';
-        out += b > 0 ? std::string(1, static_cast<char>(b)) : nearestLetters(c);
+        afterCr = false;
+        if (c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (isMark(c)) {
+            // Joins the letter before it where CP437 has the pair as one letter; else it goes.
+            char joined = previous < 0x80 && !out.empty() ? composedByte(out.back(), c) : 0;
+            if (joined) out.back() = joined;
+            continue;
+        } else if (noWidth(c)) {
+            continue;
+        } else {
+            if (letterWithoutLatinForm(c)) read.foreignLetters = true;
+            int own = read.ownExport && isGreek(c) ? unicodeToCp437(c) : -1;
+            if (own >= 0x20) {
+                out += static_cast<char>(own);
+            } else {
+                appendCp437Text(out, c, previous);
+            }
+        }
+        previous = c;
     }
-    return trimmed(out);
+    trimInPlace(out);
+    return out;
+}
+
+std::string asciiLetters(std::string_view text) {
+    if (!validUtf8(text)) return asciiLetters(utf8FromWindows1252(text));
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        size_t n = b < 0x80 ? 1 : sequenceLength(text, i);
+        char32_t c = codePointAt(text, i, n);
+        i += n;
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : nearestLetters(c);
+    }
+    return out;
+}
+
+std::string shownOnTerminal(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = sequenceLength(text, i);
+        char32_t c = n ? codePointAt(text, i, n) : 0;
+        bool control = n == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0);
+        out += control ? std::string("?") : std::string(text.substr(i, n));
+        i += n ? n : 1;
+    }
+    return out;
 }
 
 std::string cutTo(std::string text, size_t width, bool& cut) {

@@ -1,264 +1,260 @@
 #include "contacts/vcard_reader.h"
 
-#include <map>
-#include <optional>
+#include <array>
 #include <string>
+#include <utility>
 
 #include "contacts/list_text.h"
+#include "contacts/vcard_lines.h"
 
 namespace vp {
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
+// Of a value, only this much is read: far beyond the 60 characters an entry keeps, and a
+// value of megabytes costs no more than this.
+constexpr size_t kLongestValue = 4096;
+constexpr std::string_view kOwnProduct = "-//Vantaphone//";
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && upper(text.substr(0, prefix.size())) == prefix;
-}
-
-// Splits at `sep` where it is neither inside double quotes nor escaped by a backslash.
-std::vector<std::string> splitOutside(std::string_view text, char sep, size_t maxParts = std::string::npos,
-                                      bool quotes = true) {
-    std::vector<std::string> parts(1);
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\\' && i + 1 < text.size()) {
-            parts.back() += c;
-            parts.back() += text[++i];
-            continue;
+// Appends the text with its escapes undone and without the blanks at its ends, after
+// `joiner` when `out` holds something already; nothing for a text of blanks.
+void appendUnescaped(std::string_view text, std::string_view joiner, std::string& out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return;
+    if (!out.empty()) out += joiner;
+    for (size_t i = 0; i < text.size();) {
+        size_t slash = text.find('\\', i);
+        if (slash == std::string_view::npos || slash + 1 == text.size()) {
+            out.append(text.substr(i));
+            return;
         }
-        if (c == '"' && quotes) quoted = !quoted;
-        if (c == sep && !quoted && parts.size() < maxParts) {
-            parts.emplace_back();
-            continue;
-        }
-        parts.back() += c;
-    }
-    return parts;
-}
-
-struct Property {
-    std::string group;
-    std::string name;                              // upper case, without the group
-    std::multimap<std::string, std::string> params;  // keys upper case; a bare word is a TYPE
-    std::string value;                             // raw, still encoded and escaped
-};
-
-bool quotedPrintable(std::string_view nameAndParams) {
-    return upper(nameAndParams).find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
-// The logical lines: folded lines joined, and vCard 2.1's quoted-printable soft breaks too.
-std::vector<std::string> logicalLines(std::string_view text) {
-    std::vector<std::string> lines;
-    bool softBreak = false;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (softBreak) {
-            lines.back() += line;
-        } else if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.back() += line.substr(1);
-        } else {
-            lines.emplace_back(line);
-        }
-        const std::string& last = lines.back();
-        size_t colon = last.find(':');
-        softBreak = colon != std::string::npos && !last.empty() && last.back() == '=' &&
-                    quotedPrintable(std::string_view(last).substr(0, colon));
-        if (softBreak) lines.back().pop_back();
-    }
-    return lines;
-}
-
-std::optional<Property> parseProperty(std::string_view line) {
-    std::vector<std::string> halves = splitOutside(line, ':', 2);
-    if (halves.size() < 2) return std::nullopt;
-    std::vector<std::string> head = splitOutside(halves[0], ';');
-    Property p;
-    size_t dot = head[0].rfind('.');
-    p.name = upper(dot == std::string::npos ? head[0] : head[0].substr(dot + 1));
-    if (dot != std::string::npos) p.group = upper(head[0].substr(0, dot));
-    for (size_t i = 1; i < head.size(); ++i) {
-        size_t eq = head[i].find('=');
-        std::string key = eq == std::string::npos ? "TYPE" : upper(trimmed(head[i].substr(0, eq)));
-        std::string value = eq == std::string::npos ? head[i] : head[i].substr(eq + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (key == "TYPE" && upper(value) == "QUOTED-PRINTABLE") key = "ENCODING";
-        for (const std::string& v : splitOutside(value, ',')) p.params.emplace(key, v);
-    }
-    p.value = halves[1];
-    return p;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string decodeQuotedPrintable(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int hi = text[i] == '=' && i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-        int lo = hi >= 0 ? hexDigit(text[i + 2]) : -1;
-        if (lo >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string param(const Property& p, const std::string& key) {
-    auto it = p.params.find(key);
-    return it == p.params.end() ? std::string() : upper(it->second);
-}
-
-// The value with its transfer encoding and character set undone, still escaped.
-std::string decoded(const Property& p) {
-    std::string value = param(p, "ENCODING") == "QUOTED-PRINTABLE" ? decodeQuotedPrintable(p.value) : p.value;
-    std::string charset = param(p, "CHARSET");
-    if (!charset.empty() && charset != "UTF-8" && charset != "US-ASCII") return utf8FromWindows1252(value);
-    return value;
-}
-
-std::string unescaped(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        char next = text[++i];
+        out.append(text.substr(i, slash - i));
+        char next = text[slash + 1];
         out += next == 'n' || next == 'N' ? '\n' : next;
+        i = slash + 2;
     }
-    return out;
 }
 
-std::vector<std::string> rawComponents(const Property& p) { return splitOutside(decoded(p), ';', std::string::npos, false); }
+// The parts between the `sep`s that no backslash escapes, each appended as above.
+void appendParts(std::string_view text, char sep, std::string_view joiner, std::string& out) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+        } else if (text[i] == sep) {
+            appendUnescaped(text.substr(start, i - start), joiner, out);
+            start = i + 1;
+        }
+    }
+    appendUnescaped(text.substr(start), joiner, out);
+}
 
-std::vector<std::string> components(const Property& p) {
-    std::vector<std::string> parts;
-    for (const std::string& part : rawComponents(p)) parts.push_back(trimmed(unescaped(part)));
+// The first `n` parts between unescaped `sep`s; those missing are empty.
+template <size_t n>
+std::array<std::string_view, n> firstParts(std::string_view text, char sep) {
+    std::array<std::string_view, n> parts{};
+    size_t k = 0, start = 0;
+    for (size_t i = 0; i < text.size() && k + 1 < n; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+        } else if (text[i] == sep) {
+            parts[k++] = text.substr(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts[k] = text.substr(start);
     return parts;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (const std::string& part : parts) {
-        if (part.empty()) continue;
-        if (!out.empty()) out += sep;
-        out += part;
-    }
-    return out;
+bool ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 struct Tel {
     std::string group;
     std::string value;
-    std::vector<std::string> types;
+    std::string type;  // the type words that say something, "mobile" for vCard's "cell"
 };
 
+// One card as it is read; cleared, not freed, between cards, so that its texts keep their room.
 struct Card {
     std::string fn, n, org, note, adr, email;
     std::vector<Tel> tels;
-    std::map<std::string, std::string> labels;  // group -> the label an address book gave it
+    size_t telCount = 0;
+    int telsDropped = 0;
+    std::vector<std::pair<std::string, std::string>> labels;  // group -> the label an address book gave it
+    bool own = false;
+    void clear() {
+        for (std::string* t : {&fn, &n, &org, &note, &adr, &email}) t->clear();
+        telCount = 0;
+        telsDropped = 0;
+        labels.clear();
+        own = false;
+    }
 };
 
-void take(Card& card, const Property& p) {
-    auto text = [&] { return trimmed(unescaped(decoded(p))); };
-    if (param(p, "ENCODING") == "B" || param(p, "ENCODING") == "BASE64") return;
-    if (p.name == "FN" && card.fn.empty()) card.fn = text();
-    if (p.name == "NOTE" && card.note.empty()) card.note = text();
-    if (p.name == "EMAIL" && card.email.empty()) card.email = text();
-    if (p.name == "X-ABLABEL" && !p.group.empty()) card.labels[p.group] = text();
-    if (p.name == "ORG" && card.org.empty()) card.org = joined(components(p), ", ");
-    if (p.name == "ADR" && card.adr.empty()) card.adr = joined(components(p), ", ");
-    if (p.name == "N" && card.n.empty()) {
-        std::vector<std::string> raw = rawComponents(p);
-        raw.resize(5);
-        // A component may hold several names, separated by commas ("Anna,Maria").
-        auto part = [&](size_t k) {
-            std::vector<std::string> names;
-            for (const std::string& n : splitOutside(raw[k], ',', std::string::npos, false))
-                names.push_back(trimmed(unescaped(n)));
-            return joined(names, " ");
-        };
-        card.n = joined({part(3), part(1), part(2), part(0), part(4)}, " ");
+std::string typeWords(const VcardProperty& p);
+
+class CardReader {
+public:
+    explicit CardReader(TextDecoding& decoding) : decoding_(decoding) {}
+    void take(Card& card, const VcardProperty& p);
+
+private:
+    // The value with its transfer encoding and character set undone, still escaped.
+    std::string_view decoded(const VcardProperty& p) {
+        std::string_view raw = p.value.substr(0, kLongestValue);
+        if (p.encoding == VcardEncoding::quotedPrintable) {
+            decodeQuotedPrintable(raw, scratch_);
+            raw = scratch_;
+        }
+        if (decoding_.keeps(raw, p.charset)) return raw;
+        scratch_ = decoding_.utf8(std::string(raw), p.charset);
+        return scratch_;
     }
-    if (p.name == "TEL") {
-        Tel tel{p.group, text(), {}};
-        if (startsWithNoCase(tel.value, "TEL:")) tel.value = trimmed(tel.value.substr(4));
-        auto [from, to] = p.params.equal_range("TYPE");
-        for (auto it = from; it != to; ++it) tel.types.push_back(lower(trimmed(it->second)));
-        if (!tel.value.empty()) card.tels.push_back(tel);
+    void textInto(const VcardProperty& p, std::string& out) {
+        out.clear();
+        appendUnescaped(decoded(p), "", out);
     }
+    // The parts of a compound value (ORG, ADR) as one text.
+    void partsInto(const VcardProperty& p, std::string& out) {
+        out.clear();
+        appendParts(decoded(p), ';', ", ", out);
+    }
+    // N's parts put together as the name is spoken: prefix, given, additional, family,
+    // suffix; a part may hold several names, separated by commas ("Anna,Maria").
+    void nameInto(const VcardProperty& p, std::string& out) {
+        std::array<std::string_view, 5> parts = firstParts<5>(decoded(p), ';');
+        out.clear();
+        for (size_t k : {3, 1, 2, 0, 4}) appendParts(parts[k], ',', " ", out);
+    }
+    TextDecoding& decoding_;
+    std::string scratch_;
+};
+
+void CardReader::take(Card& card, const VcardProperty& p) {
+    if (p.encoding == VcardEncoding::base64) return;
+    switch (p.known) {
+        case VcardName::fn: if (card.fn.empty()) textInto(p, card.fn); break;
+        case VcardName::n: if (card.n.empty()) nameInto(p, card.n); break;
+        case VcardName::tel: {
+            if (card.telCount == kMostNumbers) {
+                ++card.telsDropped;
+                break;
+            }
+            if (card.telCount == card.tels.size()) card.tels.emplace_back();
+            Tel& tel = card.tels[card.telCount];
+            textInto(p, tel.value);
+            if (tel.value.empty()) break;
+            tel.group.assign(p.group);
+            tel.type = typeWords(p);
+            ++card.telCount;
+            break;
+        }
+        case VcardName::note: if (card.note.empty()) textInto(p, card.note); break;
+        case VcardName::org: if (card.org.empty()) partsInto(p, card.org); break;
+        case VcardName::adr: if (card.adr.empty()) partsInto(p, card.adr); break;
+        case VcardName::email: if (card.email.empty()) textInto(p, card.email); break;
+        case VcardName::label: {
+            if (p.group.empty() || card.labels.size() == kMostNumbers) break;
+            card.labels.emplace_back(lowerAscii(p.group), std::string());
+            textInto(p, card.labels.back().second);
+            break;
+        }
+        case VcardName::prodid: card.own = trimmed(p.value).starts_with(kOwnProduct); break;
+        default: break;
+    }
+}
+
+// The TEL's types that tell the kind of number, in small letters: "voice", "pref" and the
+// like say nothing; vCard's "cell" is the list's "mobile".
+std::string typeWords(const VcardProperty& p) {
+    std::string words;
+    for (size_t i = 0; i < p.typeCount; ++i) {
+        std::string t = lowerAscii(trimmed(p.types[i]));
+        if (t.empty() || t == "voice" || t == "pref" || t == "internet" || t.starts_with("x-")) continue;
+        words += (words.empty() ? "" : " ") + (t == "cell" ? std::string("mobile") : t);
+    }
+    return words;
 }
 
 // An Apple label "_$!<Mobile>!$_" as its word.
 std::string labelWord(std::string label) {
     if (label.starts_with("_$!<") && label.ends_with(">!$_")) label = label.substr(4, label.size() - 8);
-    return lower(label);
+    return lowerAscii(label);
 }
 
 std::string typeOf(const Card& card, const Tel& tel) {
-    if (auto it = card.labels.find(tel.group); !tel.group.empty() && it != card.labels.end())
-        return labelWord(it->second);
-    std::vector<std::string> words;
-    for (const std::string& t : tel.types) {
-        if (t.empty() || t == "voice" || t == "pref" || t == "internet" || t.starts_with("x-")) continue;
-        words.push_back(t == "cell" ? "mobile" : t);
+    if (!tel.group.empty()) {
+        std::string group = lowerAscii(tel.group);
+        for (const auto& [g, label] : card.labels)
+            if (g == group) return labelWord(label);
     }
-    return joined(words, " ");
+    return tel.type;
 }
 
-Contact contactOf(const Card& card) {
-    Contact c;
-    c.name = !card.fn.empty() ? card.fn : !card.n.empty() ? card.n : card.org;
-    c.description = !card.note.empty() ? card.note : !card.org.empty() ? card.org : !card.adr.empty() ? card.adr : card.email;
-    for (const Tel& tel : card.tels) c.numbers.push_back({tel.value, typeOf(card, tel)});
-    return c;
+// The card as a contact; the contact's texts are written over, keeping their room.
+void contactOf(const Card& card, Contact& c) {
+    const std::string& description = !card.note.empty() ? card.note : !card.org.empty() ? card.org
+                                     : !card.adr.empty() ? card.adr : card.email;
+    std::array<const std::string*, 3> names{&card.fn, &card.n, &card.org};
+    size_t first = 0;
+    while (first < names.size() && names[first]->empty()) ++first;
+    c.name.assign(first < names.size() ? *names[first] : std::string());
+    // Only a name beyond ASCII can want another.
+    size_t others = 0;
+    for (size_t i = first + 1; i < names.size() && !ascii(c.name); ++i) {
+        if (names[i]->empty()) continue;
+        if (others == c.otherNames.size()) c.otherNames.emplace_back();
+        c.otherNames[others++].assign(*names[i]);
+    }
+    c.otherNames.resize(others);
+    c.description.assign(description);
+    c.numbers.resize(card.telCount);
+    for (size_t i = 0; i < card.telCount; ++i) {
+        c.numbers[i].number.assign(card.tels[i].value);
+        c.numbers[i].type = typeOf(card, card.tels[i]);
+    }
+    c.calls = 0;
+    c.ownExport = card.own;
+    c.numbersDropped = card.telsDropped;
 }
 
 }  // namespace
 
-std::vector<Contact> readVcards(std::string_view text) {
+void readVcards(std::string_view text, TextDecoding& decoding, const ContactSink& take) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::vector<Contact> contacts;
+    CardReader reader(decoding);
     Card card;
     int depth = 0;  // a card inside a card (an AGENT) is not read
-    for (const std::string& line : logicalLines(text)) {
-        std::optional<Property> p = parseProperty(line);
-        if (!p) continue;
-        std::string value = upper(trimmed(p->value));
-        if (p->name == "BEGIN" && value == "VCARD") {
-            if (depth++ == 0) card = Card();
-        } else if (p->name == "END" && value == "VCARD") {
-            if (depth > 0 && --depth == 0) contacts.push_back(contactOf(card));
+    VcardLines lines(text);
+    VcardProperty p;
+    Contact contact;
+    auto end = [&] {
+        contactOf(card, contact);
+        take(contact);
+    };
+    for (std::string_view line; lines.next(line);) {
+        if (!parseProperty(line, p)) continue;
+        bool begin = p.known == VcardName::begin, finish = p.known == VcardName::end;
+        if ((begin || finish) && lowerAscii(trimmed(p.value)) != "vcard") begin = finish = false;
+        if (begin) {
+            if (depth++ == 0) card.clear();
+        } else if (finish) {
+            if (depth > 0 && --depth == 0) end();
         } else if (depth == 1) {
-            take(card, *p);
+            reader.take(card, p);
         }
     }
-    if (depth > 0) contacts.push_back(contactOf(card));  // a last card without its END
+    if (depth > 0) end();  // a last card without its END
+}
+
+std::vector<Contact> readVcards(std::string_view text) {
+    std::vector<Contact> contacts;
+    TextDecoding decoding;
+    readVcards(text, decoding, [&](Contact& c) { contacts.push_back(std::move(c)); });
     return contacts;
 }
 

@@ -101,7 +101,6 @@ Point showList(Program& p) {
     p.kit.wind.USEWIND(Windows::list);
     p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
     p.core.dialMarks.assign(1, 'M');
-    p.console().flushKeys();
     p.console().hideCursor();
     if (p.list.entryCount < 1) {
         p.trap = useDefaultList(p.list, p.core.dialMarks);

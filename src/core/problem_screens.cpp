@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialer/line_release.h"
 #include "ui/kb.h"
 #include "ui/window_description.h"
 
@@ -27,7 +28,7 @@ Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, b
                                   .border = ui::borders::shadowed});
     int row = 2;
     for (const std::string& line : lines) w.PRNTWIND(line, row++, ui::centred);
-    p.platform.serial().close();
+    releaseLine(p, atTheEnd(p));  // a modem that still answers is hung up before the end
     p.console().placeCursor(22, 1);
     if (waitForKey) {
         p.console().flushKeys();

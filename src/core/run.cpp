@@ -13,6 +13,7 @@
 #include "core/problem_screens.h"
 #include "core/restart.h"
 #include "dialer/call_progress.h"
+#include "dialer/line_release.h"
 #include "dialer/manual_dialing.h"
 #include "dialer/modem_dialing.h"
 #include "lists/list_activities.h"
@@ -90,10 +91,11 @@ Point trapFor(Program& p, const Failure& failure) {
     return Point::notAllowedProblem;
 }
 
-// Misuse of the kit: its numbered box stays on the screen after a key.
+// Misuse of the kit: its numbered box stays on the screen after a key. The line is
+// given back first, not when the box is gone.
 int kitErrorEnd(Program& p, int code) {
+    releaseLine(p, atTheEnd(p));
     ui::showKitError(p.platform, code);
-    p.platform.serial().close();
     p.console().close(true);
     return 2;
 }
@@ -118,6 +120,10 @@ int runProgram(Program& p, std::string_view commandLine) {
             // Exhausted memory is a failure like any other: the trap in force decides.
             if (p.trap == Point::end) throw;
             next = p.trap;
+        } catch (const Terminated& t) {
+            // A signal, or the too-small terminal's way out: the line first, then the end.
+            releaseLine(p, atTheEnd(p));
+            return t.exitStatus();
         } catch (const ui::KitError& e) {
             return kitErrorEnd(p, e.code);
         } catch (const ui::WindDumpDone&) {

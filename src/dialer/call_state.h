@@ -25,6 +25,10 @@ struct CallState {
     std::string lastChunk;
     ModemLines modemLines;      // the replies as lines, shared by the waits for OK and the progress loop
     double lastSentAt = -1e9;   // monotonic time of the last byte sent, for the escape's guard time
+    double lastReadAt = -1e9;   // ... and of the last bytes read: the line was quiet since
+    double lastFinalAt = -1e9;  // monotonic time the last final reply was read
+    std::string note;           // on rows 23-24 while the call window is up: what the modem's replies mean
+    bool noteUntilReply = false;  // the note is about silence: the first reply takes it away
     std::array<std::string, 21> notesLines;
     int notesCount = 0;
     int notesReady = 0;

@@ -1,10 +1,13 @@
 #include "dialer/modem_dialing.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
+#include "dialer/line_release.h"
+#include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "platform/cp437.h"
@@ -21,6 +24,9 @@ constexpr std::uint8_t kWarningAttr = ui::colours::warning;
 struct Windows {
     static constexpr int call = 3;
 };
+
+// Every wait while the modem is prepared and dialed listens for a caller.
+constexpr WaitRules kPreparing{.ringing = true};
 
 std::string trimRight(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -58,21 +64,30 @@ Point refuseMacroLoop(CallScreen p) {
     return Point::returnToMainScreen;
 }
 
+bool leaves(WaitEnd end) { return end == WaitEnd::cancelled || end == WaitEnd::ringing; }
+
+// The reply to a line of the initialisation string; an ERROR is said below the call window.
+WaitEnd awaitInitialisationOk(CallScreen p) {
+    WaitEnd end = awaitOk(p, kPreparing);
+    if (end == WaitEnd::answered && p.call.modemLines.lastFinal() == ModemReply::error)
+        showNote(p, kInitialisationRefused);
+    return end;
+}
+
 // The initialisation string, split at each "^M" from the third character on, an OK
-// awaited after each line. False when ESC abandoned it.
-bool sendInitialisation(CallScreen p) {
+// awaited after each line. Cancelled when ESC abandoned it, ringing when a caller came.
+WaitEnd sendInitialisation(CallScreen p) {
     std::string working = p.config.settings.modemInit;  // the setting itself never changes
     for (char& c : working)
         if (c == '~') c = ',';
     for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
         sendLine(p, working.substr(0, at));
         working = trimLeft(working.substr(at + 2));
-        if (awaitOk(p) == WaitEnd::cancelled) return false;
+        if (WaitEnd end = awaitInitialisationOk(p); leaves(end)) return end;
     }
     sendLine(p, working);
-    WaitEnd end = timedWait(p, leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2);
-    if (end != WaitEnd::cancelled) end = awaitOk(p);
-    return end != WaitEnd::cancelled;
+    WaitEnd end = waitFor(p, leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2, kPreparing);
+    return leaves(end) ? end : awaitInitialisationOk(p);
 }
 
 std::string registersLine(CallScreen p) {
@@ -81,30 +96,56 @@ std::string registersLine(CallScreen p) {
 }
 
 // The card pause: the modem dials what it has while the user waits for the card tone.
-void cardPause(CallScreen p) {
+// Any key goes on but ESC and "+", which give the call up before the card number goes out.
+bool cardPause(CallScreen p) {
     sendLine(p, ";");
     p.console().putText(25, 1, vp::cp437(" Press a key when ready.              │"), ui::colours::window);
     p.console().flushKeys();
-    while (p.console().readKey() == 0) {
+    int k = 0;
+    while ((k = p.console().readKey()) == 0) {
         refreshClock(p);
+        readModem(p);
         p.platform.idle();
     }
+    if (k == key::esc || k == '+') return false;
     p.console().putText(25, 1, vp::cp437(" Dialing...                           │"), ui::colours::window);
     sendToModem(p, "atdt");
+    return true;
 }
 
-// "ATD" and the dial mode, the number's dial characters, the end of the command; the dial wait.
-int sendDialCommand(CallScreen p) {
+// "ATD" and the dial mode, the number's dial characters, the end of the command. The dial
+// wait it asks for; nothing when the call was given up at the card pause.
+std::optional<int> sendDialCommand(CallScreen p) {
     p.call.modemLines.dropPending();  // the replies to the preparing lines decide nothing about the call
+    p.platform.serial().setDialLive(true);
     sendToModem(p, "ATD" + p.config.settings.dialMode);
     p.call.dialNumber = stripIgnoredDigits(p.call.dialNumber, p.config.settings);
     DialPlan plan = dialCharacters(p.call.dialNumber, p.config.settings);
     for (std::size_t i = 0; i < plan.parts.size(); ++i) {
-        if (i > 0) cardPause(p);
+        if (i > 0 && !cardPause(p)) return std::nullopt;
         sendToModem(p, plan.parts[i]);
     }
     sendLine(p, p.config.options.useKeypadTones != 0 ? ";" : "");
     return plan.dialWait;
+}
+
+// ESC or a RING while the modem is prepared: a caller gets the line; ESC restarts, after
+// the hang-up of a dial the last attempt left live.
+std::optional<Point> leavePreparing(CallScreen p, WaitEnd end) {
+    if (end == WaitEnd::ringing) return lineRinging(p);
+    if (end != WaitEnd::cancelled) return std::nullopt;
+    p.trap = Point::restart;
+    releaseLine(p, byTheUser());
+    return Point::restart;
+}
+
+// The dial wait: ended early by ESC or "+", ENTER, a caller, or a reply that decides the call.
+Point dialWait(CallScreen p, int seconds) {
+    WaitEnd end = waitFor(p, seconds < 1 ? 1 : seconds, {.plusCancels = true, .decided = true, .ringing = true});
+    if (end == WaitEnd::cancelled) return returnToTheMenu(p);
+    if (end == WaitEnd::ringing) return lineRinging(p);
+    p.call.showProgress = true;
+    return Point::callProgress;
 }
 
 }  // namespace
@@ -171,6 +212,8 @@ Point dialNumberNow(CallScreen p) {
     const Settings& s = p.config.settings;
     p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
     p.call.modemLines.reset();
+    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+    p.call.note.clear();
     return Point::redialNow;
 }
 
@@ -178,35 +221,37 @@ Point redialNow(CallScreen p) {
     clearStatus(p);
     status(p, 2, "Preparing the modem...");
     if (!p.state.noHangup) {
-        WaitEnd end = hangUp(p);
-        if (end != WaitEnd::cancelled) end = awaitOk(p);  // ESC in the hang-up's pauses cancels too: nothing is dialed
-        if (end == WaitEnd::cancelled) return Point::restart;
+        // ESC in the hang-up's pauses cancels too: nothing is dialed.
+        WaitEnd end = hangUp(p, kPreparing);
+        if (!leaves(end)) end = awaitOk(p, kPreparing);
+        if (end == WaitEnd::answered) p.platform.serial().setDialLive(false);  // the last attempt's dial is over
+        if (std::optional<Point> out = leavePreparing(p, end)) return *out;
     }
     sendLine(p, registersLine(p));
-    if (!sendInitialisation(p)) return Point::abandonCall;
+    if (std::optional<Point> out = leavePreparing(p, awaitOk(p, kPreparing))) return *out;
+    WaitEnd init = sendInitialisation(p);
+    if (init == WaitEnd::ringing) return lineRinging(p);
+    if (init == WaitEnd::cancelled) return Point::abandonCall;
 
     writeTryLine(p, false);
     clearStatus(p, 1, 43);
     status(p, 2, "Dialing...");
-    const int dialWait = sendDialCommand(p);
-    if (timedWait(p, dialWait) == WaitEnd::cancelled) return Point::restart;
-    p.call.showProgress = true;
-    return Point::callProgress;
+    std::optional<int> seconds = sendDialCommand(p);
+    if (!seconds) return returnToTheMenu(p);
+    return dialWait(p, *seconds);
 }
 
 // Row 24 says which device failed and why; meanwhile the port and its lock are given back,
-// so another program can use the modem until ENTER.
+// so another program can use the modem until ENTER. A port that still answers is hung up first.
 Point modemProblem(CallScreen p) {
     SerialPort& port = p.platform.serial();
     std::string why = port.problem();
-    port.close();
+    std::string device = port.deviceName();
+    releaseLine(p, atTheEnd(p));
+    clearNote(p);
     p.console().beep();
     shade(p, 24, 24);
-    if (!why.empty()) {
-        std::string line = " " + why + " ";
-        if (line.size() > 80) line = line.substr(0, 80);
-        p.console().putText(24, 1, line, ui::colours::window);
-    }
+    if (!why.empty()) p.console().putText(24, 1, problemLine(device, why, 80), ui::colours::window);
     clearStatus(p);
     status(p, 1, " Modem doesn't respond to any commands. Fix and press ENTER to restart program.");
     while (p.console().readKey() != key::enter) p.platform.idle();

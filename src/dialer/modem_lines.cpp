@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialer/result_codes.h"
+
 namespace vp {
 namespace {
 
@@ -17,14 +19,16 @@ void ModemLines::sent(std::string_view bytes) {
             if (outgoing_.size() < kLongestLine) outgoing_ += c;
             continue;
         }
-        if (!outgoing_.empty()) echoes_.push_back(std::move(outgoing_));
+        // A lone CR is no command: it aborts a dial, whose reply is the dial's own.
+        if (outgoing_.empty()) continue;
+        echoes_.push_back(std::move(outgoing_));
         outgoing_.clear();
         if (echoes_.size() > kEchoesKept) echoes_.pop_front();
+        ++awaiting_;
     }
 }
 
 void ModemLines::received(std::string_view bytes) {
-    if (!bytes.empty()) heard_ = true;
     for (char c : bytes) {
         if (c != '\r' && c != '\n') {
             incoming_ += c;
@@ -36,11 +40,23 @@ void ModemLines::received(std::string_view bytes) {
         if (echo != echoes_.end()) {
             echoes_.erase(echoes_.begin(), echo + 1);  // earlier lines' echoes will not come any more
         } else {
-            lines_.push_back(incoming_);
-            if (lines_.size() > kLinesKept) lines_.pop_front();
+            take(std::move(incoming_));
         }
         incoming_.clear();
     }
+}
+
+void ModemLines::take(std::string line) {
+    heard_ = true;
+    ModemReply reply = readReply(line);
+    if (isFinal(reply)) {
+        ++finals_;
+        lastFinal_ = reply;
+        if (awaiting_ > 0) --awaiting_;
+    }
+    if (reply == ModemReply::ring) rang_ = true;
+    lines_.push_back(std::move(line));
+    if (lines_.size() > kLinesKept) lines_.pop_front();
 }
 
 std::optional<std::string> ModemLines::next() {

@@ -1,10 +1,12 @@
 #include "dialer/modem_services.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "dialer/clock_line.h"
+#include "dialer/modem_notes.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
 #include "ui/attributes.h"
@@ -15,114 +17,126 @@ namespace {
 
 constexpr double kOkPatience = 7.0;
 constexpr double kGuardTime = 1.0;
+constexpr double kAfterAnswer = 0.1;  // the modem's own moment after a final reply
 constexpr std::size_t kRepliesKept = 100;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
-constexpr std::uint8_t kWarningAttr = ui::colours::warning;
 constexpr std::string_view kEscape = "+++";
 
-// Waits until the line has been quiet for the guard time since `lastSentAt`. Keys stay
-// queued for the wait that follows: an escape cut short would be no escape.
-void quietWait(CallScreen p, double lastSentAt) {
-    Clock& clock = p.platform.clock();
-    while (clock.monotonicSeconds() - lastSentAt < kGuardTime) {
+double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
+
+// Until `until` (or the rules' deadline), the replies read as they come. Keys stay queued
+// for the wait that follows: an escape cut short would be no escape.
+void quietUntil(CallScreen p, double until, double deadline = std::numeric_limits<double>::infinity()) {
+    until = std::min(until, deadline);
+    while (now(p) < until) {
         refreshClock(p);
-        p.platform.wakeBy(lastSentAt + kGuardTime);
+        readModem(p);
+        p.platform.wakeBy(until);
         p.platform.idle();
     }
 }
 
 // One line of the hang-up command and the second after it; an escape keeps its guard time.
-WaitEnd hangUpLine(CallScreen p, std::string_view line) {
+WaitEnd hangUpLine(CallScreen p, std::string_view line, const WaitRules& rules) {
     if (line.substr(0, kEscape.size()) == kEscape) {
-        sendEscape(p);
+        sendEscape(p, rules);
         line.remove_prefix(kEscape.size());
         // The second after it has passed: an ESC typed meanwhile still counts.
-        if (line.empty()) return pollKey(p).value_or(WaitEnd::timeUp);
+        if (line.empty()) return rules.keys ? pollKey(p).value_or(WaitEnd::timeUp) : WaitEnd::timeUp;
     }
     sendLine(p, line);
-    return timedWait(p, 1);
+    return waitFor(p, 1, rules);
 }
 
-bool isFinal(ModemReply reply) { return reply == ModemReply::ok || reply == ModemReply::error; }
-
-}  // namespace
-
-std::optional<WaitEnd> pollKey(CallScreen p) {
+std::optional<WaitEnd> keyEnd(CallScreen p, const WaitRules& rules) {
     switch (p.console().readKey()) {
         case key::esc: return WaitEnd::cancelled;
-        case key::enter: return WaitEnd::enter;
+        case key::enter: return rules.enterEnds ? std::optional(WaitEnd::enter) : std::nullopt;
+        case '+': return rules.plusCancels ? std::optional(WaitEnd::cancelled) : std::nullopt;
         default: return std::nullopt;
     }
 }
 
-WaitEnd timedWait(CallScreen p, int seconds) {
-    const double length = seconds < 1 ? 1 : seconds;
-    const double start = p.platform.clock().monotonicSeconds();
+bool decidingReplyWaits(const ModemLines& lines) {
+    return std::any_of(lines.pending().begin(), lines.pending().end(),
+                       [](const std::string& line) { return outcomeOf(readReply(line)) != CallOutcome::none; });
+}
+
+std::optional<WaitEnd> replyEnd(CallScreen p, const WaitRules& rules) {
+    const ModemLines& lines = p.call.modemLines;
+    if (rules.ringing && lines.rang()) return WaitEnd::ringing;
+    if (rules.decided && decidingReplyWaits(lines)) return WaitEnd::decided;
+    if (rules.answered && lines.awaiting() == 0) return WaitEnd::answered;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WaitEnd> pollKey(CallScreen p) { return keyEnd(p, WaitRules{}); }
+
+WaitEnd waitFor(CallScreen p, double seconds, const WaitRules& rules) {
+    const double end = std::min(now(p) + seconds, rules.deadline);
     for (;;) {
         refreshClock(p);
-        if (std::optional<WaitEnd> end = pollKey(p)) return *end;
-        if (p.platform.clock().monotonicSeconds() - start >= length) return WaitEnd::timeUp;
-        p.platform.wakeBy(start + length);
+        if (rules.keys)
+            if (std::optional<WaitEnd> key = keyEnd(p, rules)) return *key;
+        readModem(p);
+        if (std::optional<WaitEnd> reply = replyEnd(p, rules)) return *reply;
+        if (now(p) >= end) return WaitEnd::timeUp;
+        p.platform.wakeBy(end);
         p.platform.idle();
     }
 }
 
+WaitEnd timedWait(CallScreen p, int seconds) { return waitFor(p, seconds < 1 ? 1 : seconds, WaitRules{}); }
+
+// One read a pass: a flood cannot hold a wait past its end.
 void readModem(CallScreen p) {
     SerialPort& port = p.platform.serial();
-    if (port.waiting() == 0) return;
+    if (!port.isOpen() || port.waiting() == 0) return;
     CallState& call = p.call;
-    call.lastChunk = port.readAll();  // one read a pass: a flood cannot hold a wait past its end
+    const long finals = call.modemLines.finals();
+    call.lastChunk = port.readAll();
+    call.lastReadAt = now(p);
     call.modemReplies += call.lastChunk;
     if (call.modemReplies.size() > kRepliesKept) call.modemReplies.erase(0, call.modemReplies.size() - kRepliesKept);
     call.modemLines.received(call.lastChunk);
+    if (call.modemLines.finals() != finals) call.lastFinalAt = now(p);
+    if (call.noteUntilReply && call.modemLines.heardAnything()) clearNote(p);
 }
 
-// Ends at the modem's OK or ERROR (either way it has answered); every line read so far is
-// taken, so no stale reply is left for the next command.
-WaitEnd awaitOk(CallScreen p) {
+WaitEnd awaitOk(CallScreen p, WaitRules rules) {
     p.call.lastChunk.clear();
-    const double start = p.platform.clock().monotonicSeconds();
-    for (;;) {
-        refreshClock(p);
-        if (pollKey(p) == WaitEnd::cancelled) return WaitEnd::cancelled;  // ENTER is read and dropped
-        readModem(p);
-        bool answered = false;
-        while (std::optional<std::string> line = p.call.modemLines.next()) answered |= isFinal(readReply(*line));
-        if (answered) return WaitEnd::answered;
-        if (p.platform.clock().monotonicSeconds() - start >= kOkPatience) {  // as if OK had come
-            noteSilence(p);
-            return WaitEnd::timeUp;
-        }
-        p.platform.wakeBy(start + kOkPatience);
-        p.platform.idle();
+    rules.enterEnds = false;
+    rules.answered = true;
+    WaitEnd end = waitFor(p, kOkPatience, rules);
+    if (end == WaitEnd::timeUp) {  // as if OK had come
+        p.call.modemLines.stopAwaiting();
+        noteSilence(p);
     }
+    return end;
 }
 
-void sendEscape(CallScreen p) {
-    quietWait(p, p.call.lastSentAt);
+// The guard time counts from the last byte either way: a modem just online after its
+// CONNECT takes no escape yet.
+void sendEscape(CallScreen p, const WaitRules& rules) {
+    quietUntil(p, std::max(p.call.lastSentAt, p.call.lastReadAt) + kGuardTime, rules.deadline);
     sendToModem(p, kEscape);
-    quietWait(p, p.call.lastSentAt);
+    quietUntil(p, p.call.lastSentAt + kGuardTime, rules.deadline);
 }
 
-void noteSilence(CallScreen p) {
-    if (p.call.modemLines.heardAnything()) return;
-    std::string line = " No reply came from the modem on " + p.platform.serial().deviceName() + ". ";
-    if (line.size() > 78) line = line.substr(0, 78);
-    p.console().putText(24, 2, line, kWarningAttr);
-}
-
-WaitEnd hangUp(CallScreen p) {
+WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
     std::string working = p.config.settings.hangupCommand;  // the setting itself never changes
     for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
          at = working.find("^M")) {
-        WaitEnd end = hangUpLine(p, working.substr(0, at));
+        WaitEnd end = hangUpLine(p, working.substr(0, at), rules);
         working.erase(0, at + 2);
-        if (end == WaitEnd::cancelled) return end;
+        if (end == WaitEnd::cancelled || end == WaitEnd::ringing) return end;
     }
     for (char& c : working)
         if (c == '~') c = ',';
     if (working.size() >= 2 && working.compare(working.size() - 2, 2, "^M") == 0) working.resize(working.size() - 2);
-    return hangUpLine(p, working);
+    return hangUpLine(p, working, rules);
 }
 
 void callOverAtMainScreen(CallScreen p) {
@@ -131,9 +145,10 @@ void callOverAtMainScreen(CallScreen p) {
 }
 
 void sendToModem(CallScreen p, std::string_view bytes) {
+    if (p.call.modemLines.betweenLines()) quietUntil(p, p.call.lastFinalAt + kAfterAnswer);
     p.platform.serial().write(bytes);
     p.call.modemLines.sent(bytes);
-    p.call.lastSentAt = p.platform.clock().monotonicSeconds();
+    p.call.lastSentAt = now(p);
 }
 
 void sendLine(CallScreen p, std::string_view line) { sendToModem(p, std::string(line) + '\r'); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -6,28 +7,43 @@
 
 namespace vp {
 
-// How a wait of the dialer ended: its time ran out, ESC, ENTER, or the modem's answer.
-enum class WaitEnd { timeUp, cancelled, enter, answered };
+// How a wait of the dialer ended: its time ran out, ESC (or "+" where it cancels), ENTER,
+// the modem answered every command line sent, a RING came, or a reply decides the call.
+enum class WaitEnd { timeUp, cancelled, enter, answered, ringing, decided };
+
+// What may end a wait before its time; every wait reads the modem's replies as they come.
+struct WaitRules {
+    bool keys = true;         // ESC ends it, and ENTER too unless enterEnds is off
+    bool enterEnds = true;
+    bool plusCancels = false;
+    bool answered = false;    // every command line sent has had its final reply
+    bool decided = false;     // a reply that decides the call is waiting to be taken
+    bool ringing = false;     // a RING came: a caller wants the line
+    double deadline = std::numeric_limits<double>::infinity();  // a way out's budget
+};
 
 // The small services every modem exchange of the dialer uses.
 // One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
 [[nodiscard]] std::optional<WaitEnd> pollKey(CallScreen p);
+// `seconds`, or until one of the rules ends it.
+[[nodiscard]] WaitEnd waitFor(CallScreen p, double seconds, const WaitRules& rules);
 // `seconds` (at least 1), ended early by ESC or ENTER.
 [[nodiscard]] WaitEnd timedWait(CallScreen p, int seconds);
-// answered at the modem's OK (or ERROR), timeUp after 7 seconds as if OK had come, cancelled by ESC.
-[[nodiscard]] WaitEnd awaitOk(CallScreen p);
+// answered once every command line sent has its final reply (OK, ERROR...); timeUp after
+// 7 seconds as if OK had come; cancelled by ESC. ENTER has no effect.
+[[nodiscard]] WaitEnd awaitOk(CallScreen p, WaitRules rules = {});
 // The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
 // otherwise how its last pause ended.
-WaitEnd hangUp(CallScreen p);
+WaitEnd hangUp(CallScreen p, const WaitRules& rules = {});
 
-// One read of what waits at the port, into lastChunk, modemReplies and the line reader.
+// Whatever waits at the port, into lastChunk, modemReplies and the line reader.
 void readModem(CallScreen p);
 // "+++" framed by the modem's guard time: a quiet second before and after it.
-void sendEscape(CallScreen p);
-// Row 24 says so when the modem on the port has sent nothing at all since it was opened.
-void noteSilence(CallScreen p);
+void sendEscape(CallScreen p, const WaitRules& rules = {});
 
-// Writes to the modem; a port that has gone away throws to the trap in force.
+// Writes to the modem; a port that has gone away throws to the trap in force. A command
+// line starts no sooner than 100 ms after the last final reply: some modems drop what
+// comes right after they answer.
 void sendToModem(CallScreen p, std::string_view bytes);
 void sendLine(CallScreen p, std::string_view line);  // with the CR every command line ends with
 

@@ -87,6 +87,8 @@ CallOutcome outcomeOf(ModemReply reply) {
     return CallOutcome::none;
 }
 
+bool isFinal(ModemReply reply) { return reply != ModemReply::other && reply != ModemReply::ring; }
+
 std::string keypadTonesCommand(std::string_view digits) { return "ATDT" + std::string(digits) + ";\r"; }
 
 }  // namespace vp

@@ -2,12 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "dialer/modem_reply.h"
+
 namespace vp {
-
-enum class CallOutcome { none, busy, noAnswer, noDialTone, dataConnection, refused, blacklisted, delayed };
-
-// What one line from the modem says, as a result word or its numeric code.
-enum class ModemReply { other, ok, connect, ring, noCarrier, error, noDialTone, busy, noAnswer, blacklisted, delayed };
 
 // The number a text begins with (a modem reply, a clock text, the speed setting): blanks,
 // tabs and line feeds skipped; 0 when it begins with anything else, a carriage return
@@ -20,6 +17,12 @@ ModemReply readReply(std::string_view line);
 
 // What a reply means for a call being dialed; none for replies that decide nothing.
 CallOutcome outcomeOf(ModemReply reply);
+
+// The reply that ends a command line (OK, ERROR, CONNECT, BUSY...): each line gets one.
+bool isFinal(ModemReply reply);
+
+// A RING line: someone is calling on this line, so nothing may be dialed into it.
+inline bool meansRinging(std::string_view line) { return readReply(line) == ModemReply::ring; }
 
 // The keypad tones command: the modem sends the tones and stays in command mode.
 std::string keypadTonesCommand(std::string_view digits);

@@ -22,7 +22,9 @@ struct Windows {
 constexpr int kFormScreen = 2;
 constexpr int kTextCode = ui::fieldcode::text;
 constexpr int kCapitalsCode = ui::fieldcode::upperText;
-constexpr const char* kNumberCharacters = "|~#*()-0123456789ABCDEFGHIJT";
+// "+" too: numbers imported from address books keep their international "+", and one typed
+// here is the same.
+constexpr const char* kNumberCharacters = "|~#*()-+0123456789ABCDEFGHIJT";
 
 struct FormField {
     int code, row, width;
@@ -67,13 +69,21 @@ void prepareForm(ListScreen p, const char* title, bool adding) {
                              .allowed = f.allowed});
 }
 
-// Runs the form; false when it was left with ESC or a required field is empty.
+// Runs the form until it is saved with a name and a number (true) or left with ESC.
+// Saved without either, it stays open with what was typed, at the field that is missing.
 bool runForm(ListScreen p, std::vector<std::string>& values) {
-    int start = 1, only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
-    // A field typed full of blanks and left comes back as typed; blanks alone are no name.
-    for (std::string& v : values) v = ui::fieldtext::trim(v);
-    return exitKey != ui::ends::esc && !values[0].empty() && !values[2].empty();
+    int start = 1;
+    for (;;) {
+        int only = 0, exitKey = 0, chosen = 0;
+        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+        // A field typed full of blanks and left comes back as typed; blanks alone are no name.
+        for (std::string& v : values) v = ui::fieldtext::trim(v);
+        if (exitKey == ui::ends::esc) return false;
+        if (!values[0].empty() && !values[2].empty()) return true;
+        p.console().beep();
+        writeMessageRow(p, 2, "An entry needs a name and a number.");
+        start = values[0].empty() ? 1 : 3;
+    }
 }
 
 void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {

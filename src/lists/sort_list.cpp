@@ -40,7 +40,6 @@ int chooseOrder(ListScreen p) {
                                             .rows = 8,
                                             .colour = ui::colours::panel,
                                             .border = ui::borders::shadowed});
-    p.console().flushKeys();
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;

@@ -68,6 +68,9 @@ public:
     virtual bool mouseReset() = 0;
     virtual MouseState mouse() const = 0;
     virtual void placeMouse(int row, int col) = 0;
+    // Wheel notches turned since the last call: negative up (away from the user), positive
+    // down; 0 where the terminal has no wheel.
+    virtual int takeWheel() { return 0; }
     void mouseShow() { mouseShown_ = true; }
     void mouseHide() { mouseShown_ = false; }
     bool mouseShown() const { return mouseShown_; }

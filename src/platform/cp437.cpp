@@ -82,9 +82,16 @@ char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyph[byte]; }
 
 int unicodeToCp437(char32_t code) {
     if (code >= 0x20 && code < 0x7F) return static_cast<int>(code);
-    for (int b = 1; b < 256; ++b)
-        if (kGlyph[b] == code) return b;
-    return -1;
+    // Every glyph lies below U+2670: one byte per code point up to there, built once.
+    static const auto* const kByteOf = [] {
+        auto* table = new std::array<std::uint8_t, 0x2670>{};
+        for (int b = 255; b >= 1; --b)
+            if (kGlyph[b] < table->size()) (*table)[kGlyph[b]] = static_cast<std::uint8_t>(b);
+        return table;
+    }();
+    if (code >= kByteOf->size() || code == 0x20) return -1;
+    int b = (*kByteOf)[code];
+    return b ? b : -1;
 }
 
 std::string cp437(std::string_view utf8) {
@@ -117,6 +124,21 @@ std::string cp437ForDisplay(std::string_view name) {
         int b = c < 0x20 ? -1 : unicodeToCp437(c);
         out += b >= 0 ? std::string(1, static_cast<char>(b)) : nearestLetters(c);
     }
+    return out;
+}
+
+void appendCp437Text(std::string& out, char32_t c, char32_t previous) {
+    int b = isGreek(c) ? -1 : unicodeToCp437(c);
+    if (b >= 0x20 && b != 0x7F) {
+        out += static_cast<char>(b);
+    } else {
+        out += nearestLetters(c, previous);
+    }
+}
+
+std::string cp437Text(char32_t c, char32_t previous) {
+    std::string out;
+    appendCp437Text(out, c, previous);
     return out;
 }
 

@@ -30,10 +30,12 @@ struct Failure : std::runtime_error {
     bool diskFull() const { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 };
 
-// Raised when SIGTERM, SIGHUP, SIGINT or another ending signal arrived: unwinds to main,
-// which restores the terminal.
+// Raised once when SIGTERM, SIGHUP, SIGINT or another ending signal arrived, or when the
+// user left the too-small terminal (signal 0): unwinds to the control-point loop, which
+// gives the line back and ends.
 struct Terminated {
     int signal = 0;
+    int exitStatus() const { return signal == 0 ? 0 : 128 + signal; }
 };
 
 }  // namespace vp

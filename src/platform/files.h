@@ -64,6 +64,15 @@ public:
     // The open file's stamp, for a save to compare with later.
     FileStamp stamp() const;
 
+    // Paging back and forth (line_seek.cpp). Offsets count bytes from the file's start.
+    std::uint64_t offset() const { return erased_ + pos_; }  // where the next line starts
+    void seek(std::uint64_t offset);                          // to the start of a line
+    // Where the text ends: the file's end, or the Ctrl-Z that marks it.
+    std::uint64_t endOfText() const;
+    // The start of the line `count` lines before the line that starts at `offset` (or
+    // before the end of the text); 0 when there are fewer.
+    std::uint64_t startOfLinesBefore(std::uint64_t offset, int count) const;
+
 private:
     bool fill();
     bool byteAt(size_t offset, char& c);

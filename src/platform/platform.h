@@ -28,7 +28,10 @@ public:
     // Ends every pass of every polling loop: draws what changed, then sleeps until a key,
     // a mouse event, a modem byte, a signal or the earliest moment asked for with wakeBy()
     // since the last idle(). A loop that must act at a given time asks for it on every
-    // pass. Throws Terminated after SIGTERM, SIGHUP, SIGINT or another ending signal.
+    // pass. Throws Terminated once after SIGTERM, SIGHUP, SIGINT or another ending signal
+    // (or the too-small terminal's way out); from then on it only waits, so the line can
+    // be given back. Suspends the program on Ctrl-Z or SIGTSTP (not while a dial is live)
+    // and draws everything again after SIGCONT.
     virtual void idle() = 0;
 
     // The next idle() returns by this moment of the monotonic clock (seconds) at the latest.

@@ -18,6 +18,9 @@ constexpr int stateUndo = 27;       // ESC without "E": the field gets its text 
 constexpr int stateEscEnds = 28;    // ESC with "E": the editing ends with ends::esc
 constexpr int escEndsBit = 13;      // the "E" of the screen's code letters
 constexpr int firstPrintable = 14;  // character codes below it are control keys
+// Ctrl letters from 14 on would reach the list and the log as control bytes (the PC's
+// pictures on them mean nothing to a terminal that shows the file): refused as text.
+constexpr int firstText = 0x20;
 constexpr int stateMoveTo = 300;  // the mouse picked another field
 constexpr int stateChosen = 301;  // a choice field was picked
 
@@ -198,7 +201,7 @@ int InputKit::applyKey(Editing& e, FieldWork& w, int key) {
             return 0;
         default: break;
     }
-    if (key < firstPrintable) {
+    if (key < firstText) {
         refuse(true);
         return 0;
     }
@@ -302,7 +305,7 @@ int InputKit::editField(Editing& e, FieldWork& w) {
     w.filledUp = false;
     paintField(e.s, w.field, w.text, w.f->currentColour, true);
     showCursor(w);
-    console.flushKeys();
+    // Keys typed ahead stay: a line typed past its end goes on in the next field.
     waitMouseUp();
     e.mouseWasDown = false;
     e.pressedShown = 0;

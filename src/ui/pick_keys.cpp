@@ -177,6 +177,14 @@ bool Session::scrollBy(int step) {
     return true;
 }
 
+// The wheel moves the bar three items a notch through a list longer than its window, one
+// through a menu that shows all its items; like any mouse action it never beeps or wraps.
+void Session::wheel(int notches) {
+    if (keys_.form) return;
+    int perNotch = count_ > visible() ? 3 : 1;
+    moveBy(notches * perNotch);
+}
+
 void Session::afterMove() {
     drawThumbs();
     wind_.SHOWINFO(help_.at(pos_.current));

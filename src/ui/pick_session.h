@@ -105,6 +105,7 @@ private:
     bool moveBy(int step, bool pageDirty = false);
     int settle(int target, int step) const;
     bool scrollBy(int step);
+    void wheel(int notches);
     void afterMove();
 
     // Mouse (pick_mouse.cpp).

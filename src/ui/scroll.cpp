@@ -255,13 +255,15 @@ int Session::run() {
     drawRow(pos_.current, pos_.barRow, true);
     bool mouse = wind_.mousePresent();
     for (;;) {
+        // Every key typed counts, a burst of arrows as much as one at a time.
         int k = console_.readKey();
         if (k == 0 && mouse && console_.mouse().leftDown) {
             if (followMouse()) break;
         } else if (k != 0) {
-            console_.flushKeys();
             if (!handleKey(k)) wind_.KITBEEP();
             if (ended()) break;
+        } else if (int notches = console_.takeWheel()) {
+            wheel(notches);
         }
         wind_.platform().idle();
     }

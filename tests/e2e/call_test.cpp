@@ -84,6 +84,67 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
                                                                     << sent;
 }
 
+// Notes pasted or typed faster than the screen draws: a pasted line break starts the next
+// note line and a line typed past its end goes on in the next, nothing lost; back on the
+// talk screen the call timer runs on by itself.
+TEST_F(CallE2e, PastedAndFastTypedNotesAreWholeAndTheTimerRunsOn) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+    term.sendKey(Key::f5);
+    ASSERT_TRUE(waitFor("Type your comments and notes below.")) << term.dump();
+    EXPECT_TRUE(term.sendPaste("Asked for the invoice\r\nCalls back on Monday\n"));
+    std::string typed;
+    for (int i = 0; i < 100; ++i) typed += static_cast<char>('a' + i % 26);
+    term.sendText(typed);  // one write: far quicker than the screen is drawn
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(7, 3, 24) == typed.substr(76); }, kPatience)) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+    term.waitQuiet(100ms, kPatience);
+    const std::string timer = term.text(25, 14, 8);
+    EXPECT_TRUE(term.waitUntil([&] { return term.text(25, 14, 8) != timer; }, 2500ms))
+        << "the timer stands still after the notes\n" << term.dump();
+
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(waitFor("Press F1 to save/end call.")) << term.dump();
+    term.sendKey(Key::f1);
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); },
+                               kPatience))
+        << term.dump();
+    std::string log = dir.read("vp.log");
+    EXPECT_NE(log.find("\r\n  Asked for the invoice\r\n  Calls back on Monday\r\n  " + typed.substr(0, 76) +
+                       "\r\n  " + typed.substr(76) + "\r\n"),
+              std::string::npos)
+        << log;
+}
+
+// While the modem dials, Ctrl-Z (or a stop from outside) is ignored: the modem must not be
+// left dialing with nobody to see it. Once the handset has the call it suspends as anywhere.
+TEST_F(CallE2e, NoSuspendWhileADialIsLive) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    std::size_t before = term.received().size();
+    term.sendText("\x1a");
+    term.signal(SIGTSTP);
+    term.waitQuiet(500ms, kPatience);
+    EXPECT_EQ(term.receivedSince(before).find("\033[?1049l"), std::string::npos) << "the terminal was given back";
+    EXPECT_TRUE(term.altScreen());
+    EXPECT_TRUE(screenHas(term, "Lift phone and press ENTER to talk.")) << term.dump();
+
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    before = term.received().size();
+    term.sendText("\x1a");
+    // Here nobody could continue it (no shell: the kernel does not stop an orphaned
+    // group), so the terminal is given back and at once taken again.
+    EXPECT_TRUE(term.waitUntil([&] { return term.receivedSince(before).find("\033[?1049l") != std::string::npos; },
+                               kPatience));
+    EXPECT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
+}
+
 // Ended by a signal in the middle of a call, the program gives the line back: no lock
 // file is left and the next program gets the device at once.
 TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
@@ -103,6 +164,8 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
     EXPECT_FALSE(term.altScreen()) << term.dump();
+    EXPECT_NE(modem.log().find("ATDT5550101\r\rATH0\r"), std::string::npos) << "the dial aborted, then hung up\n"
+                                                                           << modem.log();
     if (locking) {
         EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock file left behind";
     }
@@ -110,6 +173,20 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the device is still held";
     ::close(fd);
+}
+
+// The way out of the screen that asks for a larger terminal hangs up a dialed call too.
+TEST_F(CallE2e, LeavingTheTooSmallTerminalHangsUp) {
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    term.resize(20, 70);
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
+        << term.dump();
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_NE(modem.log().find("ATDT5550101\r\rATH0\r"), std::string::npos) << modem.log();
 }
 
 // A tel: link handed over as a desktop does: the main screen comes up and the number of

@@ -39,10 +39,13 @@ std::string drain(int fd) {
     return bytes;
 }
 
+// Where standard output goes: a pipe the test reads, a full disk, or nowhere (closed).
+enum class Output { pipe, fullDisk, closed };
+
 // vp in its own session, so it has no terminal at all: input from /dev/null, output into
 // pipes. The outputs are small enough for the pipes to hold them until it ends.
 Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::string& workDir,
-                           rlim_t fileSizeLimit = RLIM_INFINITY) {
+                           rlim_t fileSizeLimit = RLIM_INFINITY, Output output = Output::pipe) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     pid_t pid = fork();
@@ -51,6 +54,8 @@ Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::stri
         int null = open("/dev/null", O_RDONLY);
         dup2(null, 0);
         dup2(out[1], 1);
+        if (output == Output::fullDisk) dup2(open("/dev/full", O_WRONLY), 1);
+        if (output == Output::closed) close(1);
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
@@ -126,6 +131,20 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         }
         EXPECT_TRUE(isEmptyDirectory(dir.path())) << shown << ": a file was made";
     }
+}
+
+// Help and version that cannot be written are no success: a full disk or a closed output
+// ends with the status of a failed write and says why on standard error.
+TEST(CommandLineE2e, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* option : {"--help", "--version"})
+        for (Output output : {Output::fullDisk, Output::closed}) {
+            std::string shown = std::string(option) + (output == Output::fullDisk ? " > /dev/full" : " >&-");
+            test::TempDir dir;
+            Outcome got = runWithoutTerminal({option}, dir.path(), RLIM_INFINITY, output);
+            EXPECT_EQ(got.status, 74) << shown << "\n" << got.err;
+            EXPECT_EQ(got.err.rfind("vp: cannot write to standard output: ", 0), 0u) << shown << ": " << got.err;
+            EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << shown << ": one line, got " << got.err;
+        }
 }
 
 TEST(CommandLineE2e, ADirectoryThatCannotBeEnteredEndsBeforeTheTerminal) {

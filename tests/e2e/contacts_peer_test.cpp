@@ -2,13 +2,15 @@
 // address book as the peer that reads our vCard and writes one for us.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "contacts/csv_reader.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "test_platform.h"
@@ -21,13 +23,15 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs argv in `dir` with stdin from /dev/null and no terminal in its environment.
-Outcome run(const std::vector<std::string>& argv, const test::TempDir& dir) {
+// Runs argv in `dir` with stdin from `input` (/dev/null when empty) and no terminal in
+// its environment.
+Outcome run(const std::vector<std::string>& argv, const test::TempDir& dir, const std::string& input = "",
+            const std::string& workIn = "") {
     std::string outFile = dir.path() + "/.stdout", errFile = dir.path() + "/.stderr";
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        int in = open("/dev/null", O_RDONLY);
+        if (chdir((workIn.empty() ? dir.path() : workIn).c_str()) != 0) _exit(126);
+        int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
         int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
@@ -89,8 +93,9 @@ TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "phone.vcf: 2 entries added to FRIENDS.lst, 0 already there, 0 left out\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(dir.read("FRIENDS.lst"),
-              entryLines("Anna Dvorák (mobile)", 0, "", "+420 777 123 456") + entryLines("Anna Dvorák (work)", 0, "", "+420 2 1234"));
+    // The numbers as the modem dials them, as the phone wrote them in the descriptions.
+    EXPECT_EQ(dir.read("FRIENDS.lst"), entryLines("Anna Dvorák (mobile)", 0, "+420 777 123 456", "+420777123456") +
+                                           entryLines("Anna Dvorák (work)", 0, "+420 2 1234", "+42021234"));
 
     Outcome bad = run({VP_BINARY, "--import", "missing.vcf"}, dir);
     EXPECT_NE(bad.status, 0);
@@ -103,8 +108,27 @@ TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
     EXPECT_EQ(usage.err, "vp: option '--import' needs a file; try 'vp --help'\n");
 }
 
+// `khard export | vp --import -`, and a file named from where vp was started with --dir.
+TEST_F(ContactsEndToEnd, StandardInputAndAFileFromTheStartingDirectory) {
+    dir.write("cards.vcf", "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nTEL;TYPE=cell:tel:+1-555-0101\nEND:VCARD\n");
+    Outcome piped = run({VP_BINARY, "--import", "-", "work"}, dir, dir.path() + "/cards.vcf");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "standard input: 1 entry added to WORK.lst, 0 already there, 0 left out\n");
+    EXPECT_EQ(dir.read("WORK.lst"), entryLines("Ann", 0, "", "+1-555-0101"));
+
+    ASSERT_EQ(mkdir((dir.path() + "/lists").c_str(), 0700), 0);
+    Outcome fromHere = run({VP_BINARY, "--dir", "lists", "--import", "cards.vcf"}, dir);
+    EXPECT_EQ(fromHere.status, 0) << fromHere.err;
+    EXPECT_EQ(fromHere.out, "cards.vcf: 1 entry added to vp.lst, 0 already there, 0 left out\n");
+    EXPECT_TRUE(dir.exists("lists/vp.lst"));
+
+    Outcome device = run({VP_BINARY, "--import", "/dev/null"}, dir);
+    EXPECT_EQ(device.status, 66);
+    EXPECT_EQ(device.err, "vp: /dev/null is not a plain file; use --import - to read standard input\n");
+}
+
 TEST_F(ContactsEndToEnd, ExportImportedIntoAnEmptyListGivesTheSameEntries) {
-    std::string list = entryLines("Jones, Anna (work)", 3, "met at the fair; \"Nan\"", "555-1234,,22") +
+    std::string list = entryLines("Jones, Anna (work)", 3, "met at the fair; \"Nan\"", "555-1234~~22") +
                        entryLines("Müller, Jürgen", 0, "Straße 1, Köln", "+49 221 1") +
                        entryLines("Tamrel Works", 0, "1 Sample Street   Anytown, ST 00000-0000", "555-555-0100");
     dir.write("vp.lst", list);
@@ -117,13 +141,31 @@ TEST_F(ContactsEndToEnd, ExportImportedIntoAnEmptyListGivesTheSameEntries) {
         ASSERT_EQ(imported.status, 0) << imported.err;
         std::string back = dir.read("BACK.lst");
         // vCard carries no call count: the first entry comes back with 0 calls.
-        std::string expected = format == "csv" ? list : entryLines("Jones, Anna (work)", 0, "met at the fair; \"Nan\"", "555-1234,,22") +
-                                                           list.substr(list.find("\r\n", list.find("555-1234,,22")) + 2);
+        std::string expected = format == "csv" ? list : entryLines("Jones, Anna (work)", 0, "met at the fair; \"Nan\"", "555-1234~~22") +
+                                                           list.substr(list.find("\r\n", list.find("555-1234~~22")) + 2);
         EXPECT_EQ(back, expected) << format;
     }
 }
 
-TEST_F(ContactsEndToEnd, AbookReadsEveryNameAndNumberOfTheExport) {
+// abook's own file: "[N]" records of "key=value" lines; each record's name and numbers.
+std::vector<std::pair<std::string, std::set<std::string>>> abookPeople(const std::string& book) {
+    std::vector<std::pair<std::string, std::set<std::string>>> people;
+    for (size_t start = 0; start < book.size();) {
+        size_t end = book.find('\n', start);
+        if (end == std::string::npos) end = book.size();
+        std::string line = book.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with("[") && line != "[format]") people.emplace_back();
+        size_t eq = line.find('=');
+        if (people.empty() || eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "name") people.back().first = withoutEscapes(value);
+        if (key == "phone" || key == "workphone" || key == "mobile" || key == "fax") people.back().second.insert(value);
+    }
+    return people;
+}
+
+TEST_F(ContactsEndToEnd, AbookReadsEveryPersonAndNumberOfTheExport) {
     std::string abook = abookPath();
     if (abook.empty()) GTEST_SKIP() << "abook is not installed (apt-get install abook): the peer check is skipped";
     struct Entry {
@@ -132,6 +174,8 @@ TEST_F(ContactsEndToEnd, AbookReadsEveryNameAndNumberOfTheExport) {
     std::vector<Entry> entries = {{"Jones, Anna (work)", "from the fair", "555-1234"},
                                   {"Müller Jürgen", "Straße 1", "+49 221 1"},
                                   {"Ñandú; Ltd.", "", "(800) 555-0199"},
+                                  {"Lee, Bo (work)", "neighbour", "555-0101"},
+                                  {"Lee, Bo (mobile)", "neighbour", "555-0102"},
                                   {std::string(36, 'L'), std::string(60, 'd'), std::string(60, '5')}};
     std::string list;
     for (const Entry& e : entries) list += entryLines(e.name, 1, e.description, e.number);
@@ -140,15 +184,15 @@ TEST_F(ContactsEndToEnd, AbookReadsEveryNameAndNumberOfTheExport) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     dir.write("out.vcf", exported.out);
 
-    Outcome read = run({abook, "--convert", "--informat", "vcard", "--infile", "out.vcf", "--outformat", "csv", "--outfile", "-"}, dir);
+    Outcome read = run({abook, "--convert", "--informat", "vcard", "--infile", "out.vcf", "--outformat", "abook", "--outfile", "-"}, dir);
     ASSERT_EQ(read.status, 0) << read.err;
-    std::vector<std::vector<std::string>> rows = csvRecords(read.out, ',');  // name, email, phone, notes, nick
-    ASSERT_EQ(rows.size(), entries.size()) << read.out;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        ASSERT_GE(rows[i].size(), 3u) << read.out;
-        EXPECT_EQ(withoutEscapes(rows[i][0]), entries[i].name) << read.out;
-        EXPECT_EQ(rows[i][2], entries[i].number) << read.out;
-    }
+    using Numbers = std::set<std::string>;
+    std::vector<std::pair<std::string, Numbers>> expected = {{"Jones, Anna (work)", {"555-1234"}},
+                                                             {"Müller Jürgen", {"+49 221 1"}},
+                                                             {"Ñandú; Ltd.", {"(800) 555-0199"}},
+                                                             {"Lee, Bo", {"555-0101", "555-0102"}},
+                                                             {std::string(36, 'L'), {std::string(60, '5')}}};
+    EXPECT_EQ(abookPeople(read.out), expected) << read.out;
 }
 
 TEST_F(ContactsEndToEnd, AVcardAbookWritesImports) {

@@ -1,10 +1,13 @@
 #include "iax_modem.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -30,15 +33,26 @@ bool makeRaw(int fd) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-// A UDP port of its own for each modem, so tests running side by side do not meet.
-int iaxPort() {
-    static std::atomic<int> next{0};
-    return 20000 + static_cast<int>((getpid() * 7 + next++) % 30000);
+// A UDP port of its own for each modem, so tests running side by side do not meet: one
+// the system just handed out for port 0.
+int freeUdpPort() {
+    int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return 0;
+    sockaddr_in here{};
+    here.sin_family = AF_INET;
+    here.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof here;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&here), sizeof here) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&here), &length) == 0)
+        port = ntohs(here.sin_port);
+    ::close(s);
+    return port;
 }
 
 }  // namespace
 
-IaxModem::IaxModem(const std::string& workDir) : dir_(workDir) {
+IaxModem::IaxModem(const std::string& workDir, int serverPort) : dir_(workDir) {
     if (access(kBinary, X_OK) != 0) {
         unavailable_ = "iaxmodem is not installed (apt-get install iaxmodem)";
         cannotRunHere_ = true;
@@ -56,8 +70,12 @@ IaxModem::IaxModem(const std::string& workDir) : dir_(workDir) {
     }
     {
         std::ofstream cfg(dir_ + "/iaxmodem.cfg");
-        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << iaxPort()
-            << "\nrefresh\t0\nserver\t127.0.0.1\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
+        // No registration (refresh 0): the server is the peer at the address given.
+        std::string server = "127.0.0.1";
+        if (serverPort > 0) server += ":" + std::to_string(serverPort);
+        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << freeUdpPort()
+            << "\nrefresh\t0\nserver\t" << server
+            << "\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
             << "codec\tslinear\n";
     }
     // The name is taken below the configuration directory: climbing out of it reaches ours.

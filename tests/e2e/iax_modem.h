@@ -8,11 +8,12 @@ namespace vp::e2e {
 
 // Debian's iaxmodem, a real AT command interpreter, on a pty of its own made from a
 // configuration file in the test's directory; with no IAX2 server it stays silent after
-// a dial command. Between it and the program sits a relay on a second pty, linked as COM1,
-// that records both directions.
+// a dial command, with one (an IaxPeer's port on loopback) its calls reach that peer.
+// Between it and the program sits a relay on a second pty, linked as COM1, that records
+// both directions.
 class IaxModem {
 public:
-    explicit IaxModem(const std::string& workDir);
+    explicit IaxModem(const std::string& workDir, int serverPort = 0);
     ~IaxModem();
     IaxModem(const IaxModem&) = delete;
     IaxModem& operator=(const IaxModem&) = delete;

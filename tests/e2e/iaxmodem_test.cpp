@@ -3,11 +3,17 @@
 // command it refuses. Without an IAX2 server behind it the modem stays silent after ATDT.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "iax_modem.h"
+#include "iax_peer.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -27,9 +33,10 @@ std::string configWith(const std::string& init, bool keypadTones) {
     return text;
 }
 
-class IaxModemE2e : public ::testing::Test {
+// A working directory and the program in a terminal, with one of the modems below as COM1.
+class IaxSession : public ::testing::Test {
 protected:
-    void start(const std::string& preset, const std::string& init, bool keypadTones = false) {
+    void startWith(IaxModem& modem, const std::string& preset, const std::string& init, bool keypadTones = false) {
         if (modem.cannotRunHere()) GTEST_SKIP() << modem.unavailable();
         ASSERT_EQ(modem.unavailable(), "");
         if (!preset.empty()) {
@@ -47,7 +54,7 @@ protected:
         return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
     }
     // ENTER on the list; the seconds until the dial command reached the modem.
-    double dial() {
+    double dialWith(IaxModem& modem) {
         auto from = Clock::now();
         term.sendKey(Key::enter);
         bool dialed = term.waitUntil([&] { return modem.sent().find("ATDT5550101") != std::string::npos; }, kPatience);
@@ -56,8 +63,18 @@ protected:
     }
 
     test::TempDir dir;
-    IaxModem modem{dir.path()};
     PtyTerminal term;
+};
+
+// iaxmodem with no network behind it.
+class IaxModemE2e : public IaxSession {
+protected:
+    void start(const std::string& preset, const std::string& init, bool keypadTones = false) {
+        startWith(modem, preset, init, keypadTones);
+    }
+    double dial() { return dialWith(modem); }
+
+    IaxModem modem{dir.path()};
 };
 
 struct ExchangeCase {
@@ -128,6 +145,76 @@ TEST_F(IaxModemE2e, ErrorForTheTonesIsShownAndTheCallLogged) {
         << term.dump();
     EXPECT_NE(dir.read("vp.log").find("  Telephone number: 555-0101\r\n"), std::string::npos) << dir.read("vp.log");
 }
+
+// The modem's calls reach a peer on the loopback network, which rings and records when
+// the call is hung up: what the far end of a real line sees.
+class IaxNetworkE2e : public IaxSession {
+protected:
+    void SetUp() override {
+        if (!peer.ready()) GTEST_SKIP() << "no UDP socket on loopback";
+    }
+    // The far end rings for the call the program dialed.
+    bool farEndRings() {
+        return peer.waitFor(
+            [](const std::vector<IaxPeer::Call>& calls) { return calls.size() == 1 && calls[0].calledNumber == "5550101"; },
+            kPatience);
+    }
+    // Seconds from `from` until the far end saw the call hung up, or nothing.
+    std::optional<double> hungUpAfter(Clock::time_point from) {
+        bool ended = peer.waitFor(
+            [](const std::vector<IaxPeer::Call>& calls) { return !calls.empty() && calls[0].ended.has_value(); }, 10s);
+        if (!ended) return std::nullopt;
+        return std::chrono::duration<double>(*peer.calls()[0].ended - from).count();
+    }
+
+    IaxPeer peer;
+    IaxModem modem{dir.path(), peer.port()};
+};
+
+struct FarEndCase {
+    const char* name;
+    bool keypadTones;  // the dial ends in ";"
+    bool signal;       // SIGHUP on the progress screen, else ESC in the dial wait
+};
+void PrintTo(const FarEndCase& c, std::ostream* os) { *os << c.name; }
+
+class FarEnd : public IaxNetworkE2e, public ::testing::WithParamInterface<FarEndCase> {};
+
+// Leaving a dialed call ends the far end's ringing within 2 seconds: the network sees the
+// call hung up (CR, ATH0), not a line left off hook.
+TEST_P(FarEnd, StopsRingingWithinTwoSecondsOfTheWayOut) {
+    const FarEndCase& c = GetParam();
+    if (IsSkipped()) return;
+    startWith(modem, "ATE1V1\r", "AT S7=45 M1 X4 V1 Q0 L3", c.keypadTones);
+    if (IsSkipped() || HasFatalFailure()) return;
+    dialWith(modem);
+    ASSERT_TRUE(farEndRings()) << modem.exchange();
+    if (c.signal) {
+        ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
+    }
+    Clock::time_point out = Clock::now();
+    if (c.signal) {
+        term.signal(SIGHUP);
+    } else {
+        term.sendKey(Key::escape);
+    }
+    std::optional<double> seconds = hungUpAfter(out);
+    ASSERT_TRUE(seconds) << "the far end still rings\n" << modem.exchange();
+    EXPECT_LT(*seconds, 2.0) << modem.exchange();
+    if (c.signal) {
+        std::optional<int> status = term.waitForExit(kPatience);
+        ASSERT_TRUE(status) << term.dump();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGHUP) << *status;
+    } else {
+        EXPECT_TRUE(waitFor("ENTER=dial")) << term.dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IaxModem, FarEnd,
+                         ::testing::Values(FarEndCase{"escInTheDialWait", false, false},
+                                           FarEndCase{"escInTheDialWaitOfAKeypadDial", true, false},
+                                           FarEndCase{"sighupOnTheProgressScreen", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vp::e2e

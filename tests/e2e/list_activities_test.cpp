@@ -103,6 +103,21 @@ TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
     ASSERT_TRUE(backOnMainScreen(2)) << term.dump();
 }
 
+// Characters code page 437 lacks are typed as their nearest letters, at a real terminal too.
+TEST_F(ListActivitiesE2e, TypedCharactersWithoutACodePageFormBecomeTheirNearestLetters) {
+    menu('a');
+    ASSERT_TRUE(shows(11, 28, " Add to Vantaphone's list ")) << term.dump();
+    for (const char* field : {"Caf\u00e9 \u20ac", "9\u201312", "555-0104"}) {
+        term.sendText(field);
+        settle();
+        term.sendKey(Key::enter);
+        settle();
+    }
+    term.sendKey(Key::f1);
+    const std::string added = listEntry(cp437("Caf\u00e9 EUR"), "9-12", "555-0104");
+    ASSERT_TRUE(listFileIs(bob + cy + added)) << dir.read("vp.lst") << term.dump();
+}
+
 // Sorting 300 entries: the countdown reaches the terminal at most ten times a second
 // (a few figures, not 300), its last figure and "Saving list" show before the list is
 // written, and the whole sort costs a slow line little.

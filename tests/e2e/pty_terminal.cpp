@@ -114,6 +114,7 @@ struct VtermHooks {
         auto* t = static_cast<PtyTerminal*>(self);
         if (prop == VTERM_PROP_ALTSCREEN) t->altScreen_ = value->boolean;
         if (prop == VTERM_PROP_CURSORVISIBLE) t->cursorVisible_ = value->boolean;
+        if (prop == VTERM_PROP_CURSORSHAPE) t->cursorShape_ = value->number;
         if (prop == VTERM_PROP_MOUSE) t->mouseMode_ = value->number;
         return 1;
     }
@@ -159,8 +160,8 @@ bool PtyTerminal::start(const LaunchOptions& options) {
         return false;
     }
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(height_);
-    size.ws_col = static_cast<unsigned short>(width_);
+    size.ws_row = static_cast<unsigned short>(options.reportedRows ? options.reportedRows : height_);
+    size.ws_col = static_cast<unsigned short>(options.reportedColumns ? options.reportedColumns : width_);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         error_ = std::string("forkpty: ") + std::strerror(errno);
@@ -191,6 +192,7 @@ void PtyTerminal::writeInput(std::string_view bytes) {
     while (!bytes.empty() && master_ >= 0 && !outputEnded_) {
         ssize_t n = write(master_, bytes.data(), bytes.size());
         if (n > 0) {
+            bytesSent_ += static_cast<std::size_t>(n);
             bytes.remove_prefix(static_cast<size_t>(n));
             continue;
         }
@@ -219,6 +221,24 @@ bool PtyTerminal::sendMouse(int row, int col, MouseAction action) {
     }
     return true;
 }
+
+bool PtyTerminal::sendWheel(int row, int col, bool up) {
+    if (!mouseTracking()) return false;
+    vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, up ? 4 : 5, true, VTERM_MOD_NONE);
+    return true;
+}
+
+bool PtyTerminal::sendPaste(std::string_view utf8) {
+    std::size_t before = bytesSent_;
+    vterm_keyboard_start_paste(vt_);
+    bool bracketed = bytesSent_ != before;
+    writeInput(utf8);
+    vterm_keyboard_end_paste(vt_);
+    return bracketed;
+}
+
+void PtyTerminal::scribble(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
 ScreenCell PtyTerminal::cell(int row, int col) const {
     VTermScreenCell c{};
@@ -270,7 +290,7 @@ bool PtyTerminal::lineMode() const {
 TerminalCursor PtyTerminal::cursor() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return {pos.row + 1, pos.col + 1, cursorVisible_};
+    return {pos.row + 1, pos.col + 1, cursorVisible_, cursorShape_};
 }
 
 void PtyTerminal::readOutput() {
@@ -360,6 +380,13 @@ void PtyTerminal::resize(int newRows, int newColumns) {
     if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the SIGWINCH
 }
 
+void PtyTerminal::reportSize(int newRows, int newColumns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(newRows);
+    size.ws_col = static_cast<unsigned short>(newColumns);
+    if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void PtyTerminal::kill() {
     if (!running()) return;
     ::kill(pid_, SIGTERM);
@@ -372,7 +399,7 @@ void PtyTerminal::kill() {
 std::string PtyTerminal::dump() const {
     std::ostringstream out;
     TerminalCursor c = cursor();
-    out << "screen (cursor " << c.row << "," << c.col << (c.visible ? " shown" : " hidden")
+    out << "screen (cursor " << c.row << "," << c.col << (c.visible ? " shown" : " hidden") << " shape " << c.shape
         << (altScreen_ ? ", alternate screen" : ", normal screen") << ", mouse mode " << mouseMode_
         << ", " << bytesReceived_ << " bytes";
     if (status_) {

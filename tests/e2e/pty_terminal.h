@@ -38,6 +38,8 @@ struct TerminalCursor {
     int row = 1;  // 1-based
     int col = 1;
     bool visible = true;
+    int shape = 1;  // libvterm's: 1 block, 2 underline, 3 bar
+    bool operator==(const TerminalCursor&) const = default;
 };
 
 struct LaunchOptions {
@@ -45,6 +47,9 @@ struct LaunchOptions {
     std::vector<std::string> args;
     std::string workDir = ".";
     std::vector<std::pair<std::string, std::string>> env;  // added to or replacing the defaults
+    // The size the pseudo-terminal reports, when it is to differ from the emulator's (sizes
+    // no emulator could hold); the emulator's own size otherwise.
+    int reportedRows = 0, reportedColumns = 0;
 };
 
 // A program in a pseudo-terminal (80x25 unless told) under xterm-256color, everything it
@@ -68,6 +73,14 @@ public:
     void sendKey(Key key);
     // A mouse report at a 1-based cell, left button; false when tracking is off.
     bool sendMouse(int row, int col, MouseAction action);
+    // A notch of the wheel at a cell, up or down; false when tracking is off.
+    bool sendWheel(int row, int col, bool up);
+    // Text pasted as the terminal pastes it: inside paste brackets when the program asked
+    // for them (the answer), as plain typing otherwise.
+    bool sendPaste(std::string_view utf8);
+    // Another program writes to the terminal (a `wall` message, a background job): the
+    // emulator shows it, the program is not told.
+    void scribble(std::string_view bytes);
     bool mouseTracking() const { return mouseMode_ != 0; }
 
     // The screen, 1-based. Characters without a CP437 form read as '?'.
@@ -99,6 +112,8 @@ public:
     void signal(int sig);
     // The window changes size (the program gets SIGWINCH).
     void resize(int newRows, int newColumns);
+    // Only the pseudo-terminal reports the new size; the emulator keeps its own.
+    void reportSize(int newRows, int newColumns);
 
     // The screen as text with row numbers, the cursor and the modes, for failure messages.
     std::string dump() const;
@@ -125,6 +140,8 @@ private:
     bool outputEnded_ = false;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
+    int cursorShape_ = 1;
+    std::size_t bytesSent_ = 0;
     int mouseMode_ = 0;
     bool mouseDown_ = false;
     int bells_ = 0;

@@ -1,6 +1,7 @@
 // build/vp in terminals of other sizes than 80x25: the 24-row view, the centred screen,
 // clicks through the offset, and the way out of a terminal that is too small.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -143,6 +144,88 @@ INSTANTIATE_TEST_SUITE_P(Terminals, SizedE2e,
                              return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
 
+// A press inside that ends in the margin of a larger terminal ends the press: the keys
+// work again at once (F3 too), and the release there was no click on what is under it.
+TEST(MarginE2e, AButtonReleasedBesideTheScreenEndsThePress) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101") +
+                            test::listEntry("Bob Baker", "Bakery", "555-0102"));
+    PtyTerminal term{40, 120};  // screen row r, column c at terminal row r + 7, column c + 20
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(19, 24, 10) == "Ann Archer"; }, kPatience)) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    ASSERT_TRUE(term.sendMouse(20, 26, MouseAction::press));  // on Bob Baker
+    ASSERT_TRUE(term.waitUntil([&] { return term.cell(20, 25).attr == 113; }, kPatience)) << term.dump();
+    ASSERT_TRUE(term.sendMouse(20, 5, MouseAction::move));    // off the screen, to the left
+    ASSERT_TRUE(term.sendMouse(38, 5, MouseAction::release));
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_FALSE(screenHas(term, "Modem")) << "the release dialed nothing\n" << term.dump();
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << "F3 was ignored\n" << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
+}
+
+// Sizes no terminal library holds: at the start or on a resize, the program runs on
+// within the size it can hold, ends without a crash and gives the terminal back.
+struct HugeSize {
+    const char* name;
+    int rows, columns;
+    bool atStart;
+};
+void PrintTo(const HugeSize& h, std::ostream* os) { *os << h.name; }
+
+class HugeE2e : public ::testing::TestWithParam<HugeSize> {};
+
+TEST_P(HugeE2e, EndsCleanlyAndGivesTheTerminalBack) {
+    const HugeSize& h = GetParam();
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    PtyTerminal term;  // the emulator stays 80x25; only the pseudo-terminal says more
+    LaunchOptions launch{VP_BINARY, {}, dir.path(), {}};
+    if (h.atStart) launch.reportedRows = h.rows, launch.reportedColumns = h.columns;
+    ASSERT_TRUE(term.start(launch)) << term.error();
+    if (!h.atStart) {
+        ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Ann Archer"); }, kPatience)) << term.dump();
+        term.reportSize(h.rows, h.columns);
+        term.signal(SIGWINCH);
+    }
+    term.waitQuiet(500ms, kPatience);
+    ASSERT_TRUE(term.running()) << term.dump();
+    term.sendKey(Key::f3);
+    std::optional<int> status = term.waitForExit(kPatience);
+    ASSERT_TRUE(status) << term.dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << (WIFSIGNALED(*status) ? "killed by signal " + std::to_string(WTERMSIG(*status)) : "") << term.dump();
+    EXPECT_FALSE(term.altScreen());
+    EXPECT_TRUE(term.lineMode()) << "the terminal is given back as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HugeE2e,
+                         ::testing::Values(HugeSize{"Wide65535AtStart", 100, 65535, true},
+                                           HugeSize{"Square40000AtStart", 40000, 40000, true},
+                                           HugeSize{"Wide65535Resized", 100, 65535, false},
+                                           HugeSize{"Square40000Resized", 40000, 40000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A LINES or COLUMNS beyond what the library can hold is named: it is the user's setting.
+TEST(SizeSettingE2e, ASizeSettingTooLargeIsNamed) {
+    for (const char* name : {"LINES", "COLUMNS"}) {
+        test::TempDir dir;
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        PtyTerminal term;
+        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{name, "99999"}}})) << term.error();
+        std::optional<int> status = term.waitForExit(kPatience);
+        ASSERT_TRUE(status) << term.dump();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
+        EXPECT_TRUE(screenHas(term, std::string("vp: ") + name + "=99999 is larger than this terminal library handles"))
+            << term.dump();
+        EXPECT_TRUE(term.lineMode());
+    }
+}
+
 // Grown while it runs, the terminal shows the screen again centred in the new size.
 TEST(ResizedE2e, GrowingRecentresTheScreen) {
     test::TempDir dir;
@@ -164,16 +247,18 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
     ASSERT_TRUE(at(11, 4, "Ann Archer")) << term.dump();
 }
 
-// Smaller than 80x24: the request to enlarge it, and the usual ways out end the program.
+// Smaller than 80x24: the request to enlarge it. F3 and Ctrl-C end the program the normal
+// way; ESC and q, which mean back everywhere else, leave it waiting for a larger terminal.
 struct WayOut {
     const char* name;
     std::string bytes;  // what the terminal sends for it
+    bool ends;
 };
 void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 
 class TooSmallE2e : public ::testing::TestWithParam<WayOut> {};
 
-TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
+TEST_P(TooSmallE2e, OnlyF3AndCtrlCEndTheProgram) {
     test::TempDir dir;
     prepareWorkDir(dir.path(), VP_TITLE_DAT);
     PtyTerminal term{20, 70};
@@ -181,6 +266,14 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
     ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with("Please make the terminal"); }, kPatience))
         << term.dump();
     term.sendText(GetParam().bytes);
+    if (!GetParam().ends) {
+        term.waitQuiet(500ms, kPatience);
+        ASSERT_TRUE(term.running()) << term.dump();
+        term.resize(25, 80);
+        EXPECT_TRUE(term.waitUntil([&] { return screenHas(term, "ENTER=dial"); }, kPatience))
+            << "the program goes on once the terminal is large enough\n" << term.dump();
+        return;
+    }
     std::optional<int> status = term.waitForExit(kPatience);
     ASSERT_TRUE(status) << term.dump();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << term.dump();
@@ -189,8 +282,8 @@ TEST_P(TooSmallE2e, TheUsualKeysEndTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TooSmallE2e,
-                         ::testing::Values(WayOut{"F3", "\033OR"}, WayOut{"ESC", "\033"}, WayOut{"q", "q"},
-                                           WayOut{"CtrlC", "\003"}),
+                         ::testing::Values(WayOut{"F3", "\033OR", true}, WayOut{"ESC", "\033", false},
+                                           WayOut{"q", "q", false}, WayOut{"CtrlC", "\003", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,6 +45,8 @@ struct CallTest : ::testing::Test {
     }
     // Runs `check` on the first idle pass at or after `time`.
     void at(double time, std::function<void()> check) { checks_.push_back({time, std::move(check), false}); }
+    // Runs `look` on every idle pass, before the scheduled checks.
+    void everyPass(std::function<void()> look) { looks_.push_back(std::move(look)); }
 
     void run(const std::string& commandLine = "", double patience = 10) {
         sc.dir().write("vp.cnf", joinLines(config));
@@ -64,6 +66,7 @@ struct CallTest : ::testing::Test {
         port.ticker = [this, ticker](double now, TestSerialPort& p) {
             if (vanishAt >= 0 && now >= vanishAt) p.vanished = true;
             if (ticker) ticker(now, p);
+            for (const std::function<void()>& look : looks_) look();
             for (Check& c : checks_)
                 if (!c.done && now >= c.time) {
                     c.done = true;
@@ -82,6 +85,16 @@ struct CallTest : ::testing::Test {
         for (const auto& [time, text] : writes)
             if (text.find(bytes) != std::string::npos) return time;
         return -1;
+    }
+    // Every write with its time, for failure messages.
+    std::string timeline() const {
+        std::string out;
+        for (const auto& [time, text] : writes) {
+            std::string shown;
+            for (char c : text) shown += c == '\r' ? std::string("\\r") : std::string(1, c);
+            out += std::to_string(time).substr(0, 6) + " " + shown + "\n";
+        }
+        return out;
     }
     int count(const std::string& bytes) const {
         int n = 0;
@@ -104,6 +117,7 @@ private:
         bool done;
     };
     std::vector<Check> checks_;
+    std::vector<std::function<void()>> looks_;
     const std::string& received_() const { return const_cast<CallTest*>(this)->sc.platform.port().received; }
 };
 

@@ -1,7 +1,8 @@
 // Watching the call: outcomes, redials, marked entries, keypad tones, cancelling, talking.
-// With the default configuration an attempt started at 1 s sends ATH0 at 1, the modem
-// setup at 2, the dial command at 4, and shows the progress screen at 7; the simulated
-// modem gives its outcome 2 s after the dial command.
+// With the default configuration an attempt started at 1 s sends ATH0 at 1, the registers
+// line at 2 and the initialisation string a tenth of a second after its OK, the dial
+// command at 4.1, and shows the progress screen at 7.1; the simulated modem gives its
+// outcome 2 s after the dial command, which ends the dial wait then (at 6.1).
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace vp::test {
 namespace {
 
-constexpr double kProgress = 7.05;  // the progress screen is up
+constexpr double kProgress = 7.15;  // the progress screen is up
 using hayes::Outcome;
 
 std::string progressLine(TestConsole& s, int row) { return s.text(row, 4, 37); }
@@ -21,9 +22,9 @@ TEST_F(CallTest, BusyWithRedialShowsTheMessageForTwoSecondsThenTryTwo) {
     set(cnf::redialPause, "2");  // no longer than the message
     outcome("5550101", Outcome::busy);
     press(1, key::enter);
-    at(7.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
-    at(8.9, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
-    at(9.2, [this] { EXPECT_EQ(status().substr(0, 24), " Preparing the modem... ") << s().dump(); });
+    at(6.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(8.05, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(8.3, [this] { EXPECT_EQ(status().substr(0, 24), " Preparing the modem... ") << s().dump(); });
     at(12.5, [this] {
         EXPECT_EQ(s().text(13, 36, 8), " Try #2 ") << s().dump();
         EXPECT_EQ(status().substr(0, 12), " Dialing... ");
@@ -33,13 +34,21 @@ TEST_F(CallTest, BusyWithRedialShowsTheMessageForTwoSecondsThenTryTwo) {
     EXPECT_NEAR(writtenAt("AT S8"), 2, 0.05);
 }
 
+// Back at the list the line is hung up and the port given back at once, for other programs.
 TEST_F(CallTest, BusyWithRedialOffGoesBackToTheList) {
     outcome("5550101", Outcome::busy);
     press(1, key::enter);
-    at(8.9, [this] { EXPECT_FALSE(onMainScreen()); });
-    at(9.2, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    at(8.9, [this] {
+        EXPECT_FALSE(onMainScreen());
+        EXPECT_TRUE(port().isOpen());
+    });
+    at(9.2, [this] {
+        EXPECT_TRUE(onMainScreen()) << s().dump();
+        EXPECT_FALSE(port().isOpen()) << "the port is kept while the list waits";
+    });
     run("", 10);
-    EXPECT_EQ(count("ATDT"), 1);
+    EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "ATH0\r");
+    EXPECT_EQ(port().dtrDrops, 0) << "the modem answered the hang-up";
 }
 
 struct MessageCase {
@@ -73,7 +82,7 @@ TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
     press(0.6, '+');
     press(1, key::enter);
     std::vector<std::string> windows;
-    for (double t : {6.0, 14.5, 22.5}) at(t, [this, &windows] { windows.push_back(windowLine(10) + "|" + s().text(13, 36, 8)); });
+    for (double t : {6.0, 14.0, 21.0}) at(t, [this, &windows] { windows.push_back(windowLine(10) + "|" + s().text(13, 36, 8)); });
     run("", 25);
     std::string order;
     for (size_t at = received().find("ATDT"); at != std::string::npos; at = received().find("ATDT", at + 1))
@@ -99,7 +108,7 @@ TEST_P(CallEndingAtTheList, LeavesTheNextCallAtTryOne) {
     press(0.5, '+');
     press(0.6, '+');
     press(1, key::enter);
-    at(17.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    at(17.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump() << timeline(); });
     press(18, key::enter);
     at(18.5, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #1 ") << s().dump(); });
     run("", 19);
@@ -125,13 +134,17 @@ TEST_F(CallTest, NumericSevenCountsAsBusy) {
     run("", 10);
 }
 
-// CONNECT at 7: the escape at once (the line has been quiet since the dial command), a
-// guard second, the hang-up command and its second, then the call is dropped.
-TEST_F(CallTest, ConnectHangsUpTheDataLineThenDropsTheCall) {
+// CONNECT at 6.1: said below the window; the escape a guard second after it, a guard
+// second, the hang-up command and its second; then the redial decision, here the list.
+TEST_F(CallTest, ConnectIsSaidAndHungUpThenTheListComesBack) {
     outcome("5550101", Outcome::connect);
     press(1, key::enter);
+    at(6.5, [this] {
+        EXPECT_EQ(s().text(24, 2, 52), " A modem or fax answered (CONNECT 2400): hung up. ░░") << s().dump();
+        EXPECT_EQ(s().attr(24, 3), 79);
+    });
     at(9.0, [this] { EXPECT_FALSE(onMainScreen()) << s().dump(); });
-    at(9.3, [this] {
+    at(9.5, [this] {
         EXPECT_TRUE(onMainScreen()) << s().dump();
         EXPECT_FALSE(port().isOpen());
         // No corner of the progress window is left in the list window's shadow.
@@ -139,9 +152,20 @@ TEST_F(CallTest, ConnectHangsUpTheDataLineThenDropsTheCall) {
     });
     run("", 10);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "+++ATH0\r");
-    EXPECT_NEAR(writtenAt("+++"), 7.0, 0.05);
+    EXPECT_NEAR(writtenAt("+++"), 7.12, 0.05) << timeline();
     EXPECT_NEAR(writtenAt("ATH0\r") , 1.0, 0.05);
-    EXPECT_NEAR(writes.back().first, 8.05, 0.06) << "ATH0 a guard second after the escape";
+    EXPECT_NEAR(writes.back().first, 8.2, 0.06) << "ATH0 a guard second after the escape\n" << timeline();
+}
+
+TEST_F(CallTest, ConnectWithRedialOnTriesTheNumberAgain) {
+    option(cnf::redial, true);
+    outcome("5550101", Outcome::connect);
+    press(1, key::enter);
+    at(8.5, [this] { EXPECT_EQ(s().text(24, 3, 24), "A modem or fax answered ") << s().dump(); });
+    at(9.5, [this] { EXPECT_EQ(s().text(24, 2, 3), "░░░") << "the message has gone\n" << s().dump(); });
+    at(13, [this] { EXPECT_EQ(s().text(13, 36, 8), " Try #2 ") << s().dump(); });
+    run("", 15);
+    EXPECT_EQ(count("ATDT5550101\r"), 2) << timeline();
 }
 
 struct EscCase {
@@ -155,6 +179,8 @@ void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeAt : public CallTest, public ::testing::WithParamInterface<EscCase> {};
 
+// Once dialed, ESC hangs up: a CR first while the dial waits for its result (it aborts
+// the dial), then the hang-up command.
 TEST_P(EscapeAt, EndsWhereTheStageLeads) {
     const EscCase& c = GetParam();
     withModem = c.modemAnswers;
@@ -165,6 +191,7 @@ TEST_P(EscapeAt, EndsWhereTheStageLeads) {
     run("", 2);
     EXPECT_EQ(received(), "ATH0\r" + c.afterHangup) << s().dump();
     EXPECT_FALSE(port().isOpen());
+    EXPECT_EQ(port().dtrDrops, 0) << "each hang-up was answered";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EscCase{"awaitingOkAfterHangup", 3, false, Outcome::silent, ""},
                       EscCase{"sendingInitialisation", 3, true, Outcome::silent,
                               "AT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\r"},
-                      EscCase{"dialWait", 5, true, Outcome::silent, preparedAndDialed("5550101")},
-                      EscCase{"progress", 8, true, Outcome::silent, preparedAndDialed("5550101") + "ATH0\r"},
+                      EscCase{"dialWait", 5, true, Outcome::silent, preparedAndDialed("5550101") + "\rATH0\r"},
+                      EscCase{"progress", 8, true, Outcome::silent, preparedAndDialed("5550101") + "\rATH0\r"},
                       EscCase{"busyMessage", 7.5, true, Outcome::busy, preparedAndDialed("5550101") + "ATH0\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -340,19 +367,44 @@ INSTANTIATE_TEST_SUITE_P(
                       TalkHangupCase{"enterIsDropped", "ATH1^MATH0", key::enter, "ATH1\rATH0\r", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CallTest, PortVanishingAfterARepliesKeepsTheCallUntilCancelled) {
-    vanishAt = 8;  // the echo of the dial command has been read
+struct VanishCase {
+    const char* name;
+    Outcome outcome;
+    double at;  // the device goes away
+};
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceGoneBeforeTheCallIsTimed : public CallTest, public ::testing::WithParamInterface<VanishCase> {};
+
+// Unplugged on the progress screen, or during an outcome's message: the modem problem
+// line, the port closed (DTR dropped, the dial being live), and ENTER restarts.
+TEST_P(DeviceGoneBeforeTheCallIsTimed, ShowsTheModemProblem) {
+    const VanishCase& c = GetParam();
+    option(cnf::redial, true);
+    set(cnf::redialPause, "2");
+    outcome("5550101", c.outcome);
+    vanishAt = c.at;
     press(1, key::enter);
-    at(9, [this] { EXPECT_EQ(progressLine(s(), 19), "- Lift phone and press ENTER to talk.") << s().dump(); });
-    press(10, key::esc);
-    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    at(c.at + 0.1, [this] {
+        EXPECT_EQ(status(), " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ")
+            << s().dump();
+        EXPECT_EQ(s().text(24, 1, 37), " /dev/ttyS0: the device went away ░░░");
+        EXPECT_FALSE(port().isOpen());
+        EXPECT_EQ(port().dtrDrops, 1);
+    });
+    press(c.at + 1, key::enter);
+    at(c.at + 1.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 2);
-    EXPECT_FALSE(port().isOpen());
 }
 
+INSTANTIATE_TEST_SUITE_P(Call, DeviceGoneBeforeTheCallIsTimed,
+                         ::testing::Values(VanishCase{"onTheProgressScreen", Outcome::silent, 8},
+                                           VanishCase{"duringTheBusyMessage", Outcome::busy, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The handset has the call: a port gone away loses the hang-up command, not the call.
-TEST_F(CallTest, PortVanishingBeforeEnterStillTimesAndLogsTheCall) {
-    vanishAt = 8;
+TEST_F(CallTest, PortVanishingAtEnterStillTimesAndLogsTheCall) {
+    vanishAt = 10;  // with the key: the talk hang-up is the first to find it gone
     press(1, key::enter);
     press(10, key::enter);
     at(10.5, [this] { EXPECT_EQ(s().text(25, 1, 24), " Call timer: OO:OO:OO   ") << s().dump(); });
@@ -364,28 +416,12 @@ TEST_F(CallTest, PortVanishingBeforeEnterStillTimesAndLogsTheCall) {
     EXPECT_NE(log.find("   OO:OO:O3\r\n  Telephone number: 555-0101"), std::string::npos) << log;
 }
 
-// A redial on a port gone away resumes the poll loop: the progress window must come back
-// with it, not "Preparing the modem..." over a window that is gone.
-TEST_F(CallTest, PortVanishingBeforeARedialGivesBackTheProgressScreen) {
-    option(cnf::redial, true);
-    set(cnf::redialPause, "2");
-    outcome("5550101", Outcome::busy);
-    vanishAt = 8;  // during "Busy!"
-    press(1, key::enter);
-    at(9.5, [this] {
-        EXPECT_EQ(progressLine(s(), 19), "- Lift phone and press ENTER to talk.") << s().dump();
-        EXPECT_EQ(s().text(25, 1, 13), " Call timer: ") << s().dump();
-    });
-    press(10, key::esc);
-    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
-    run("", 2);
-}
-
-// Tones that cannot be sent to a port gone away resume the poll loop: the progress window must
-// come back with it, not the keypad field that no longer takes keys.
+// Tones that cannot be sent to a port gone away resume the poll loop: the progress window
+// must come back with it, not the keypad field that no longer takes keys, and row 24 says
+// why the modem no longer answers.
 TEST_F(CallTest, PortVanishingBeforeTonesGivesBackTheProgressScreen) {
     option(cnf::keypadTones, true);
-    vanishAt = 8;
+    vanishAt = 9.2;  // in the keypad field
     press(1, key::enter);
     press(9, '5');
     press(9.5, key::enter);
@@ -394,9 +430,13 @@ TEST_F(CallTest, PortVanishingBeforeTonesGivesBackTheProgressScreen) {
         EXPECT_EQ(s().attr(18, 4), 30) << "the call has started";
         EXPECT_EQ(s().text(19, 6, 36).find("Press keypad keys"), std::string::npos) << s().dump();
         EXPECT_EQ(s().text(25, 1, 13), " Call timer: ");
+        EXPECT_EQ(s().text(24, 2, 34), " /dev/ttyS0: the device went away ") << s().dump();
+        EXPECT_FALSE(port().isOpen());
     });
     press(11, key::esc);
+    at(11.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 2);
+    EXPECT_NE(sc.dir().read("vp.log").find("  Telephone number: 555-0101"), std::string::npos);
 }
 
 // The first tones start the call timer: a port lost before the modem ever replied (here a
@@ -404,15 +444,15 @@ TEST_F(CallTest, PortVanishingBeforeTonesGivesBackTheProgressScreen) {
 TEST_F(CallTest, PortVanishingAtTheFirstTonesBeforeAnyReplyKeepsTheCall) {
     option(cnf::keypadTones, true);
     withModem = false;
-    press(1, key::enter);  // each wait for OK runs out: the progress screen comes at about 21 s
-    press(22, '5');
-    vanishAt = 22.2;  // in the keypad field
-    press(22.5, key::enter);
-    at(23.5, [this] { EXPECT_EQ(progressLine(s(), 18), "- Lift phone and press ENTER to talk.") << s().dump(); });
-    press(24, key::esc);
-    at(24.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    press(1, key::enter);  // each wait for OK runs out: the progress screen comes at about 28 s
+    press(29, '5');
+    vanishAt = 29.2;  // in the keypad field
+    press(29.5, key::enter);
+    at(30.5, [this] { EXPECT_EQ(progressLine(s(), 18), "- Lift phone and press ENTER to talk.") << s().dump(); });
+    press(31, key::esc);
+    at(31.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 2);
-    EXPECT_EQ(sc.program.call.callStartTime, "10:00:22");
+    EXPECT_EQ(sc.program.call.callStartTime, "10:00:29");
     std::string log = sc.dir().read("vp.log");
     EXPECT_NE(log.find("  Telephone number: 555-0101"), std::string::npos) << log;
 }

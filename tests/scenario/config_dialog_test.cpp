@@ -14,7 +14,7 @@ namespace {
 struct Place {
     int row, column, width;
 };
-constexpr Place kPlaces[13] = {{},        {3, 59, 1},  {4, 59, 4},  {5, 59, 1},  {6, 59, 8},
+constexpr Place kPlaces[13] = {{},        {3, 59, 1},  {4, 59, 6},  {5, 59, 1},  {6, 59, 8},
                                {7, 59, 1}, {8, 59, 1},  {11, 15, 50}, {13, 15, 50}, {15, 15, 50},
                                {18, 15, 50}, {20, 15, 50}, {22, 15, 50}};
 
@@ -74,11 +74,11 @@ TEST_F(FirstStart, EscReloadsTheListWithoutWriting) {
     EXPECT_EQ(sc.program.list.entry(1).name.substr(0, 12), "Tamrel Works");
 }
 
-TEST_F(FirstStart, DigitsOutsideAFieldsListCannotBeTyped) {
-    // Field 2: the 8 of "4800" is refused, and so is a fifth digit in the full field.
-    keys.key(key::enter).type("480000");
+TEST_F(FirstStart, CharactersOutsideAFieldsListCannotBeTyped) {
+    // Field 2 takes six digits and nothing else: the x is refused, and so is a seventh digit.
+    keys.key(key::enter).type("1152x000");
     sc.run();
-    EXPECT_EQ(fieldText(s, 2), "4000") << s.dump();
+    EXPECT_EQ(fieldText(s, 2), "115200") << s.dump();
     EXPECT_EQ(s.tones.size(), 2u) << "two refusals click";
 }
 
@@ -101,7 +101,9 @@ TEST(ConfigurationChecks, TheFirstFailingCheckBeepsAndReopensOnItsField) {
         {"port not a number", 1, "x", 1},
         {"pause too large for a number", 5, "99999", 5},
         {"baud 1234", 2, "1234", 2},
-        {"baud 4800", 2, "4800", 2},
+        {"baud 110, slower than a modem line is offered", 2, "110", 2},
+        {"baud 230400", 2, "230400", 2},
+        {"baud 2400x", 2, "2400x", 2},
         {"baud blank", 2, " ", 2},
         {"dial mode blank", 4, " ", 3},
         {"viewer blank", 3, " ", 4},
@@ -142,6 +144,49 @@ TEST(ConfigurationChecks, ClearingTheInitStringStopsOnField10) {
     EXPECT_EQ(sc.screen().beeps, 1);
     EXPECT_TRUE(cursorOnField(sc.screen(), 10)) << sc.screen().dump();
     EXPECT_FALSE(sc.dir().exists("vp.cnf"));
+}
+
+// Any speed the line is offered at is shown whole and saved as it stands.
+TEST(ConfigurationChecks, EverySpeedOfTheLineIsShownWholeAndTaken) {
+    for (const char* speed : {"300", "600", "4800", "19200", "38400", "57600", "115200"}) {
+        Scenario sc;
+        sc.dir().write("vp.cnf", cutConfig(2, speed));
+        FormScript(sc).key(key::f(1));
+        sc.run();
+        EXPECT_EQ(sc.screen().beeps, 0) << speed << "\n" << sc.screen().dump();
+        std::vector<std::string> want = configLines();
+        want[1] = speed;
+        EXPECT_EQ(sc.dir().read("vp.cnf"), joinLines(want)) << speed;
+    }
+    Scenario sc;
+    sc.dir().write("vp.cnf", cutConfig(2, "115200"));
+    sc.run();
+    EXPECT_EQ(fieldText(sc.screen(), 2), "115200") << sc.screen().dump();
+}
+
+// A refused speed says which ones there are, below the dialog, until the speed is right.
+TEST(ConfigurationChecks, ARefusedSpeedNamesTheSpeedsOfTheLine) {
+    const std::string told =
+        " The speed must be one of 300 600 1200 2400 4800 9600 19200 38400 57600 115200. ";
+    Scenario sc;
+    sc.dir().write("vp.cnf", cutConfig(2, "1234"));
+    FormScript form(sc);
+    form.key(key::f(1));
+    sc.platform.patience = 1;
+    sc.run();
+    EXPECT_EQ(sc.screen().text(25, 1, static_cast<int>(told.size())), told) << sc.screen().dump();
+    EXPECT_EQ(sc.screen().attr(25, 2), 79);
+
+    Scenario fixed;
+    std::vector<std::string> lines = configLines();
+    lines[1] = "1234";
+    lines[5] = " ";  // init: refused by a later check
+    fixed.dir().write("vp.cnf", joinLines(lines, 12));
+    FormScript(fixed).key(key::f(1)).type("57600").key(key::f(1));
+    fixed.run();
+    EXPECT_EQ(fixed.screen().text(25, 1, 20), "                    ") << "the speed is right now\n"
+                                                                   << fixed.screen().dump();
+    EXPECT_TRUE(cursorOnField(fixed.screen(), 10)) << fixed.screen().dump();
 }
 
 TEST(ConfigurationChecks, CorrectingTheRefusedFieldSaves) {

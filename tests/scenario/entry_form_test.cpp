@@ -46,7 +46,7 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
         {"|~#*9", "|~#*9", 0},  // first: the clicks of a run without refusals
         {"1-800-abc jt", "1-800-ABCJT", 1},
         {"(555) 0100", "(555)0100", 1},
-        {"kxz+5", "5", 4},
+        {"kxz+5", "+5", 3},
     };
     size_t baseClicks = 0;
     for (const Case& c : cases) {
@@ -61,22 +61,54 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
     }
 }
 
-TEST_F(EntryForm, NothingIsAddedWithoutANameOrANumberOrAfterEsc) {
+// A Ctrl letter typed into a field would reach the list and the log as a control byte.
+TEST_F(EntryForm, CtrlLettersAreNoText) {
+    keys.menu('a').type("Ann").press(16).press(0x1C).press(0x1F).type("e").press(key::enter).type("Note").press(14);
+    keys.press(key::enter).type("555-0104").press(key::f1);
+    sc.run();
+    EXPECT_EQ(file(), threeEntries() + listEntry("Anne", "Note", "555-0104")) << s().dump();
+}
+
+// Saved without a name or a number, the form stays open with what was typed and says why,
+// the cursor on the field that is missing; ESC then leaves it with nothing added.
+TEST_F(EntryForm, WithoutANameOrANumberTheFormStaysOpenAndEscAddsNothing) {
     struct Case {
         const char* name;
         const char* number;
-        int lastKey;
+        int cursorRow;  // the field the form goes back to
     };
-    const Case cases[] = {
-        {"", "555", key::f1}, {"   ", "555", key::f1}, {"Name", "", key::f1}, {"Name", "555", key::esc}};
+    const Case cases[] = {{"", "555", 15}, {"   ", "555", 15}, {"Name", "", 21}, {"", "", 15}};
     for (const Case& c : cases) {
         ListScenario one;
-        one.keys.menu('a').type(c.name).press(key::enter).press(key::enter).type(c.number).press(c.lastKey);
+        one.keys.menu('a').type(c.name).press(key::enter).type("Note").press(key::enter).type(c.number);
+        one.keys.press(key::f1);
         one.sc.run();
-        EXPECT_EQ(one.file(), threeEntries()) << "'" << c.name << "' '" << c.number << "'";
-        EXPECT_EQ(one.sc.program.list.entryCount, 3);
-        EXPECT_EQ(one.s().text(12, 4, 10), "Ann Archer") << "back on the main screen\n" << one.s().dump();
+        const std::string what = std::string("'") + c.name + "' '" + c.number + "'";
+        EXPECT_EQ(one.s().text(25, 1, 37), " An entry needs a name and a number. ") << what << "\n" << one.s().dump();
+        EXPECT_EQ(one.s().text(11, 28, 26), " Add to Vantaphone's list ") << "the form is still open";
+        EXPECT_EQ(one.s().text(18, 11, 4), "Note") << "what was typed is still there";
+        EXPECT_EQ(one.s().saveCursor().row, c.cursorRow) << what;
+        EXPECT_EQ(one.file(), threeEntries()) << what;
+
+        ListScenario leave;
+        leave.keys.menu('a').type(c.name).press(key::enter).type("Note").press(key::enter).type(c.number);
+        leave.keys.press(key::f1).press(key::esc);
+        leave.sc.run();
+        EXPECT_EQ(leave.file(), threeEntries()) << what;
+        EXPECT_EQ(leave.sc.program.list.entryCount, 3);
+        EXPECT_EQ(leave.s().text(12, 4, 10), "Ann Archer") << "back on the main screen\n" << leave.s().dump();
     }
+    ListScenario esc;
+    esc.keys.menu('a').type("Name").press(key::enter).press(key::enter).type("555").press(key::esc);
+    esc.sc.run();
+    EXPECT_EQ(esc.file(), threeEntries()) << "ESC saves nothing";
+}
+
+TEST_F(EntryForm, TheMissingNameTypedAfterTheMessageSavesTheEntry) {
+    keys.menu('a').press(key::enter).type("Dentist").press(key::enter).type("555-0104").press(key::f1);
+    keys.type("Dan Dial").press(key::f1);
+    sc.run();
+    EXPECT_EQ(file(), threeEntries() + listEntry("Dan Dial", "Dentist", "555-0104")) << s().dump();
 }
 
 TEST(EntryFormLimits, AddingTo299WorksAndTo300ShowsTheFullListMessage) {

@@ -136,7 +136,7 @@ TEST(MakeList, TypedNamesBecomeTheListName) {
         {{"../x"}, "vp", 1},  // a dot first: back to the main screen
         {{".abc"}, "vp", 1},
         {{".."}, "vp", 1},
-        {{"a\x1e" "b", "c"}, "C", 1},  // a control character (a glyph key such as ▲) is asked again
+        {{"a\x1e" "b"}, "AB", 0},  // a control character (Ctrl-^) is no text: refused as it is typed
         {{""}, "vp", 0},
         {{"   "}, "vp", 0},
     };

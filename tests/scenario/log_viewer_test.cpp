@@ -23,12 +23,12 @@ std::string viewerConfig(const std::string& viewer) {
     return text.replace(text.find("TYPE"), 4, viewer);
 }
 
-struct ViewLog : ::testing::Test {
+// The program on its way to the log: F1, the menu's V item, ENTER.
+struct LogViewing {
     Scenario sc;
-    void SetUp() override {
+    LogViewing() {
         sc.dir().write("vp.cnf", configText());
         sc.dir().write("vp.lst", listEntry("Ann Archer", "Accountant", "555-0101"));
-        // F1, the menu's V item, ENTER.
         sc.screen().pressAt(1, key::f1);
         sc.screen().pressAt(2, 'v');
         sc.screen().pressAt(3, key::enter);
@@ -40,6 +40,8 @@ struct ViewLog : ::testing::Test {
     }
     bool onMainScreen() { return s().text(12, 4, 10) == "Ann Archer"; }
 };
+
+struct ViewLog : ::testing::Test, LogViewing {};
 
 TEST_F(ViewLog, TwentyTwoLinesShowOnePrompt) {
     sc.dir().write("vp.log", lines(22));
@@ -122,6 +124,58 @@ TEST_F(ViewLog, AHugeLineScrollsToItsEnd) {
     EXPECT_EQ(row(23), std::string(79, 'z') + "E");
     EXPECT_EQ(row(24), "zzz");
     EXPECT_EQ(row(25), "Press any key to continue...");
+}
+
+TEST_F(ViewLog, EscAndQLeaveAtAnyPrompt) {
+    for (int leave : {key::esc, int('q'), int('Q')}) {
+        LogViewing one;
+        one.sc.dir().write("vp.log", lines(70));
+        one.s().pressAt(10, leave);
+        one.sc.run();
+        ASSERT_TRUE(one.sc.waiting);
+        EXPECT_TRUE(one.onMainScreen()) << "after key " << leave << "\n" << one.s().dump();
+    }
+}
+
+// The jumps, each from the screen the keys before it left. A jump starts a clean page
+// from row 1 (its prompt on row 23); going on runs on down the screen as before (the
+// prompt on row 25 under the last 24 lines).
+TEST_F(ViewLog, HomeEndAndPgUpJumpAndTheWheelPages) {
+    const std::string prompt = "Press any key to continue...";
+    struct Step {
+        int key;      // 0: the wheel
+        int notches;
+        std::string rows;  // rows 1, 22, 23 and 25
+    };
+    const Step steps[] = {
+        {key::end, 0, "line 4979|line 5000|" + prompt + "|"},  // the newest calls at once
+        {key::home, 0, "line 1|line 22|" + prompt + "|"},
+        {key::pgDn, 0, "line 21|line 42|line 43|" + prompt},
+        {key::pgUp, 0, "line 1|line 22|" + prompt + "|"},  // back to the page before
+        {0, 1, "line 21|line 42|line 43|" + prompt},       // the wheel down goes on
+        {0, -1, "line 1|line 22|" + prompt + "|"},         // and up goes back a page
+        {key::end, 0, "line 4979|line 5000|" + prompt + "|"},
+        {key::pgUp, 0, "line 4957|line 4978|" + prompt + "|"},
+    };
+    sc.dir().write("vp.log", lines(5000));
+    double t = 10;
+    for (const Step& st : steps) {
+        if (st.key != 0)
+            s().pressAt(t, st.key);
+        else
+            s().wheelAt(t, st.notches);
+        t += 1;
+    }
+    std::vector<std::string> seen;
+    sc.platform.port().ticker = [&, next = 10.5](double now, TestSerialPort&) mutable {
+        if (now < next) return;
+        next += 1;
+        seen.push_back(row(1) + "|" + row(22) + "|" + row(23) + "|" + row(25));
+    };
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    ASSERT_GE(seen.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(seen[i], steps[i].rows) << "step " << i;
 }
 
 TEST_F(ViewLog, AnOutsideViewerGetsTheLogFileAsItsOneArgument) {

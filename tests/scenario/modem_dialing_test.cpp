@@ -79,7 +79,7 @@ TEST_F(CallTest, CreditCardCallWaitsForAKeyBeforeTheCardNumber) {
         EXPECT_EQ(s().text(25, 1, 39), " Press a key when ready.              │") << s().dump();
         EXPECT_EQ(windowLine(12), "O-555-O1O1|********") << s().dump();
     });
-    press(8, key::esc);  // any key goes on, ESC too
+    press(8, 'x');  // any key goes on but ESC and "+", which give the call up
     run("", 12);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("05550101;\ratdt12345678")) << s().dump();
     EXPECT_NEAR(writtenAt("atdt"), 8, 0.05);

@@ -11,6 +11,8 @@ namespace {
 
 using hayes::Outcome;
 
+constexpr double kProgressUp = 7.2;  // the progress screen of a plain attempt
+
 struct PreparingCase {
     const char* name;
     bool echo, verbose;
@@ -19,16 +21,18 @@ void PrintTo(const PreparingCase& c, std::ostream* os) { *os << c.name; }
 
 class PreparingWith : public CallTest, public ::testing::WithParamInterface<PreparingCase> {};
 
-// Every OK is understood at once, so the dial goes out at 4 s as with word replies
-// (the hang-up's second, the initialisation's two), never after a 7-second time-out.
+// Every OK is understood at once, so the dial goes out at 4.2 s as with word replies (the
+// hang-up's second, the initialisation's two, a tenth of a second after each OK before the
+// next line), never after a 7-second time-out.
 TEST_P(PreparingWith, TakesAsLongAsWithWordReplies) {
     modemOptions.echo = GetParam().echo;
     modemOptions.verbose = GetParam().verbose;
     set(cnf::modemInit, "ATZ^MAT S7=45 M1 X4");
     press(1, key::enter);
     run("", 15);
-    EXPECT_NEAR(writtenAt("ATDT"), 4.0, 0.05) << received();
-    EXPECT_NEAR(writtenAt("AT S7"), 2.0, 0.05) << "the OK of ATZ came at once";
+    EXPECT_NEAR(writtenAt("ATDT"), 4.22, 0.05) << timeline();
+    EXPECT_NEAR(writtenAt("ATZ"), 2.11, 0.05) << "a tenth of a second after the registers' OK";
+    EXPECT_NEAR(writtenAt("AT S7"), 2.22, 0.05) << "the OK of ATZ came at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PreparingWith,
@@ -44,7 +48,7 @@ TEST_F(CallTest, ACodeRightBehindTheEchoedDialLineDecides) {
     modemOptions.replyDelay = 0.5;
     outcome("5550101", Outcome::busy);
     press(1, key::enter);
-    at(7.2, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(4.7, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
     run("", 15);
 }
 
@@ -103,7 +107,7 @@ TEST_F(CallTest, ErrorForTheDialHangsUpAndGoesBackToTheList) {
     at(11.2, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 15);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "ATH0\r");
-    EXPECT_NEAR(writtenAt("ATDT") , 4, 0.05);
+    EXPECT_NEAR(writtenAt("ATDT") , 4.11, 0.05);
 }
 
 // Tones the modem refuses after the call was timed: the call is still logged.
@@ -122,7 +126,10 @@ TEST_F(CallTest, ErrorForTonesOfATimedCallLogsIt) {
 TEST_F(CallTest, ExtendedConnectAlsoHangsUpTheDataLine) {
     port().replyAt(8, "\r\nCONNECT 2400/ARQ\r\n");
     press(1, key::enter);
-    at(10.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
+    at(8.5, [this] {
+        EXPECT_EQ(s().text(24, 2, 56), " A modem or fax answered (CONNECT 2400/ARQ): hung up. ░░") << s().dump();
+    });
+    at(11.5, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 15);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "+++ATH0\r");
 }
@@ -148,16 +155,16 @@ TEST_F(CallTest, ARedialWaitsTheRedialPauseWithACountdown) {
     set(cnf::redialPause, "5");
     outcome("5550101", Outcome::busy);
     press(1, key::enter);
-    at(8.9, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
-    at(9.2, [this] { EXPECT_EQ(status().substr(0, 36), " Next try in 3 seconds...           ") << s().dump(); });
-    at(11.5, [this] { EXPECT_EQ(status().substr(0, 24), " Next try in 1 second...") << s().dump(); });
-    at(12.2, [this] { EXPECT_EQ(status().substr(0, 24), " Preparing the modem... ") << s().dump(); });
+    at(8.0, [this] { EXPECT_EQ(status().substr(0, 7), " Busy! ") << s().dump(); });
+    at(8.3, [this] { EXPECT_EQ(status().substr(0, 36), " Next try in 3 seconds...           ") << s().dump(); });
+    at(10.5, [this] { EXPECT_EQ(status().substr(0, 24), " Next try in 1 second...") << s().dump(); });
+    at(11.2, [this] { EXPECT_EQ(status().substr(0, 24), " Preparing the modem... ") << s().dump(); });
     run("", 15);
     EXPECT_EQ(count("ATDT5550101\r"), 2);
     double second = -1;
     for (const auto& [time, text] : writes)
         if (time > 7 && text == "ATH0\r") second = time;
-    EXPECT_NEAR(second, 12.05, 0.06) << "five seconds from the outcome to the redial's first command";
+    EXPECT_NEAR(second, 11.13, 0.03) << "five seconds from the outcome to the redial's first command";
 }
 
 TEST_F(CallTest, EscInTheRedialPauseCancels) {
@@ -212,20 +219,73 @@ TEST_F(CallTest, EscInTheKeypadFieldOfATimedCallLogsIt) {
     EXPECT_NE(log.find("   OO:OO:O3\r\n  Telephone number: 555-0101"), std::string::npos) << log;
 }
 
-// No byte at all from the device: the attempt goes on, and row 24 says where the modem was sought.
-TEST_F(CallTest, ASilentPortIsNamedOnTheScreen) {
-    withModem = false;
+struct SilenceCase {
+    const char* name;
+    bool modem, quiet;  // a modem at all; Q1 from the start (it echoes, but never answers)
+    std::string portNote;  // what the port says of a device that answers nothing
+    std::string row23, row24;  // from column 2, the backdrop after them
+};
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentModem : public CallTest, public ::testing::WithParamInterface<SilenceCase> {
+protected:
+    // The text stands on the row from column 2, with the backdrop right behind it.
+    bool shows(int row, const std::string& text) {
+        int width = static_cast<int>(text.size());
+        return s().text(row, 2, width) == text && s().text(row, 2 + width, 1) == "░";
+    }
+};
+
+// No result code at all (an echo is none): the attempt goes on after each wait for OK runs
+// out, and rows 23-24 say what to change until a reply comes.
+TEST_P(SilentModem, SaysWhatToChangeUntilAReplyComes) {
+    const SilenceCase& c = GetParam();
+    withModem = c.modem;
+    modemOptions.quiet = c.quiet;
+    if (c.quiet) set(cnf::modemInit, "AT S7=45 M1 X4 L3");  // no Q0 to mend it
+    port().unanswered = c.portNote;
     press(1, key::enter);
     at(8.5, [this] { EXPECT_EQ(s().text(24, 1, 2), "░░") << s().dump(); });
-    at(9.2, [this] {
-        EXPECT_EQ(s().text(24, 2, 45), " No reply came from the modem on /dev/ttyS0. ") << s().dump();
+    at(9.2, [this, &c] {
+        EXPECT_TRUE(shows(23, c.row23) && shows(24, c.row24)) << s().dump();
         EXPECT_EQ(s().attr(24, 3), 79);
     });
-    at(21.5, [this] {
+    at(28.5, [this, &c] {
         EXPECT_EQ(s().text(19, 4, 37), "- Lift phone and press ENTER to talk.") << s().dump();
-        EXPECT_EQ(s().text(24, 2, 45), " No reply came from the modem on /dev/ttyS0. ") << s().dump();
+        EXPECT_TRUE(shows(23, c.row23) && shows(24, c.row24)) << s().dump();
     });
-    run("", 25);
+    port().replyAt(29, "\r\nNO CARRIER\r\n");
+    at(29.05, [this] {
+        EXPECT_EQ(s().text(23), shadeRow()) << "the reply took the note away\n" << s().dump();
+        EXPECT_EQ(s().text(24), shadeRow());
+    });
+    run("", 29);
+    EXPECT_NEAR(writtenAt("ATDT"), 25.0, 0.05) << "three waits for OK ran out\n" << timeline();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, SilentModem,
+    ::testing::Values(SilenceCase{"noModem", false, false, "", " The modem sent no result codes: ",
+                                  " put Q0 V1 (and E0 if you like) in the initialisation string. "},
+                      SilenceCase{"quietModemEchoing", true, true, "", " The modem sent no result codes: ",
+                                  " put Q0 V1 (and E0 if you like) in the initialisation string. "},
+                      SilenceCase{"systemPortByDefault", false, false, "no COM1 link here; /dev/ttyS0 is not a modem",
+                                  "", " no COM1 link here; /dev/ttyS0 is not a modem "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refused initialisation string is said below the window and the call goes on.
+TEST_F(CallTest, ARefusedInitialisationIsSaidAndTheCallGoesOn) {
+    set(cnf::modemInit, "AT S7=45 &&");
+    press(1, key::enter);
+    at(5, [this] {
+        EXPECT_EQ(s().text(23, 2, 54), " The modem refused the initialisation string (ERROR): ") << s().dump();
+        EXPECT_EQ(s().text(24, 2, 32), " check it in the configuration. ");
+    });
+    at(kProgressUp, [this] {
+        EXPECT_EQ(s().text(19, 4, 37), "- Lift phone and press ENTER to talk.") << s().dump();
+        EXPECT_EQ(s().text(24, 2, 32), " check it in the configuration. ");
+    });
+    run("", 8);
     EXPECT_NE(received().find("ATDT5550101\r"), std::string::npos);
 }
 
@@ -238,6 +298,18 @@ TEST_F(CallTest, TheModemProblemFreesThePortAndSaysWhy) {
                   " /dev/ttyS0: permission refused: add yourself to group dialout, log in again ░")
             << s().dump();
         EXPECT_FALSE(port().isOpen());
+    });
+    run("", 15);
+}
+
+TEST_F(CallTest, TheModemProblemKeepsTheReasonOfALongDevicePath) {
+    port().failOpen = true;
+    port().device = "/dev/serial/by-id/usb-U.S._Robotics_USB_Modem_0000001-if00";
+    port().openProblem = "permission refused: add yourself to group dialout, log in again";
+    press(1, key::enter);
+    at(2, [this] {
+        EXPECT_EQ(s().text(24), " /dev/...-if00: permission refused: add yourself to group dialout, log in again ")
+            << s().dump();
     });
     run("", 15);
 }

@@ -77,6 +77,21 @@ TEST_F(NotesEditor, TypingPastTheEndOfALineGoesOnInTheNextUpToLine21) {
     EXPECT_EQ(p.call.notesReady, 21);
 }
 
+// Typed faster than the screen is drawn (all of it waiting at once), a line goes on into
+// the next as it does when typed slowly: nothing past column 76 is lost.
+TEST_F(NotesEditor, ALineTypedInOneBurstGoesOnIntoTheNext) {
+    std::string typed;
+    for (int i = 0; i < 100; ++i) typed += static_cast<char>('a' + i % 26);
+    sc.screen().typeAt(at(1), typed);
+    sc.screen().pressAt(at(1), key::enter);
+    sc.screen().typeAt(at(1), "third");
+    sc.screen().pressAt(at(2), key::f1);
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(p.call.notesLines[0], typed.substr(0, 76));
+    EXPECT_EQ(p.call.notesLines[1], typed.substr(76));
+    EXPECT_EQ(p.call.notesLines[2], "third");
+}
+
 TEST_F(NotesEditor, ANewCallStartsEmptyAndReopeningKeepsTheTextAndTheLine) {
     p.call.notesLines[4] = "another call's note";
     p.call.notesReady = 0;

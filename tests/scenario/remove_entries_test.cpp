@@ -34,6 +34,17 @@ TEST_F(RemoveEntries, F10DeletesTheHighlightedEntryAndShowsTheListFromTheTop) {
     EXPECT_EQ(s().text(13, 4, 7), "Cy Cole");
 }
 
+// The caution asks anew: an F10 typed before it showed deletes nothing (keys typed ahead
+// elsewhere all count, so this is one of the few places that discards them).
+TEST_F(RemoveEntries, AnF10TypedAheadOfTheCautionDeletesNothing) {
+    keys.menu('r');
+    s().pressAt(keys.time - 1, key::f10);  // with the ENTER that opens it
+    sc.run();
+    ASSERT_TRUE(sc.waiting);
+    EXPECT_EQ(s().text(10, 8, 27), "F10=delete         ESC=Quit") << s().dump();
+    EXPECT_EQ(file(), ann + bob + cy);
+}
+
 TEST_F(RemoveEntries, F5FindsTheEntryToDelete) {
     keys.menu('r').press(key::f(5)).type("cy").press(key::enter).press(key::f10);
     sc.run();

@@ -38,5 +38,24 @@ TEST_F(CallWake, DialingAndTalkingWakeOnTheNextSecond) {
     }
 }
 
+// Back from the notes editor, the talk screen asks for its next second before it waits:
+// otherwise the real platform sleeps until a key and the timer stands still.
+TEST_F(CallWake, TheTalkScreenAsksForTheNextSecondRightAfterTheNotes) {
+    option(cnf::notes, true);
+    press(1, key::enter);
+    press(12, key::enter);
+    press(20, key::f(5));
+    press(21, key::f1);
+    bool notesShown = false;
+    at(20.5, [&] { notesShown = sc.screen().showsText("Type your comments and notes below."); });
+    std::vector<double> deadlines;
+    for (double t = 21.005; t < 21.05; t += 0.01) at(t, [&] { deadlines.push_back(sc.platform.lastWakeDeadline); });
+    run();
+    EXPECT_TRUE(notesShown);
+    ASSERT_EQ(deadlines.size(), 5u);
+    EXPECT_TRUE(sc.screen().showsText("Press F5 to take notes.")) << sc.screen().dump();
+    for (double d : deadlines) EXPECT_TRUE(std::isfinite(d)) << "an idle pass without a wake-up after the notes";
+}
+
 }  // namespace
 }  // namespace vp::test

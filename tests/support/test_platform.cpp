@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -24,10 +25,13 @@ void TestConsole::typeAt(double time, const std::string& cp437Text) {
 void TestConsole::deliverDue(double now) {
     // Stable: events at the same time arrive in the order they were scripted.
     std::stable_sort(script_.begin(), script_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    wheel_ = 0;
     while (!script_.empty() && script_.front().time <= now) {
         const Event& e = script_.front();
         if (e.isMouse)
             mouse_ = e.mouse;
+        else if (e.wheel != 0)
+            wheel_ += e.wheel;
         else
             keys_.push_back(e.key);
         script_.pop_front();
@@ -100,6 +104,12 @@ void TestSerialPort::open(std::string_view portName) {
     open_ = true;
     openedAs = std::string(portName);
     ++opens;
+}
+
+void TestSerialPort::close() {
+    if (open_ && dialLive_) ++dtrDrops;
+    open_ = false;
+    dialLive_ = false;
 }
 
 void TestSerialPort::write(std::string_view bytes) {
@@ -176,7 +186,13 @@ void TestPlatform::idle() {
     clock_.advance(step);
     console_.deliverDue(now());
     serial_.deliverDue(now());
-    if (console_.scriptDone() && now() > console_.lastScriptTime() + patience) throw OutOfScript{};
+    if (signal_ != 0 && now() >= signalAt_) {
+        int sig = std::exchange(signal_, 0);
+        signalAt_ = now();  // the time the program takes to end counts from here
+        throw Terminated{sig};
+    }
+    double lastEvent = std::max(console_.lastScriptTime(), signalAt_);
+    if (console_.scriptDone() && signal_ == 0 && now() > lastEvent + patience) throw OutOfScript{};
 }
 
 }  // namespace vp::test

@@ -30,12 +30,23 @@ public:
         script_.push_back({time, 0, MouseState{row, col, leftDown}, true});
         last_ = std::max(last_, time);
     }
+    // Wheel notches: negative up, positive down. As on a terminal, notches no loop takes
+    // in the pass they arrive are gone.
+    void wheelAt(double time, int notches) {
+        script_.push_back({time, 0, {}, false, notches});
+        last_ = std::max(last_, time);
+    }
     void deliverDue(double now);
     double lastScriptTime() const { return last_; }
     bool scriptDone() const { return script_.empty() && keys_.empty(); }
 
     int readKey() override;
     void flushKeys() override { keys_.clear(); }
+    int takeWheel() override {
+        int notches = wheel_;
+        wheel_ = 0;
+        return notches;
+    }
     bool mouseReset() override { return hasMouse; }
     MouseState mouse() const override { return mouse_; }
     void placeMouse(int row, int col) override {
@@ -70,10 +81,12 @@ private:
         int key;
         MouseState mouse;
         bool isMouse;
+        int wheel = 0;
     };
     std::deque<Event> script_;  // kept in time order by deliverDue's scan
     std::deque<int> keys_;
     MouseState mouse_{};
+    int wheel_ = 0;
     double last_ = 0;
 };
 
@@ -99,9 +112,12 @@ public:
     void write(std::string_view bytes) override;
     int waiting() override;
     std::string readAll() override;
-    void close() override { open_ = false; }
+    void close() override;
+    bool dialLive() const override { return dialLive_; }
+    void setDialLive(bool live) override { dialLive_ = live && open_; }
     std::string deviceName() const override { return device; }
     std::string problem() const override { return problem_; }
+    std::string unansweredNote() const override { return unanswered; }
 
     void replyAt(double time, std::string bytes) { scripted_.push_back({time, std::move(bytes)}); }
     void deliverDue(double now);
@@ -113,6 +129,8 @@ public:
     std::string openProblem = "not found";         // the reason a failing open gives
     std::string received;      // every byte the program sent
     int opens = 0;
+    int dtrDrops = 0;          // closes while a dial was live: the modem hung up by DTR
+    std::string unanswered;    // what the port says when its device answers nothing
     // Called with each write; may queue replies (the Hayes simulator hooks in here).
     std::function<void(std::string_view, TestSerialPort&)> responder;
     // Called on every idle pass with the virtual time; may queue replies that came due.
@@ -122,6 +140,7 @@ public:
 private:
     [[noreturn]] void gone();
     bool open_ = false;
+    bool dialLive_ = false;
     std::string problem_;
     std::string pending_;
     std::deque<std::pair<double, std::string>> scripted_;
@@ -168,6 +187,12 @@ public:
     const TempDir& dir() const { return dir_; }
     double now() const { return clock_.monotonicSeconds(); }
 
+    // The first idle() at or after `time` throws Terminated{sig}, as the real one does.
+    void signalAt(double time, int sig) {
+        signalAt_ = time;
+        signal_ = sig;
+    }
+
     double step = 0.01;         // virtual seconds an idle pass takes
     double patience = 600.0;    // virtual seconds past the last event before OutOfScript
     long idles = 0;
@@ -176,6 +201,8 @@ public:
     double lastWakeDeadline = 0;
 
 private:
+    double signalAt_ = -1;
+    int signal_ = 0;
     TempDir dir_;
     TestConsole console_;
     VirtualClock clock_;

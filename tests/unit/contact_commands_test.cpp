@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -39,7 +40,10 @@ protected:
     int import(const std::string& file, const std::string& list = "vp") {
         out.str("");
         err.str("");
-        return importContacts(files, dir.path() + "/" + file, list, out, err);
+        ImportRequest request;
+        request.source = dir.path() + "/" + file;
+        request.listName = list;
+        return importContacts(files, request, out, err);
     }
     int exportList(const std::string& list, const std::string& format) {
         out.str("");
@@ -99,6 +103,23 @@ TEST_F(ContactCommands, AnImportTakesTurnsWithASaveAndAddsToWhatItSaved) {
     EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 1 left out (1 contact without a number)\n");
 }
 
+// The save meanwhile added one of the import's entries itself: counted as there, not added twice.
+TEST_F(ContactCommands, AnEntryTheSaveAddedIsThereAlready) {
+    const std::string mobile = entryLines("Jones, Anna (mobile)", 2, "", "555-9999");
+    dir.write("vp.lst", "");
+    dir.write("in.vcf", kCards);
+    FileLock saving = files.lockForSaving("vp.lst");
+    int status = -1;
+    std::thread importing([&] { status = import("in.vcf"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Files(dir.path()).replace("vp.lst", mobile);
+    saving = FileLock();
+    importing.join();
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst"), mobile + entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234"));
+    EXPECT_EQ(summary(), "1 entry added to vp.lst, 1 already there, 1 left out (1 contact without a number)\n");
+}
+
 TEST_F(ContactCommands, ImportIntoAFullListCountsWhatIsLeftOut) {
     std::string full;
     for (int i = 1; i <= 299; ++i) full += entryLines("P" + std::to_string(i), i, "", std::to_string(i));
@@ -143,7 +164,8 @@ TEST_P(ImportProblem, LeavesTheListUntouched) {
     if (!p.file.empty()) dir.write("in.txt", p.file);
     if (!p.list.empty()) dir.write("vp.lst", p.list);
     std::ostringstream out, err;
-    EXPECT_EQ(importContacts(files, dir.path() + "/in.txt", "vp", out, err), p.status) << p.what;
+    ImportRequest request{dir.path() + "/in.txt", "in.txt", "vp", "", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), p.status) << p.what;
     EXPECT_EQ(out.str(), "") << p.what;
     EXPECT_NE(err.str().find(p.message), std::string::npos) << p.what << ": " << err.str();
     if (p.list.empty()) {
@@ -170,7 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"a CSV header and no rows", "Name,Phone\n", entries(1), kExitBadData, "holds no contacts"},
         Problem{"cards, none with a number", "BEGIN:VCARD\nFN:A\nEND:VCARD\n", entries(1), kExitBadData,
                 "none of its 1 contacts has a telephone number"},
-        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"}),
+        Problem{"a list that ends inside an entry", kOne, entries(2) + "Half\r\n", kExitBadData, "cannot read vp.lst"},
+        Problem{"a header row of which no column is placed", "Colour,Size,Weight\nred,2,3\n", entries(1), kExitBadData,
+                "vp: in.txt: no column holds a name or a number (columns: Colour, Size, Weight)\n"},
+        Problem{"many such columns", "a,b,c,d,e,f,g,h,i,j\n", "", kExitBadData,
+                "(columns: a, b, c, d, e, f, g, h, ...)\n"},
+        Problem{"text around no card", "From: x\n\nno cards here\n", "", kExitBadData, "neither a vCard file"},
+        Problem{"only sip: and e-mail addresses", "BEGIN:VCARD\nFN:A\nTEL:sip:a@example.org\nEND:VCARD\n", entries(1),
+                kExitBadData, "none of its 1 contacts has a telephone number"}),
     test::CaseName());
 
 TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
@@ -178,7 +207,7 @@ TEST(ImportProblems, AnEmptyFileIsUnreadableToo) {
     Files files(dir.path());
     dir.write("in.vcf", "");
     std::ostringstream out, err;
-    EXPECT_EQ(importContacts(files, dir.path() + "/in.vcf", "vp", out, err), kExitBadData);
+    EXPECT_EQ(importContacts(files, {dir.path() + "/in.vcf", "in.vcf", "vp", "", 0}, out, err), kExitBadData);
     EXPECT_NE(err.str().find("neither"), std::string::npos) << err.str();
 }
 
@@ -194,8 +223,9 @@ TEST_F(ContactCommands, AListFileLongerThanTheListKeepsEveryEntry) {
 
     EXPECT_EQ(exportList("vp", "csv"), 0) << err.str();
     const std::string csv = out.str();
-    EXPECT_NE(csv.find("\r\nName 300,d,300,300\r\nName 301,d,301,301\r\nName 302,d,302,302\r\n"), std::string::npos);
-    EXPECT_TRUE(csv.ends_with("Name 302,d,302,302\r\n"));
+    EXPECT_NE(csv.find("\r\nName 300,d,300,300,Name,300\r\nName 301,d,301,301,Name,301\r\nName 302,d,302,302,Name,302\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(csv.ends_with("Name 302,d,302,302,Name,302\r\n"));
 }
 
 TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
@@ -212,10 +242,11 @@ TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
 TEST_F(ContactCommands, ExportWritesTheListInEitherFormat) {
     dir.write("work.lst", entryLines("Jones, Anna", 4, cp437("Café; corner"), "555-1"));
     EXPECT_EQ(exportList("WORK", "vcard"), 0) << err.str();
-    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna\r\nN:Jones\\, Anna;;;;\r\nTEL:555-1\r\n"
-                         "NOTE:Café\\; corner\r\nEND:VCARD\r\n");
+    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\nFN:Jones\\, Anna\r\n"
+                         "N:Jones;Anna;;;\r\nTEL:555-1\r\nNOTE:Café\\; corner\r\nEND:VCARD\r\n");
     EXPECT_EQ(exportList("WORK", "csv"), 0) << err.str();
-    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n\"Jones, Anna\",Café; corner,555-1,4\r\n");
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n\"Jones, Anna\",Café; corner,555-1,4,Anna,"
+                         "Jones\r\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -227,11 +258,11 @@ TEST_F(ContactCommands, ExportProblems) {
     EXPECT_EQ(out.str(), "");
     dir.write("vp.lst", "");
     EXPECT_EQ(exportList("vp", "csv"), 0);
-    EXPECT_EQ(out.str(), "Name,Description,Number,Calls\r\n");
+    EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n");
 }
 
 TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {
-    std::string list = entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234,,9") +
+    std::string list = entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234~~9") +
                        entryLines(cp437("Müller, Jürgen"), 0, cp437("Straße 1; Köln"), "+49 221 1") +
                        entryLines(std::string(36, 'x'), 0, std::string(60, 'y'), std::string(60, '7'));
     dir.write("a.lst", list);
@@ -242,6 +273,76 @@ TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {
         ASSERT_EQ(import("export.txt", "B"), 0) << err.str();
         EXPECT_EQ(dir.read("B.lst"), list) << format;
     }
+}
+
+// Where people keep contacts on Linux: a directory of cards, as vdirsyncer and khard keep
+// it, and standard input.
+TEST_F(ContactCommands, ImportOfADirectoryTakesEveryCard) {
+    ASSERT_EQ(::mkdir((dir.path() + "/book").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir.path() + "/book/sub.vcf").c_str(), 0700), 0);  // a directory is no card
+    auto card = [](const std::string& name, const std::string& number) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name + "\r\nFN:" + name + "\r\nTEL:" + number + "\r\nEND:VCARD\r\n";
+    };
+    dir.write("book/b3c1.vcf", card("Bo", "555-0102"));
+    dir.write("book/A77F.VCF", card("Ann", "555-0101"));
+    dir.write("book/.hidden.vcf", card("Hidden", "1"));
+    dir.write("book/notes.txt", card("Not a card file", "2"));
+    dir.write("book/empty.vcf", "");
+    EXPECT_EQ(import("book"), 0) << err.str();
+    EXPECT_EQ(out.str(), dir.path() + "/book: 2 entries added to vp.lst, 0 already there, 0 left out\n");
+    EXPECT_EQ(dir.read("vp.lst"), entryLines("Ann", 0, "", "555-0101") + entryLines("Bo", 0, "", "555-0102"));
+
+    ASSERT_EQ(::mkdir((dir.path() + "/none").c_str(), 0700), 0);
+    dir.write("none/x.txt", "");
+    EXPECT_EQ(import("none"), kExitNoInput);
+    EXPECT_EQ(err.str(), "vp: " + dir.path() + "/none holds no .vcf files\n");
+}
+
+TEST_F(ContactCommands, ImportOfStandardInput) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::string card = "BEGIN:VCARD\nFN:Ann\nTEL:555-0101\nEND:VCARD\n";
+    ASSERT_EQ(::write(pipe[1], card.data(), card.size()), static_cast<ssize_t>(card.size()));
+    ::close(pipe[1]);
+    ImportRequest request{"-", "", "work", "", pipe[0]};
+    EXPECT_EQ(importContacts(files, request, out, err), 0) << err.str();
+    ::close(pipe[0]);
+    EXPECT_EQ(out.str(), "standard input: 1 entry added to work.lst, 0 already there, 0 left out\n");
+}
+
+// A pipe or a device named on the command line would never end, or never begin: refused.
+TEST_F(ContactCommands, ImportOfAPipeOrADeviceNamesIt) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
+    for (std::string source : {dir.path() + "/fifo", std::string("/dev/zero")}) {
+        ImportRequest request{source, "FILE", "vp", "", 0};
+        out.str("");
+        err.str("");
+        EXPECT_EQ(importContacts(files, request, out, err), kExitNoInput) << source;
+        EXPECT_EQ(err.str(), "vp: FILE is not a plain file; use --import - to read standard input\n") << source;
+    }
+    EXPECT_FALSE(dir.exists("vp.lst"));
+}
+
+TEST_F(ContactCommands, ImportInADeclaredCodePage) {
+    dir.write("in.csv", "Name,Phone\n\xc8\xe2\xe0\xed \xcf\xe5\xf2\xf0\xee\xe2,1\n");
+    ImportRequest request{dir.path() + "/in.csv", "in.csv", "vp", "windows-1251", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), 0) << err.str();
+    EXPECT_EQ(dir.read("vp.lst").substr(0, 11), "Ivan Petrov");
+
+    request.charset = "no-such-set";
+    err.str("");
+    EXPECT_EQ(importContacts(files, request, out, err), kExitUsage);
+    EXPECT_EQ(err.str(), "vp: unknown character set 'no-such-set'; try 'iconv -l'\n");
+}
+
+// Names from the command line and the file are echoed with their control characters as "?".
+TEST_F(ContactCommands, EchoedNamesHoldNoControlCharacter) {
+    ImportRequest request{dir.path() + "/missing.vcf", "in\x1b]0;x\x07.vcf", "vp", "", 0};
+    EXPECT_EQ(importContacts(files, request, out, err), kExitNoInput);
+    EXPECT_EQ(err.str(), "vp: cannot read in?]0;x?.vcf: No such file or directory\n");
+    dir.write("in.csv", "Col\x1b[2J,Other\nx,y\n");
+    EXPECT_EQ(import("in.csv"), kExitBadData);
+    EXPECT_NE(err.str().find("(columns: Col?[2J, Other)"), std::string::npos) << err.str();
 }
 
 }  // namespace

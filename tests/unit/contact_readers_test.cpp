@@ -1,4 +1,4 @@
-// The vCard and CSV readers, the UTF-8 to list text conversion and the writers: tables.
+// The vCard and CSV readers: the shapes phones, mail programs and address books write, as tables.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "contacts/contact_file.h"
-#include "contacts/contact_writers.h"
+#include "contacts/csv_columns.h"
 #include "contacts/csv_reader.h"
-#include "contacts/list_import.h"
-#include "contacts/list_text.h"
 #include "contacts/vcard_reader.h"
-#include "lists/list_file.h"
-#include "platform/cp437.h"
 #include "case_names.h"
 
 namespace vp {
@@ -74,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nitem1.TEL;type=pref:555-1\nitem1.X-ABLabel:_$!<Mobile>!$_\n"
                   "item2.TEL:555-2\nitem2.X-ABLabel:Boat\nEND:VCARD\n",
                   {"Ann||555-1/mobile,555-2/boat"}},
-        VcardCase{"4.0 with quoted TYPE lists, PREF and tel: URIs",
+        VcardCase{"4.0 with quoted TYPE lists, PREF and tel: URIs (decoded when the entry is made)",
                   "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nTEL;VALUE=uri;PREF=1;TYPE=\"voice,work\":tel:+1-555-555-0100\r\n"
                   "TEL;TYPE=cell,text:tel:+1-555-0101\r\nEND:VCARD\r\n",
-                  {"Ann||+1-555-555-0100/work,+1-555-0101/mobile text"}},
+                  {"Ann||tel:+1-555-555-0100/work,tel:+1-555-0101/mobile text"}},
         VcardCase{"name from N, put together", "BEGIN:VCARD\nN:Jones;Anna;Maria;Dr.;Jr.\nTEL:1\nEND:VCARD\n",
                   {"Dr. Anna Maria Jones Jr.||1/"}},
         VcardCase{"N with several given names and an escaped comma", "BEGIN:VCARD\nN:Jones\\, Sr.;Anna,Maria;;;\nTEL:1\nEND:VCARD\n",
@@ -102,7 +98,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A||1/"}},
         VcardCase{"a last card without END is read", "BEGIN:VCARD\nFN:A\nTEL:1\n", {"A||1/"}},
         VcardCase{"lines outside cards and broken lines are ignored",
-                  "BEGIN:VCARD\nFN:A\nno colon here\nTEL:1\nEND:VCARD\ngarbage:1\n", {"A||1/"}}),
+                  "BEGIN:VCARD\nFN:A\nno colon here\nTEL:1\nEND:VCARD\ngarbage:1\n", {"A||1/"}},
+        VcardCase{"iOS 5 and 6: lines ended by CR CR LF, among cards with CR LF",
+                  "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:Ann\r\r\nTEL;type=CELL:555-1\r\r\nEND:VCARD\r\r\n"
+                  "BEGIN:VCARD\r\nFN:Bo\r\nTEL:555-2\r\nEND:VCARD\r\n"
+                  "BEGIN:VCARD\r\r\nFN:Cy\r\r\n  Lee\r\r\nTEL:555-3\r\r\nEND:VCARD\r\r\n",
+                  {"Ann||555-1/mobile", "Bo||555-2/", "Cy Lee||555-3/"}},
+        VcardCase{"old Macs: lines ended by CR alone", "BEGIN:VCARD\rFN:Ann\rTEL:1\rEND:VCARD\r", {"Ann||1/"}},
+        VcardCase{"a stray line before the first card and text between cards",
+                  "ENCODING:UTF-8\r\nBEGIN:VCARD\r\nFN:Ann\r\nTEL:1\r\nEND:VCARD\r\n-- cut here --\r\n\r\n"
+                  "BEGIN:VCARD\r\nFN:Bo\r\nTEL:2\r\nEND:VCARD\r\n",
+                  {"Ann||1/", "Bo||2/"}},
+        VcardCase{"a mail's header before the cards",
+                  "From: anna@example.org\nSubject: contacts\nContent-Type: text/vcard\n\nBEGIN:VCARD\nFN:Ann\nTEL:1\nEND:VCARD\n",
+                  {"Ann||1/"}},
+        VcardCase{"CHARSET names the code page: windows-1251, quoted-printable",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C8=E2=E0=ED\r\nTEL:1\r\n"
+                  "END:VCARD\r\n",
+                  {"Иван||1/"}},
+        VcardCase{"CHARSET: ISO-8859-7 and KOI8-R as raw bytes, ISO-8859-2",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=ISO-8859-7:\xc5\xeb\xdd\xed\xe7\r\nNOTE;CHARSET=KOI8-R:\xf0\xd2\xc9\xd7\xc5\xd4\r\n"
+                  "ORG;CHARSET=ISO-8859-2:\xa3\xf3" "d\xbc\r\nTEL:1\r\nEND:VCARD\r\n",
+                  {"Ελένη|Привет|1/"}},
+        VcardCase{"CHARSET: Shift_JIS, EUC-KR and Big5",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=SHIFT_JIS:\x93\xfa\x96\x7b\r\nNOTE;CHARSET=EUC-KR:\xc7\xd1\r\n"
+                  "ORG;CHARSET=Big5:\xa4\xa4\r\nTEL:1\r\nEND:VCARD\r\n",
+                  {"日本|한|1/"}},
+        VcardCase{"a CHARSET the system does not know: the bytes as they are",
+                  "BEGIN:VCARD\nFN;CHARSET=X-NO-SUCH-SET:Ren\xe9\nTEL:1\nEND:VCARD\n", {"Ren\xe9||1/"}}),
     test::CaseName());
 
 struct CsvCase {
@@ -116,10 +139,10 @@ void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.what; }
 class CsvReading : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReading, GivesTheRows) {
-    auto contacts = readCsvContacts(GetParam().text);
+    EXPECT_EQ(contactFormatOf(GetParam().text), ContactFormat::csv) << GetParam().what;
+    auto contacts = readContacts(GetParam().text);
     ASSERT_TRUE(contacts.has_value()) << GetParam().what;
     EXPECT_EQ(shown(*contacts), GetParam().contacts) << GetParam().what;
-    EXPECT_EQ(contactFormatOf(GetParam().text), ContactFormat::csv) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +170,45 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"short rows, blank cells trimmed, empty rows skipped", "Name,Phone,Notes\n Ann , 1 \n\n,,\nBo\n",
                 {"Ann||1/", "Bo||"}},
         CsvCase{"a byte order mark and no line end at the close", "\xEF\xBB\xBF" "Name,Phone\nAnn,1", {"Ann||1/"}},
-        CsvCase{"name from the company when there is no other", "Company,Phone\nAcme,1\n", {"Acme|Acme|1/"}}),
+        CsvCase{"name from the company when there is no other", "Company,Phone\nAcme,1\n", {"Acme|Acme|1/"}},
+        CsvCase{"lines ended by CR CR LF, and by CR alone", "Name,Phone\r\r\nAnn,1\r\r\nBo,2\rCy,3\r\n",
+                {"Ann||1/", "Bo||2/", "Cy||3/"}},
+        CsvCase{"Thunderbird",
+                "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email,Screen Name,Work Phone,"
+                "Home Phone,Fax Number,Pager Number,Mobile Number,Home Address,Notes\r\n"
+                "Ann,Lee,Ann Lee,,ann@example.org,,,1,2,3,4,5,1 Main St,climbs\r\n",
+                {"Ann Lee|climbs|1/work,2/home,3/fax,4/pager,5/mobile"}},
+        CsvCase{"Roundcube", "Display Name,Home Phone,Home Mobile,Work Mobile,Phone Video,Car Phone\nAnn,1,2,3,4,5\n",
+                {"Ann||1/home,2/home mobile,3/work mobile,4/video,5/car"}},
+        CsvCase{"Outlook in German, Windows-1252 as it writes it",
+                "Anrede,Vorname,Weitere Vornamen,Nachname,Firma,Telefon gesch\xe4" "ftlich,Telefon gesch\xe4" "ftlich 2,"
+                "Fax gesch\xe4" "ftlich,Telefon privat,Mobiltelefon,Autotelefon,Weiteres Telefon,Haupttelefon,Notizen\r\n"
+                "Herr,J\xfcrgen,,M\xfcller,Acme,1,2,3,4,5,6,7,8,Kunde\r\n",
+                {"J\xfcrgen M\xfcller|Kunde|1/work,2/work 2,3/work fax,4/home,5/mobile,6/car,7/other,8/main"}},
+        CsvCase{"Outlook in French: Nom is the family name",
+                "Titre,Pr\xe9nom,Deuxi\xe8me pr\xe9nom,Nom,Soci\xe9t\xe9,T\xe9l\xe9phone (bureau),T\xe9l\xe9" "copie (bureau),"
+                "T\xe9l\xe9phone (domicile),T\xe9l\xe9phone 2 (domicile),T\xe9l. mobile,T\xe9l\xe9phone mobile,Notes\r\n"
+                ",Ren\xe9,,Dupont,,1,2,3,4,5,6,\r\n",
+                {"Ren\xe9 Dupont||1/work,2/work fax,3/home,4/home 2,5/mobile,6/mobile"}},
+        CsvCase{"Outlook in Spanish",
+                "Nombre,Segundo nombre,Apellidos,Organizaci\xf3n,Tel\xe9" "fono del trabajo,Fax del trabajo,Particular,"
+                "Tel\xe9" "fono particular 2,M\xf3vil,Otro tel\xe9" "fono,Localizador,Notas\r\n"
+                "Jos\xe9,,Garc\xed" "a,,1,2,3,4,5,6,7,amigo\r\n",
+                {"Jos\xe9 Garc\xed" "a|amigo|1/work,2/work fax,3/home,4/home 2,5/mobile,6/other,7/pager"}},
+        CsvCase{"Outlook in Italian",
+                "Nome,Secondo nome,Cognome,Societ\xe0,Ufficio,Ufficio 2,Fax (uff.),Abitazione,Fax (ab.),Cellulare,"
+                "Telefono auto,Altro telefono,Cercapersone,Note\r\n"
+                "Luca,,Rossi,,1,2,3,4,5,6,7,8,9,\r\n",
+                {"Luca Rossi||1/work,2/work 2,3/work fax,4/home,5/home fax,6/mobile,7/car,8/other,9/pager"}},
+        CsvCase{"Outlook in Dutch",
+                "Voornaam,Middelste naam,Achternaam,Bedrijf,Telefoon op werk,Fax op werk,Telefoon thuis,Mobiele telefoon,"
+                "Autotelefoon,Andere telefoon,Notities\r\n"
+                "Jan,van der,Berg,,1,2,3,4,5,6,buurman\r\n",
+                {"Jan van der Berg|buurman|1/work,2/work fax,3/home,4/mobile,5/car,6/other"}},
+        CsvCase{"Outlook's own columns that only look like numbers are no numbers",
+                "First Name,Last Name,Government ID Number,Organizational ID Number,E-mail Display Name,Telex,Home Street,"
+                "Mobile Phone\nAnn,Lee,123,456,Ann (ann@x),789,1 Main St,5\n",
+                {"Ann Lee||5/mobile"}}),
     test::CaseName());
 
 TEST(CsvRecords, QuotingAsRfc4180Says) {
@@ -157,20 +218,21 @@ TEST(CsvRecords, QuotingAsRfc4180Says) {
 }
 
 TEST(CsvCalls, OurCountComesBack) {
-    auto contacts = readCsvContacts("Name,Description,Number,Calls\nA,,1,12\nB,,2,99999\nC,,3,x\nD,,4,-3\n");
-    ASSERT_TRUE(contacts);
+    std::vector<Contact> contacts = readCsvContacts("Name,Description,Number,Calls\nA,,1,12\nB,,2,99999\nC,,3,x\nD,,4,-3\n");
     std::vector<int> calls;
-    for (const Contact& c : *contacts) calls.push_back(c.calls);
+    for (const Contact& c : contacts) calls.push_back(c.calls);
     EXPECT_EQ(calls, (std::vector<int>{12, 32767, 0, -3}));
 }
 
 TEST(ContactFormat, FoundFromTheContentOnly) {
     EXPECT_EQ(contactFormatOf(""), ContactFormat::unknown);
     EXPECT_EQ(contactFormatOf("hello world\n"), ContactFormat::unknown);
-    EXPECT_EQ(contactFormatOf("Colour,Size\nred,2\n"), ContactFormat::unknown);
+    EXPECT_EQ(contactFormatOf("Colour,Size\nred,2\n"), ContactFormat::unknownColumns);
     EXPECT_EQ(contactFormatOf("\x89PNG\r\n\x1a\n"), ContactFormat::unknown);
     EXPECT_EQ(contactFormatOf("  \r\nBEGIN:VCARD\r\n"), ContactFormat::vcard);
+    EXPECT_EQ(contactFormatOf("X-STRAY:1\r\n  begin:vcard\r\n"), ContactFormat::vcard);
     EXPECT_EQ(contactFormatOf("Name,Phone\n"), ContactFormat::csv);
+    EXPECT_EQ(contactFormatOf("Name,Notes\nAnn,\"\nBEGIN:VCARD\"\n"), ContactFormat::csv) << "a header row comes first";
     EXPECT_FALSE(readContacts("Colour,Size\nred,2\n").has_value());
     EXPECT_TRUE(readContacts("Name,Phone\n")->empty());
 }
@@ -191,220 +253,63 @@ TEST(ContactFormat, Utf16WithItsByteOrderMark) {
     }
 }
 
-struct TextCase {
-    const char* what;
-    std::string utf8;
-    std::string list;  // as UTF-8 of the CP437 result
-};
-std::string describe(const TextCase& c) { return c.what; }
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
-
-class ListTextCase : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(ListTextCase, KeepsOrNearsEveryLetter) {
-    EXPECT_EQ(utf8FromCp437(listText(GetParam().utf8)), GetParam().list) << GetParam().utf8;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Letters, ListTextCase,
-    ::testing::Values(TextCase{"in code page 437", "é Ñ ü Ä ß ç å Æ", "é Ñ ü Ä ß ç å Æ"},
-                      TextCase{"Polish Czech Danish", "Łódź Dvořák Ærøskøbing", "Lódz Dvorák Æroskobing"},
-                      TextCase{"letters spelt in two", "Øre Þór Œuvre Ĳssel", "Ore Thór OEuvre IJssel"},
-                      TextCase{"Romanian Vietnamese", "Ștefan Țara Nguyễn Đức", "Stefan Tara Nguyen Duc"},
-                      TextCase{"Cyrillic", "Ольга Щукина", "Ol'ga Shchukina"},
-                      TextCase{"Greek", "Ελένη Ώρα", "Eleni Orα"},
-                      TextCase{"marks written apart", "e\u0301te\u0301 A\u030A o\u0308 s\u030C", "été Å ö s"},
-                      TextCase{"typographic punctuation", "“quoted” – it’s…", "\"quoted\" - it's..."},
-                      TextCase{"line ends and tabs", "two\r\nlines\tand\ttabs", "two lines and tabs"},
-                      TextCase{"blanks at the ends", "  padded  ", "padded"},
-                      TextCase{"byte order mark", "\xEF\xBB\xBF" "bom", "bom"},
-                      TextCase{"Windows 1252 bytes", "Ren\xE9 M\xFCller \x93q\x94", "René Müller \"q\""},
-                      TextCase{"no such letter", "日本 😀", "?? ?"},
-                      TextCase{"would end a list line", "◙♪", "??"}),
-    test::CaseName());
-
-TEST(ListText, ReplacementCharactersStayOrdinaryText) {
-    std::string text = listText("é◙ô");
-    EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(text.find('\r'), std::string::npos);
-}
-
-// Entries made from contacts: one per number, types after the name, cut to the list's widths.
-TEST(EntriesOf, OnePerNumberWithTheTypeWhenThereAreSeveral) {
-    Contact c{"Jones, Anna", "friend", {{"555-1", "work"}, {"555-2", ""}, {" ", "home"}}, 0};
-    std::vector<ImportedEntry> entries = entriesOf(c);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].entry.name, "Jones, Anna (work)");
-    EXPECT_EQ(entries[1].entry.name, "Jones, Anna (2)");
-    EXPECT_EQ(entries[0].entry.number, "555-1");
-    EXPECT_EQ(entries[0].entry.description, displayLine("friend", countText(0)));
-    EXPECT_FALSE(entries[0].cut);
-
-    Contact one{"Anna", "", {{"555-1", "work"}}, 0};
-    EXPECT_EQ(entriesOf(one).at(0).entry.name, "Anna");
-    Contact unnamed{"", "", {{"555-1", ""}}, 0};
-    EXPECT_EQ(entriesOf(unnamed).at(0).entry.name, "555-1");
-}
-
-TEST(EntriesOf, CutsToTheListWidthsKeepingTheType) {
-    std::string longName(50, 'n'), longText(70, 'd'), longNumber(65, '5');
-    Contact c{longName, longText, {{longNumber, "work"}, {"1", "home"}}, 0};
-    std::vector<ImportedEntry> entries = entriesOf(c);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].entry.name, std::string(29, 'n') + " (work)");
-    EXPECT_EQ(entries[0].entry.number, std::string(60, '5'));
-    EXPECT_EQ(entries[0].entry.description.substr(0, 60), std::string(60, 'd'));
-    EXPECT_TRUE(entries[0].cut);
-    EXPECT_TRUE(entries[1].cut);  // the description
-    Contact exact{std::string(36, 'n'), std::string(60, 'd'), {{std::string(60, '5'), ""}}, 0};
-    EXPECT_FALSE(entriesOf(exact).at(0).cut);
-}
-
-PhoneList listOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    PhoneList list;
-    for (const auto& [name, number] : entries) {
-        PhoneEntry& e = list.entry(++list.entryCount);
-        e.name = name;
-        e.number = number;
-        e.calls = 7;
-        e.description = displayLine("old", countText(7));
-    }
-    return list;
-}
-
-TEST(AddContacts, LeavesOutWhatIsThereAndWhatDoesNotFit) {
-    PhoneList list = listOf({{"Ann", "1"}});
-    std::vector<Contact> contacts = {
-        {"Ann", "", {{"1", ""}}, 0},               // already there
-        {"Ann", "", {{"2", ""}}, 0},               // same name, new number
-        {"Bo", "", {}, 0},                          // no number
-        {"Cy", "", {{"3", ""}}, 0},
-        {"Cy", "", {{"3", ""}}, 0},                // twice in the file
-        {std::string(40, 'x'), "", {{"4", ""}}, 0}};
-    ImportCounts c = addContacts(list, contacts);
-    EXPECT_EQ(c.added, 3);
-    EXPECT_EQ(c.present, 2);
-    EXPECT_EQ(c.withoutNumber, 1);
-    EXPECT_EQ(c.overFull, 0);
-    EXPECT_EQ(c.cut, 1);
-    ASSERT_EQ(list.entryCount, 4);
-    EXPECT_EQ(list.entry(1).calls, 7);  // the existing entry is untouched
-    EXPECT_EQ(list.entry(2).number, "2");
-    EXPECT_EQ(list.entry(4).name, std::string(36, 'x'));
-}
-
-TEST(AddContacts, NeverPast300) {
-    PhoneList list = listOf({{"Ann", "1"}});
-    std::vector<Contact> contacts;
-    for (int i = 0; i < 310; ++i) contacts.push_back({"P" + std::to_string(i), "", {{std::to_string(i), ""}}, 0});
-    ImportCounts c = addContacts(list, contacts);
-    EXPECT_EQ(list.entryCount, MAX_ENTRIES);
-    EXPECT_EQ(c.added, 299);
-    EXPECT_EQ(c.overFull, 11);
-    EXPECT_EQ(importSummary(c, "in.vcf", "VP.lst"),
-              "in.vcf: 299 entries added to VP.lst, 0 already there, 11 left out (11 past the 300 a list holds)");
-}
-
-TEST(ImportSummary, SaysEachReason) {
-    EXPECT_EQ(importSummary({1, 0, 0, 0, 0}, "f", "L.lst"), "f: 1 entry added to L.lst, 0 already there, 0 left out");
-    EXPECT_EQ(importSummary({2, 3, 1, 4, 2}, "f", "L.lst"),
-              "f: 2 entries added to L.lst, 3 already there, 5 left out (1 contact without a number, 4 past the 300 a "
-              "list holds), 2 cut to fit (names 36, descriptions and numbers 60 characters)");
-}
-
-// The writers.
-std::string repeated(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-PhoneList sampleList() {
-    PhoneList list;
-    auto add = [&](std::string name, std::string description, std::string number, int calls) {
-        PhoneEntry& e = list.entry(++list.entryCount);
-        e.name = cp437(name);
-        e.description = displayLine(cp437(description), countText(calls));
-        e.number = cp437(number);
-        e.calls = static_cast<std::int16_t>(calls);
+// Headers in the words of every language Outlook exports, and of the other address books.
+TEST(CsvColumns, PlacedInEveryLanguage) {
+    const struct {
+        const char* header;
+        CsvRole role;
+        const char* type;
+    } cases[] = {
+        {"Name", CsvRole::fullName, ""},          {"Anzeigename", CsvRole::fullName, ""},
+        {"Vorname", CsvRole::first, ""},          {"Pr\xc3\xa9nom", CsvRole::first, ""},
+        {"Nombre", CsvRole::first, ""},           {"Nome", CsvRole::first, ""},
+        {"Voornaam", CsvRole::first, ""},         {"Nachname", CsvRole::last, ""},
+        {"Nom", CsvRole::last, ""},               {"Apellidos", CsvRole::last, ""},
+        {"Cognome", CsvRole::last, ""},           {"Achternaam", CsvRole::last, ""},
+        {"Weitere Vornamen", CsvRole::middle, ""}, {"Notizen", CsvRole::notes, ""},
+        {"Firma", CsvRole::organization, ""},     {"Telefon Firma", CsvRole::number, "company"},
+        {"Mobiltelefon", CsvRole::number, "mobile"}, {"Mobiltelefon 2", CsvRole::number, "mobile 2"},
+        {"Telefon f\xc3\xbcr H\xc3\xb6rbehinderte", CsvRole::number, "tty"},
+        {"R\xc3\xbc" "ckmeldung", CsvRole::number, ""}, {"Fax-Nummer", CsvRole::number, "fax"},
+        {"Tel. dienstlich", CsvRole::number, "work"}, {"T\xc3\xa9l\xc3\xa9phone mobile", CsvRole::number, "mobile"},
+        {"Radiot\xc3\xa9l\xc3\xa9phone", CsvRole::number, "radio"},
+        {"R\xc3\xa9\x63\x65pteur de radiomessagerie", CsvRole::number, "pager"},
+        {"M\xc3\xb3vil", CsvRole::number, "mobile"}, {"Tel\xc3\xa9\x66ono principal", CsvRole::number, "main"},
+        {"Cellulare", CsvRole::number, "mobile"}, {"Telefono principale societ\xc3\xa0", CsvRole::number, "company main"},
+        {"Mobiele telefoon", CsvRole::number, "mobile"}, {"Hoofdtelefoon bedrijf", CsvRole::number, "company main"},
+        {"Company Main Phone", CsvRole::number, "company main"}, {"Assistant's Phone", CsvRole::number, "assistant"},
+        {"Home Phone 2", CsvRole::number, "home 2"}, {"ISDN", CsvRole::number, ""},
+        {"Phone 2 - Value", CsvRole::number, "slot 2"}, {"Phone 2 - Type", CsvRole::label, "slot 2"},
+        {"Telex", CsvRole::none, ""}, {"E-mail Display Name", CsvRole::none, ""},
+        {"Home Street", CsvRole::none, ""}, {"Government ID Number", CsvRole::none, ""},
     };
-    add("Jones, Anna (work)", "met at the fair; \"Nan\"", "555-1234,,22", 3);
-    add("Müller Jürgen", "", "+49 170 1234567", 0);
-    add(std::string(36, 'N'), repeated("é", 60), std::string(60, '9'), 32767);
-    add("Tamrel Works", "1 Sample Street   Anytown, ST 00000-0000", "555-555-0100", -2);
-    add("Back\\slash", "a\\b", "12\\34", 1);
-    return list;
-}
-
-TEST(VcardWriter, CardsOf30WithCrLfAndFolding) {
-    std::string text = vcardsOf(sampleList());
-    EXPECT_TRUE(text.starts_with("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna (work)\r\nN:Jones\\, Anna (work);;;;\r\n"
-                                 "TEL:555-1234,,22\r\nNOTE:met at the fair\\; \"Nan\"\r\nEND:VCARD\r\n"))
-        << text;
-    EXPECT_NE(text.find("FN:Müller Jürgen\r\n"), std::string::npos);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
-        EXPECT_LE(end - start, 75u) << text.substr(start, end - start);
-        EXPECT_EQ(text.substr(start, end - start).find('\n'), std::string::npos);
-        start = end + 2;
-    }
-    EXPECT_TRUE(validUtf8(text)) << "a fold never splits a character";
-    EXPECT_NE(text.find("\r\n é"), std::string::npos) << "the NOTE of 60 é (120 octets) is folded";
-}
-
-TEST(CsvWriter, HeaderAndQuotedFields) {
-    std::string text = csvOf(sampleList());
-    EXPECT_TRUE(text.starts_with("Name,Description,Number,Calls\r\n"
-                                 "\"Jones, Anna (work)\",\"met at the fair; \"\"Nan\"\"\",\"555-1234,,22\",3\r\n"
-                                 "Müller Jürgen,,+49 170 1234567,0\r\n"))
-        << text;
-}
-
-// An export read back gives the same entries, through either format.
-TEST(RoundTrip, ExportImportedIntoAnEmptyListGivesTheSameEntries) {
-    const PhoneList original = sampleList();
-    for (bool csv : {false, true}) {
-        std::string text = csv ? csvOf(original) : vcardsOf(original);
-        auto contacts = readContacts(text);
-        ASSERT_TRUE(contacts) << text;
-        PhoneList back;
-        ImportCounts c = addContacts(back, *contacts);
-        EXPECT_EQ(c.added, original.entryCount);
-        EXPECT_EQ(c.cut, 0);
-        ASSERT_EQ(back.entryCount, original.entryCount);
-        for (int i = 1; i <= original.entryCount; ++i) {
-            const PhoneEntry& a = original.entry(i);
-            const PhoneEntry& b = back.entry(i);
-            EXPECT_EQ(b.name, a.name) << (csv ? "csv " : "vcard ") << i;
-            EXPECT_EQ(b.number, a.number) << i;
-            EXPECT_EQ(b.description.substr(0, 60), a.description.substr(0, 60)) << i;
-            if (csv) {
-                EXPECT_EQ(b.calls, a.calls) << i;  // vCard carries no count
-            }
-        }
+    for (const auto& c : cases) {
+        CsvColumn col = csvColumnOf(c.header);
+        EXPECT_EQ(col.role, c.role) << c.header;
+        EXPECT_EQ(col.type, c.type) << c.header;
     }
 }
 
-TEST(RoundTrip, EveryCp437CharacterButTheLineEndsSurvives) {
-    PhoneList list;
-    std::string all;
-    for (int b = 0x21; b < 256; ++b) all += static_cast<char>(b);
-    for (size_t at = 0; at < all.size(); at += 30) {
-        PhoneEntry& e = list.entry(++list.entryCount);
-        e.name = all.substr(at, 30);
-        e.number = "1";
-        e.description = displayLine(all.substr(at, 30), countText(0));
-    }
-    auto contacts = readContacts(vcardsOf(list));
-    ASSERT_TRUE(contacts);
-    PhoneList back;
-    addContacts(back, *contacts);
-    ASSERT_EQ(back.entryCount, list.entryCount);
-    for (int i = 1; i <= list.entryCount; ++i) {
-        EXPECT_EQ(utf8FromCp437(back.entry(i).name), utf8FromCp437(list.entry(i).name));
-        EXPECT_EQ(back.entry(i).description, list.entry(i).description);
-    }
+TEST(CsvRecords, FieldsAndBytesPastTheLimitsAreReadAndDropped) {
+    CsvRecords scan("a,bbbbbb,c,d,e\n\"x\"\"yyyyy\",2\n", ',', 3, 4);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(scan.next(fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"a", "bbbb", "c"}));
+    ASSERT_TRUE(scan.next(fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"x\"yy", "2"}));
+    EXPECT_FALSE(scan.next(fields));
+}
+
+// A line folded past what any value needs is cut, and the card goes on.
+TEST(VcardLines, AnEndlessFoldIsCutAndTheCardReadOn) {
+    std::string card = "BEGIN:VCARD\r\nNOTE:start";
+    for (int i = 0; i < 20000; ++i) card += "\r\n folded";
+    card += "\r\nFN:Ann\r\nTEL:1\r\nEND:VCARD\r\n";
+    std::vector<Contact> contacts = readVcards(card);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].name, "Ann");
+    EXPECT_TRUE(contacts[0].description.starts_with("startfolded")) << contacts[0].description.substr(0, 40);
+    EXPECT_EQ(contacts[0].numbers.size(), 1u);
 }
 
 }  // namespace

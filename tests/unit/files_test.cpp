@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,14 +45,16 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(FilesTest, LinesEndWithCrLfCrOrLfAndCtrlZEndsTheFile) {
+struct LineCase {
+    const char* what;
+    std::string bytes;
+    Lines want;
+};
+
+// Files of every kind of line end, each with the lines a reader finds in it.
+std::vector<LineCase> lineEndCases() {
     const std::string chunkFill(65535, 'a');  // puts a line end across the 64 KiB read
-    struct Case {
-        const char* what;
-        std::string bytes;
-        Lines want;
-    };
-    const Case cases[] = {
+    return {
         {"empty", "", {}},
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
         {"LF", "a\nb\n", {"a", "b"}},
@@ -74,7 +78,41 @@ TEST_F(FilesTest, LinesEndWithCrLfCrOrLfAndCtrlZEndsTheFile) {
         {"CR LF across a read", chunkFill + "\r\nz\r\n", {chunkFill, "z"}},
         {"LF first in a read", chunkFill + "b\nz", {chunkFill + "b", "z"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(lines(c.bytes), c.want) << c.what;
+}
+
+TEST_F(FilesTest, LinesEndWithCrLfCrOrLfAndCtrlZEndsTheFile) {
+    for (const LineCase& c : lineEndCases()) EXPECT_EQ(lines(c.bytes), c.want) << c.what;
+}
+
+// A pager's moves: back any number of lines from any line or from the end of the text, and
+// forth again from where they lead, agree with the lines read forward.
+TEST_F(FilesTest, PagingBackAndForthFindsTheLinesReadForward) {
+    for (const LineCase& c : lineEndCases()) {
+        dir.write("t.txt", c.bytes);
+        auto reader = files.openLines("t.txt");
+        std::vector<std::uint64_t> starts;
+        for (std::string line; starts.push_back(reader->offset()), reader->next(line);) {
+        }
+        const std::uint64_t end = starts.back();  // where reading forward stopped
+        starts.pop_back();
+        ASSERT_EQ(starts.size(), c.want.size()) << c.what;
+        EXPECT_EQ(reader->endOfText(), end) << c.what;
+        const int n = static_cast<int>(starts.size());
+        for (int k : {1, 2, 3, 22}) {
+            EXPECT_EQ(reader->startOfLinesBefore(end, k), n == 0 ? 0 : starts[static_cast<size_t>(std::max(0, n - k))])
+                << c.what << ", " << k << " before the end";
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(reader->startOfLinesBefore(starts[static_cast<size_t>(i)], k),
+                          starts[static_cast<size_t>(std::max(0, i - k))])
+                    << c.what << ", " << k << " before line " << i;
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            reader->seek(starts[static_cast<size_t>(i)]);
+            Lines rest;
+            for (std::string line; reader->next(line);) rest.push_back(line);
+            EXPECT_EQ(rest, Lines(c.want.begin() + i, c.want.end())) << c.what << ", from line " << i;
+        }
+    }
 }
 
 // Each Ctrl-Z line has text after it far away: the reader looks at that run once, not per line.

@@ -134,6 +134,50 @@ TEST(MainOptions, Commands) {
     }
 }
 
+TEST(MainOptions, ImportsCharacterSetAndStandardInput) {
+    MainOptions o = parseMainOptions({"--import", "book.csv", "--charset", "windows-1251", "work"});
+    EXPECT_EQ(o.mode, RunMode::importContacts);
+    EXPECT_EQ(o.charset, "windows-1251");
+    EXPECT_EQ(o.commandTail, "work");
+    EXPECT_EQ(parseMainOptions({"--charset=KOI8-R", "--import=-"}).charset, "KOI8-R");
+    EXPECT_EQ(parseMainOptions({"--import", "-"}).importFile, "-") << "a lone dash is standard input";
+    EXPECT_EQ(parseMainOptions({"--charset", "latin1"}).error, "vp: option '--charset' goes with --import; try 'vp --help'");
+    EXPECT_EQ(parseMainOptions({"--import", "b.csv", "--charset"}).error,
+              "vp: option '--charset' needs the name of a character set; try 'vp --help'");
+}
+
+TEST(MainOptions, ModemDevice) {
+    struct Case {
+        std::vector<std::string> args;
+        RunMode mode;
+        const char* modem;
+        const char* tail;
+        const char* error;  // usageError only
+    };
+    const Case cases[] = {
+        {{"--modem", "/dev/ttyACM0"}, RunMode::program, "/dev/ttyACM0", "", ""},
+        {{"-m", "/dev/serial/by-id/usb-X-if00", "work"}, RunMode::program, "/dev/serial/by-id/usb-X-if00", "work", ""},
+        {{"-m/dev/ttyUSB1"}, RunMode::program, "/dev/ttyUSB1", "", ""},
+        {{"work", "--modem=ttyS2", "/h"}, RunMode::program, "ttyS2", "work /h", ""},
+        // Taken, and unused, by the commands without a modem, so an alias naming it serves them too.
+        {{"-m", "/dev/ttyACM0", "--export"}, RunMode::exportContacts, "/dev/ttyACM0", "", ""},
+        {{"--modem"}, RunMode::usageError, "", "", "vp: option '--modem' needs a device; try 'vp --help'"},
+        {{"-m"}, RunMode::usageError, "", "", "vp: option '-m' needs a device; try 'vp --help'"},
+        {{"--modem="}, RunMode::usageError, "", "", "vp: option '--modem=' needs a device; try 'vp --help'"},
+        {{"--modems", "x"}, RunMode::usageError, "", "", "vp: unknown option '--modems'; try 'vp --help'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        MainOptions got = parseMainOptions(c.args);
+        EXPECT_EQ(got.mode, c.mode) << shown;
+        EXPECT_EQ(got.error, c.error) << shown;
+        if (c.mode == RunMode::usageError) continue;
+        EXPECT_EQ(got.modem, c.modem) << shown;
+        EXPECT_EQ(got.commandTail, c.tail) << shown;
+    }
+}
+
 // A list is a file of the working directory: a name that leads elsewhere, hides the file or
 // holds a control character is refused, and echoed with its control characters as "?".
 TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
@@ -181,9 +225,10 @@ TEST(MainOptions, ReportValues) {
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     // Values in the "=" form, as --name=VALUE is accepted as well as --name VALUE.
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--version", "--import=FILE", "--export",
-                             "--format=WORD", "vcard", "csv", "--", "--dial=WHAT", "--list", "--log", "--report", "--since=DATE",
-                             "--until=DATE", "--by=WORD", "--rate=AMOUNT", "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--modem=DEVICE", "-m,", "--version",
+                             "--import=FILE", "--charset=NAME", "--export", "--format=WORD", "vcard", "csv", "--", "--dial=WHAT",
+                             "--list", "--log", "--report", "--since=DATE", "--until=DATE", "--by=WORD", "--rate=AMOUNT",
+                             "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.
     size_t start = 0;

@@ -57,6 +57,47 @@ TEST(ModemLines, EndlessNoiseIsDropped) {
     for (const std::string& line : got) EXPECT_LE(line.size(), ModemLines::kLongestLine);
 }
 
+// Each command line is owed one final reply: a wait for "the OK" cannot end on the OK
+// of an earlier line, nor on an echo, a RING or an information line.
+TEST(ModemLines, EachCommandLineIsOwedOneFinalReply) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sent, received;
+        int awaiting;
+        bool heard, rang;
+    };
+    const Case cases[] = {
+        {"answered", {"ATH0\r"}, {"ATH0\r\r\nOK\r\n"}, 0, true, false},
+        {"echoOnly", {"ATH0\r"}, {"ATH0\r"}, 1, false, false},
+        {"twoLinesOneAnswer", {"ATH0\r", "AT S8=2\r"}, {"\r\nOK\r\n"}, 1, true, false},
+        {"numericCodes", {"ATH0\r", "AT S8=2\r"}, {"0\r", "4\r"}, 0, true, false},
+        {"dialOutcome", {"ATDT", "555", "\r"}, {"\r\nBUSY\r\n"}, 0, true, false},
+        {"loneCrOwesNothing", {"\r"}, {"\r"}, 0, false, false},
+        {"ringIsNoAnswer", {"AT S8=2\r"}, {"\r\nRING\r\n"}, 1, true, true},
+        {"informationIsNoAnswer", {"ATI\r"}, {"\r\nHayes 2400\r\n"}, 1, true, false},
+        {"lateAnswerOwedToNobody", {}, {"\r\nOK\r\n"}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        ModemLines lines;
+        for (const std::string& bytes : c.sent) lines.sent(bytes);
+        for (const std::string& bytes : c.received) lines.received(bytes);
+        EXPECT_EQ(lines.awaiting(), c.awaiting) << c.name;
+        EXPECT_EQ(lines.heardAnything(), c.heard) << c.name;
+        EXPECT_EQ(lines.rang(), c.rang) << c.name;
+    }
+}
+
+TEST(ModemLines, TheLastFinalReplyIsKept) {
+    ModemLines lines;
+    lines.sent("ATZ\rAT&&\r");
+    lines.received("\r\nOK\r\n\r\nERROR\r\n\r\nRING\r\n");
+    EXPECT_EQ(lines.lastFinal(), ModemReply::error);
+    EXPECT_EQ(lines.finals(), 2);
+    EXPECT_TRUE(lines.betweenLines());
+    lines.sent("ATD");
+    EXPECT_FALSE(lines.betweenLines()) << "the dial command goes on";
+}
+
 TEST(ModemLines, PendingRepliesDroppedAndSilenceNoticed) {
     ModemLines lines;
     EXPECT_FALSE(lines.heardAnything());

@@ -136,6 +136,44 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"UnknownExtendedKeyClicks", 20, 1, 1, {key::ctrlEnd}, 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The wheel: three items a notch through a list longer than its window, one through a
+// list that fits; held within the list, never wrapping, never a click.
+struct WheelCase {
+    const char* name;
+    int count, current, barRow;
+    std::vector<int> notches;  // one wheel event each, 50 ms apart
+    int wantCurrent, wantBar;
+};
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+
+class PickWheel : public PickTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(PickWheel, TheWheelMovesTheBar) {
+    const WheelCase& c = GetParam();
+    items = numbered(c.count);
+    window();
+    pos = {c.current, c.barRow, 1};
+    double t = p.now();
+    for (int n : c.notches) screen().wheelAt(t += 0.05, n);
+    screen().pressAt(t + 0.05, key::esc);
+    EXPECT_EQ(pick("E"), 27);
+    EXPECT_EQ(pos.current, c.wantCurrent);
+    EXPECT_EQ(pos.barRow, c.wantBar);
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_EQ(barRows(), std::vector<int>{c.wantBar}) << screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notches, PickWheel,
+    ::testing::Values(WheelCase{"DownThreeInALongList", 20, 1, 1, {1}, 4, 4},
+                      WheelCase{"TwoNotchesScrollThePage", 20, 1, 1, {1, 1}, 7, 5},
+                      WheelCase{"ATurnOfTwoAtOnce", 20, 10, 3, {-2}, 4, 1},
+                      WheelCase{"UpOnTheFirstStays", 20, 1, 1, {-1}, 1, 1},
+                      WheelCase{"DownNearTheEndStopsAtTheLast", 20, 19, 4, {1}, 20, 5},
+                      WheelCase{"OneANotchInAFittingList", 4, 1, 1, {1}, 2, 2},
+                      WheelCase{"NoWrapInAFittingList", 4, 4, 4, {1}, 4, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StartCase {
     int count, current, barRow;
     int wantCurrent, wantBar;
@@ -723,14 +761,15 @@ TEST_F(PickTest, MarkColourPaintsTheMarkColumnOnTheRowsBackground) {
     EXPECT_EQ(screen().attr(kTop + 2, kLeft + 1), 0x10 | 14);
 }
 
-TEST_F(PickTest, KeysTypedAheadAreDiscarded) {
+// Keys that arrive together, as a burst of arrows does, each count.
+TEST_F(PickTest, KeysTypedAheadEachMoveTheBar) {
     window();
     screen().pressAt(0.05, down);
     screen().pressAt(0.05, down);
     screen().pressAt(0.05, down);
     screen().pressAt(0.2, key::esc);
     pick("E");
-    EXPECT_EQ(pos.current, 2);
+    EXPECT_EQ(pos.current, 4);
 }
 
 // Options S, N and L: what the bar and the mark column show after a pick.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -186,6 +187,73 @@ TEST_F(SerialPortTest, ALiveLockFailsAndAStaleOneIsTakenOver) {
     ::unlink(lock.c_str());
 }
 
+// No process can hold an id beyond the system's range, and a lock with our own id is
+// one this program left: both are stale and taken over. A live one still holds the port.
+TEST_F(SerialPortTest, LocksOfNoOtherLiveProcessAreTakenOver) {
+    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
+    const std::string lock = lockFileOf(slave_);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool taken;
+    };
+    long pidMax = 4194304;
+    if (FILE* f = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+        if (std::fscanf(f, "%ld", &pidMax) != 1) pidMax = 4194304;
+        std::fclose(f);
+    }
+    const Case cases[] = {
+        {"twentyDigits", "99999999999999999999\n", true},
+        {"pastTheLargestId", std::to_string(pidMax + 1) + "\n", true},
+        {"ourOwn", std::to_string(getpid()) + "\n", true},
+        {"init", "         1\n", false},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::fopen(lock.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.content.c_str(), f);
+        std::fclose(f);
+        if (c.taken) {
+            EXPECT_NO_THROW(port_.open("COM1:2400")) << c.name;
+            EXPECT_TRUE(port_.isOpen()) << c.name;
+        } else {
+            EXPECT_THROW(port_.open("COM1:2400"), Failure) << c.name;
+        }
+        port_.close();
+        ::unlink(lock.c_str());
+    }
+}
+
+// A stale lock that root left in the sticky lock directory cannot be removed by a user:
+// the port is still the user's, held by its flock as where the directory is not writable.
+TEST_F(SerialPortTest, AStaleLockOfRootDoesNotKeepAUserOut) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant root's lock and become a user";
+    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
+    const std::string lock = lockFileOf(slave_);
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    writeLock(lock, gone);  // root's
+    ASSERT_EQ(chmod(slave_.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        PosixSerialPort user{files_};
+        try {
+            user.open("COM1:2400");
+        } catch (const Failure&) {
+            std::fprintf(stderr, "%s\n", user.problem().c_str());
+            _exit(1);
+        }
+        _exit(user.isOpen() ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ::unlink(lock.c_str());
+}
+
 // The old binary lock form: the PID as four bytes. A live owner holds the port as in text.
 TEST_F(SerialPortTest, ABinaryLockOfALiveProcessIsRespected) {
     if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
@@ -254,6 +322,57 @@ TEST_F(SerialPortTest, ThePortNumberWithoutAFileNamesTheSystemPort) {
     EXPECT_EQ(port_.devicePath(1), dir_.path() + "/com1");
     EXPECT_EQ(port_.devicePath(2), "/dev/ttyS1");
     EXPECT_EQ(port_.devicePath(4), "/dev/ttyS3");
+}
+
+// Only a guessed device gets the hint that no link was made.
+TEST_F(SerialPortTest, ASystemPortByDefaultSaysThatNoLinkWasMade) {
+    EXPECT_THROW(port_.open("COM99:2400"), Failure);
+    EXPECT_EQ(port_.unansweredNote(), "no COM99 link here; /dev/ttyS98 is not a modem");
+    port_.open("COM1:2400");
+    EXPECT_EQ(port_.unansweredNote(), "");
+}
+
+// The device named on the command line is used whatever the port number says.
+TEST_F(SerialPortTest, ANamedDeviceStandsForEveryPort) {
+    port_.useDevice(slave_);
+    EXPECT_EQ(port_.devicePath(7), slave_);
+    port_.open("COM7:2400");
+    EXPECT_TRUE(port_.isOpen());
+    EXPECT_EQ(port_.deviceName(), slave_);
+    EXPECT_EQ(port_.unansweredNote(), "");
+    port_.write("AT\r");
+    EXPECT_EQ(modemReads(3), "AT\r");
+}
+
+// While a dial is live, closing the line drops DTR (HUPCL), also when the program dies;
+// after the hang-up, or with the handset holding the call, it keeps DTR up.
+TEST_F(SerialPortTest, TheLineHangsUpOnCloseOnlyWhileADialIsLive) {
+    int watch = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);  // keeps the line's settings readable
+    ASSERT_GE(watch, 0);
+    auto hupcl = [&] {
+        termios t{};
+        EXPECT_EQ(tcgetattr(watch, &t), 0);
+        return (t.c_cflag & HUPCL) != 0;
+    };
+    port_.open("COM1:2400");
+    EXPECT_FALSE(port_.dialLive());
+    EXPECT_FALSE(hupcl());
+    port_.setDialLive(true);
+    EXPECT_TRUE(port_.dialLive());
+    EXPECT_TRUE(hupcl());
+    port_.setDialLive(false);
+    EXPECT_FALSE(hupcl());
+    port_.setDialLive(true);
+    port_.close();
+    EXPECT_TRUE(hupcl()) << "closed with the dial live: DTR drops";
+    EXPECT_FALSE(port_.dialLive());
+    port_.open("COM1:2400");
+    EXPECT_FALSE(hupcl());
+    port_.close();
+    EXPECT_FALSE(hupcl());
+    port_.setDialLive(true);
+    EXPECT_FALSE(port_.dialLive()) << "a closed port has no dial";
+    ::close(watch);
 }
 
 TEST_F(SerialPortTest, ADeviceThatWentAwayFails) {

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace vp::term {
@@ -35,17 +38,22 @@ TEST(TerminalKeys, UnknownExtraKeysAreNotMatched) {
     EXPECT_EQ(keyFromCurses(600, ExtraKeys{}), 0);
 }
 
-TEST(TerminalKeys, CharactersBecomeTheirCp437Codes) {
+// A character types its CP437 code; one CP437 lacks, or draws only on a control byte, types
+// its nearest letters, as imported text is written: never ESC for "←".
+TEST(TerminalKeys, CharactersTypeTheirCp437CodesOrNearestLetters) {
+    using Keys = std::vector<int>;
     const struct {
         char32_t ch;
-        int expected;
+        Keys expected;
     } cases[] = {
-        {U'\r', key::enter}, {U'\x1b', key::esc}, {U'\t', key::tab}, {U'\x7f', key::backspace},
-        {U'\b', key::backspace}, {U'\x05', key::ctrlE}, {U'H', 72}, {U' ', 32},
-        {U'é', 130}, {U'☺', 1}, {U'░', 176}, {U'\u00a0', 255},
-        {U'€', 0}, {U'\u4e2d', 0}, {U'\0', 0},  // no CP437 form: refused
+        {U'\r', {key::enter}}, {U'\x1b', {key::esc}}, {U'\t', {key::tab}}, {U'\x7f', {key::backspace}},
+        {U'\b', {key::backspace}}, {U'\x05', {key::ctrlE}}, {U'H', {72}}, {U' ', {32}},
+        {U'é', {130}}, {U'░', {176}}, {U'\u00a0', {255}},
+        {U'€', {'E', 'U', 'R'}}, {U'–', {'-'}}, {U'Ł', {'L'}}, {U'Ж', {'Z', 'h'}}, {U'π', {'p'}},
+        {U'←', {'<', '-'}}, {U'•', {'*'}}, {U'☺', {'?'}}, {U'\u4e2d', {'?'}},
+        {U'\0', {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keyFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
+    for (const auto& c : cases) EXPECT_EQ(keysFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
 }
 
 TEST(TerminalColours, DepthFollowsColoursAndPairs) {
@@ -130,6 +138,54 @@ TEST(TerminalGlyphs, AsciiStandInsArePrintable) {
     EXPECT_EQ(asciiFor(0xC9), '+');  // ╔
     EXPECT_EQ(asciiFor(0xB0), '#');  // ░
     EXPECT_EQ(asciiFor(0x82), 'e');  // é
+}
+
+TEST(TerminalColours, AReversedAttributeSwapsItsColoursBrightOnesIncluded) {
+    EXPECT_EQ(sgrFor(0x71, ColourDepth::sixteen, true), "\033[0;7;34;47m");
+    EXPECT_EQ(sgrFor(0x1F, ColourDepth::sixteen, true), "\033[0;7;97;44m");
+    EXPECT_EQ(sgrFor(0x70, ColourDepth::none, true), "\033[0m") << "already reversed on a plain terminal";
+}
+
+// Without UTF-8 every line of code page 437 is drawn with the VT100 line of its shape,
+// double and mixed lines with the single ones, never with a letter the set lacks.
+TEST(TerminalGlyphs, EveryBoxLineHasTheVt100LineOfItsShape) {
+    const struct {
+        char letter;
+        const char* glyphs;
+    } shapes[] = {
+        {'q', "─═"},   {'x', "│║"},   {'l', "┌╔╒╓"}, {'k', "┐╗╕╖"}, {'m', "└╚╘╙"}, {'j', "┘╝╛╜"},
+        {'t', "├╠╞╟"}, {'u', "┤╣╡╢"}, {'v', "┴╩╧╨"}, {'w', "┬╦╤╥"}, {'n', "┼╬╪╫"},
+    };
+    std::set<int> seen;
+    for (const auto& shape : shapes)
+        for (unsigned char ch : cp437(shape.glyphs)) {
+            EXPECT_EQ(lineLetterFor(ch), shape.letter) << utf8FromCp437(std::string(1, static_cast<char>(ch)));
+            seen.insert(ch);
+        }
+    std::set<int> lines;
+    for (int ch = 179; ch <= 218; ++ch) lines.insert(ch);
+    EXPECT_EQ(seen, lines) << "the table above names every line of code page 437";
+}
+
+TEST(TerminalGlyphs, BlocksAndShadesHaveTheBlockOrTheCheckerboard) {
+    for (unsigned char ch : cp437("░▒▄▀▌▐")) {
+        EXPECT_EQ(lineLetterFor(ch), 'a') << int(ch);
+        EXPECT_FALSE(isSolidBlock(ch)) << int(ch);
+    }
+    for (unsigned char ch : cp437("▓█")) {
+        EXPECT_EQ(lineLetterFor(ch), '0') << int(ch);
+        EXPECT_TRUE(isSolidBlock(ch)) << "a reversed blank where the terminal has no block";
+    }
+    for (int ch = 0x20; ch < 0x7F; ++ch) EXPECT_EQ(lineLetterFor(static_cast<std::uint8_t>(ch)), 0) << ch;
+}
+
+TEST(TerminalSize, SizesBeyondTheLargestAreClamped) {
+    EXPECT_EQ(clampedSize({25, 80}), (Size{25, 80}));
+    EXPECT_EQ(clampedSize({100, 65535}), (Size{100, kLargestColumns}));
+    EXPECT_EQ(clampedSize({40000, 40000}), (Size{kLargestLines, kLargestColumns}));
+    EXPECT_EQ(clampedSize({0, 0}), (Size{0, 0})) << "an unknown size stays unknown";
+    EXPECT_LT(kLargestLines, kLibraryLimit);
+    EXPECT_LT(kLargestColumns, kLibraryLimit);
 }
 
 // Where the 80x25 screen goes on a terminal of each size, and which rows a 24-row one shows.

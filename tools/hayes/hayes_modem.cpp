@@ -49,7 +49,7 @@ HayesModem::HayesModem(Options options) : options_(std::move(options)) { reset()
 void HayesModem::reset() {
     echo_ = options_.echo;
     verbose_ = options_.verbose;
-    quiet_ = false;
+    quiet_ = options_.quiet;
     registers_.clear();
     state_ = State::onHook;
     connected_ = false;
@@ -77,6 +77,10 @@ std::string HayesModem::result(Code code) const {
 std::string HayesModem::feed(std::string_view bytes, double now) {
     std::string out = step(now);
     for (char c : bytes) {
+        if (!held_.empty() || now < deafUntil_) {  // a slow modem busy with the last line
+            lost_ += c;
+            continue;
+        }
         // Any byte while a call is being placed aborts it, as a key press does on a real modem;
         // this one then goes on as the start of the next command line.
         if (state_ == State::dialing || state_ == State::ringing) out += hangUp(result(Code::noCarrier));
@@ -86,6 +90,10 @@ std::string HayesModem::feed(std::string_view bytes, double now) {
 }
 
 std::string HayesModem::step(double now) {
+    if (!held_.empty() && now >= heldUntil_) {
+        deafUntil_ = now + options_.deafAfter;
+        return std::exchange(held_, std::string());
+    }
     if (state_ == State::dialing && now >= dueAt_) return outcomeReply(pending_);
     if (state_ == State::online && plusCount_ == 3 && now - plusAt_ >= options_.guardTime) {
         plusCount_ = 0;
@@ -96,6 +104,7 @@ std::string HayesModem::step(double now) {
 }
 
 std::optional<double> HayesModem::nextDue() const {
+    if (!held_.empty()) return heldUntil_;
     if (state_ == State::dialing) return dueAt_;
     if (state_ == State::online && plusCount_ == 3) return plusAt_ + options_.guardTime;
     return std::nullopt;
@@ -140,7 +149,15 @@ std::string HayesModem::commandByte(char c, double now) {
     if (c == '\r') {
         std::string line;
         line.swap(line_);
-        return out + runLine(line, now);
+        std::string result = runLine(line, now);
+        if (result.empty()) return out;
+        if (options_.answerDelay <= 0) {
+            deafUntil_ = now + options_.deafAfter;
+            return out + result;
+        }
+        held_ = result;
+        heldUntil_ = now + options_.answerDelay;
+        return out;
     }
     if (c == '\b' || c == 127) {
         if (!line_.empty()) line_.pop_back();

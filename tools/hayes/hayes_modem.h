@@ -17,10 +17,15 @@ std::optional<Outcome> parseOutcome(std::string_view name);
 struct Options {
     bool echo = true;     // E1 after reset
     bool verbose = true;  // V1 after reset
+    bool quiet = false;   // Q1 after reset: no result codes at all
     std::map<std::string, Outcome> outcomes;  // number (layout ignored) -> outcome
     Outcome defaultOutcome = Outcome::silent;
     double replyDelay = 2.0;  // seconds from the end of a dial command to its outcome
     double guardTime = 1.0;   // silence needed before and after "+++"
+    // A slow modem: each command line's result comes this many seconds late, and what
+    // arrives meanwhile, or within deafAfter of the result, is lost.
+    double answerDelay = 0;
+    double deafAfter = 0;
 };
 
 class HayesModem {
@@ -35,6 +40,7 @@ public:
     std::optional<double> nextDue() const;
 
     bool offHook() const { return state_ != State::onHook; }
+    const std::string& lost() const { return lost_; }  // bytes a slow modem did not take
     bool online() const { return state_ == State::online; }
     bool echo() const { return echo_; }
     bool verbose() const { return verbose_; }
@@ -69,6 +75,10 @@ private:
     Outcome pending_ = Outcome::silent;  // the outcome of the dial in progress
     double dueAt_ = 0;                   // when it is given
     bool connected_ = false;             // a data connection, online or escaped from
+    std::string held_;        // a slow modem's result not sent yet
+    double heldUntil_ = 0;    // when it is sent
+    double deafUntil_ = -1;   // a slow modem takes nothing before this
+    std::string lost_;
     // Escape detection in data mode.
     double lastByteAt_ = -1e9;
     int plusCount_ = 0;

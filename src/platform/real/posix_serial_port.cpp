@@ -113,14 +113,37 @@ std::string openReason(int err) {
     }
 }
 
-bool isStale(long pid) { return pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH); }
+// The largest process id the system hands out.
+long largestPid() {
+    long largest = 4194304;  // the kernel's own limit
+    if (FILE* f = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+        long n = 0;
+        if (std::fscanf(f, "%ld", &n) == 1 && n > 0) largest = n;
+        std::fclose(f);
+    }
+    return largest;
+}
+
+// A lock is stale when no process holds that id: none can beyond the range of ids, and
+// one holding our own id is ours, left from an open that never closed.
+bool isStale(long pid) {
+    if (pid <= 0 || pid > largestPid() || pid == static_cast<long>(getpid())) return true;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 }  // namespace
 
 std::string PosixSerialPort::devicePath(int port) const {
+    if (!namedDevice_.empty()) return namedDevice_;
     std::string name = "COM" + std::to_string(port);
     if (auto found = files_.find(name)) return files_.path(*found);
     return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+std::string PosixSerialPort::unansweredNote() const {
+    if (fallbackPort_ == 0) return "";
+    return "no COM" + std::to_string(fallbackPort_) + " link here; /dev/ttyS" + std::to_string(fallbackPort_ - 1) +
+           " is not a modem";
 }
 
 void PosixSerialPort::fail(const std::string& what, int err) {
@@ -130,7 +153,8 @@ void PosixSerialPort::fail(const std::string& what, int err) {
 }
 
 void PosixSerialPort::refuse(const std::string& reason, int err) {
-    problem_ = device_ + ": " + reason;
+    // The system's port without a serial chip behind it: most likely no COMn link was made.
+    problem_ = err == EIO && fallbackPort_ != 0 ? unansweredNote() : device_ + ": " + reason;
     fail(reason, err);
 }
 
@@ -151,6 +175,7 @@ void PosixSerialPort::open(std::string_view portName) {
     std::string device = devicePath(port);
     device_ = shownName(device);
     problem_.clear();
+    fallbackPort_ = device.starts_with("/dev/ttyS") && namedDevice_.empty() ? port : 0;
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) refuse(openReason(errno), errno);
     if (!isatty(fd_)) refuse("not a serial device", ENOTTY);
@@ -182,7 +207,9 @@ void PosixSerialPort::lock(const std::string& device) {
         if (errno != EEXIST) return;
         long owner = lockOwner(file);
         if (!isStale(owner)) refuse("in use (locked by process " + std::to_string(owner) + ")", EBUSY);
-        ::unlink(file.c_str());
+        // A stale lock we may not remove (root's, in a sticky directory) holds nobody back:
+        // the flock keeps the line ours, as where the lock directory is not writable.
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT) return;
     }
     refuse(openReason(EBUSY), EBUSY);
 }
@@ -191,7 +218,7 @@ void PosixSerialPort::configure(int speed) {
     speed_t code{};
     if (!speedCode(speed, code)) fail("unsupported speed " + std::to_string(speed), EINVAL);
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) fail("cannot read the line settings", errno);
+    if (tcgetattr(fd_, &t) != 0) refuse("cannot read the line settings", errno);
     cfmakeraw(&t);
     // cfmakeraw leaves these alone; a modem line wants 8N1 without flow control.
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
@@ -261,19 +288,35 @@ std::string PosixSerialPort::readAll() {
     }
 }
 
+// HUPCL drops DTR when the last descriptor of the line closes, however the program ends.
+void PosixSerialPort::hangUpOnClose(bool on) noexcept {
+    termios t{};
+    if (fd_ < 0 || !owned_ || tcgetattr(fd_, &t) != 0) return;
+    if (((t.c_cflag & HUPCL) != 0) == on) return;
+    if (on)
+        t.c_cflag |= HUPCL;
+    else
+        t.c_cflag &= ~HUPCL;
+    tcsetattr(fd_, TCSANOW, &t);
+}
+
+void PosixSerialPort::setDialLive(bool live) {
+    if (fd_ < 0) live = false;
+    dialLive_ = live;
+    hangUpOnClose(live);
+}
+
 void PosixSerialPort::close() noexcept {
     if (fd_ >= 0 && owned_) {
-        // Drop unsent output so close cannot hang, and keep DTR up so a voice call stays.
+        // Drop unsent output so close cannot hang. Without a live dial DTR stays up, so a
+        // voice call the handset took stays; with one, DTR drops and the modem hangs up.
         tcflush(fd_, TCOFLUSH);
-        termios t{};
-        if (tcgetattr(fd_, &t) == 0 && (t.c_cflag & HUPCL)) {
-            t.c_cflag &= ~HUPCL;
-            tcsetattr(fd_, TCSANOW, &t);
-        }
+        hangUpOnClose(dialLive_);
     }
     if (fd_ >= 0) ::close(fd_);  // releases the flock
     fd_ = -1;
     owned_ = false;
+    dialLive_ = false;
     if (!lockFile_.empty()) {
         ::unlink(lockFile_.c_str());
         lockFile_.clear();

@@ -34,8 +34,9 @@ std::string directoryOf(const std::string& executablePath) {
 
 class RealPlatform : public Platform {
 public:
-    explicit RealPlatform(const std::string& executablePath)
+    RealPlatform(const std::string& executablePath, const std::string& modemDevice)
         : exeDir_(directoryOf(executablePath)), serial_(files_), processes_(console_) {
+        if (!modemDevice.empty()) serial_.useDevice(modemDevice);
         // Whatever a screen drew is on the terminal before the program waits on a disk or
         // a device: one rule here, so no screen has to remember it.
         files_.beforeWriting([this](bool whole) { presentBeforeWriting(whole); });
@@ -66,8 +67,9 @@ public:
     void idle() override;
 
 private:
-    void throwIfSignalled();
-    [[noreturn]] void endAtUsersRequest();
+    void endIfAsked();
+    [[noreturn]] void end(int signal);
+    void followJobControl();
     void presentBeforeWriting(bool whole);
     timespec* sleepFor(timespec& span);
     // A gone device is reported by the next serial call, not by idle().
@@ -88,10 +90,21 @@ private:
     SpawnProcesses processes_;
     sigset_t sleepMask_{};
     double lastAppendPresent_ = -1;
+    bool ending_ = false;  // Terminated was thrown: the program is giving the line back
 };
 
-void RealPlatform::throwIfSignalled() {
-    if (int sig = signals::takePending()) throw Terminated{sig};
+// A signal, or the too-small terminal's way out, ends the program once; while it then
+// gives the line back, more of them change nothing.
+void RealPlatform::endIfAsked() {
+    int sig = signals::takePending();
+    if (ending_) return;
+    if (sig != 0) end(sig);
+    if (console_.quitRequested()) end(0);
+}
+
+void RealPlatform::end(int signal) {
+    ending_ = true;
+    throw Terminated{signal};
 }
 
 // Appends come in runs (a record a pass, with a figure counting down beside them): the
@@ -104,17 +117,26 @@ void RealPlatform::presentBeforeWriting(bool whole) {
     console_.present();
 }
 
-// The terminal was too small and the user pressed a key that leaves: a normal end.
-void RealPlatform::endAtUsersRequest() {
-    serial_.close();
-    console_.close(false);
-    std::exit(0);
+// Ctrl-Z and a stop from outside give the terminal back to the shell until `fg`; after any
+// stop the terminal is taken back whole, since the shell and others may have used it.
+void RealPlatform::followJobControl() {
+    if (ending_) return;  // the line is being given back and the terminal with it
+    if (signals::takeResized()) console_.followTerminalSize();
+    bool stop = signals::takeStopRequest();
+    stop = console_.takeSuspendKey() || stop;
+    if (stop && !serial_.dialLive()) {  // the modem must not be left dialing
+        console_.suspend();
+        signals::stopProgramGroup();
+        signals::takeContinued();  // resume() draws everything anyway
+        console_.resume();
+    }
+    if (signals::takeContinued()) console_.takeTerminalBack();
 }
 
 // Until the earliest moment asked for; for ever (nullptr) when nothing was asked.
 timespec* RealPlatform::sleepFor(timespec& span) {
     double deadline = takeWakeDeadline();
-    if (console_.inputWaiting()) deadline = 0;
+    if (!ending_ && console_.inputWaiting()) deadline = 0;
     if (std::isinf(deadline)) return nullptr;
     double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
     long ms = static_cast<long>(std::ceil(seconds * 1000));
@@ -124,10 +146,11 @@ timespec* RealPlatform::sleepFor(timespec& span) {
 }
 
 void RealPlatform::idle() {
-    throwIfSignalled();
-    if (console_.quitRequested()) endAtUsersRequest();
+    endIfAsked();
+    followJobControl();
     console_.present();
-    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
+    // While ending, the terminal may be gone (SIGHUP): it is neither read nor waited on.
+    pollfd fds[3] = {{ending_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}, {-1, POLLIN, 0}};
     // Bytes already waiting are the program's to read: polling for them again would spin.
     int port = serial_.pollFd();
     if (port >= 0 && portIsEmpty()) fds[2].fd = port;
@@ -135,10 +158,12 @@ void RealPlatform::idle() {
     int ready = ppoll(fds, 3, sleepFor(span), &sleepMask_);
     if (ready > 0 && (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL))) serial_.markGone();
     // The terminal itself went away: end as if it had sent SIGHUP.
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw Terminated{SIGHUP};
-    throwIfSignalled();
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) end(SIGHUP);
+    endIfAsked();
+    if (ending_) return;
     console_.pump();
-    if (console_.quitRequested()) endAtUsersRequest();
+    endIfAsked();
+    followJobControl();
     console_.nextMouseEvent();
 }
 
@@ -151,9 +176,9 @@ void enterDirectory(const std::string& dir) {
         throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));
 }
 
-std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath) {
+std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath, const std::string& modemDevice) {
     signals::installTermination();  // before the terminal library looks at the signals
-    return std::make_unique<RealPlatform>(executablePath);
+    return std::make_unique<RealPlatform>(executablePath, modemDevice);
 }
 
 }  // namespace vp

@@ -10,7 +10,8 @@ namespace vp {
 // runner. Installs the signal handlers before the terminal is set up. Throws
 // std::runtime_error with a reason a person can act on when the terminal cannot be used.
 // Destroying it restores the terminal and closes the port, whatever state they are in.
-std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath);
+// A modemDevice (--modem) is the serial device of every call, whatever COMn says.
+std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath, const std::string& modemDevice = "");
 
 // Set up before anything else, for the dialer and the commands alike: a write past the
 // file-size limit fails (EFBIG, a full disk) instead of killing the program.

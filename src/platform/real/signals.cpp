@@ -14,6 +14,9 @@ namespace vp::signals {
 namespace {
 
 volatile sig_atomic_t gPending = 0;
+volatile sig_atomic_t gStopRequest = 0;
+volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gResized = 0;
 int gPipe[2] = {-1, -1};
 
 // Read by a crash handler: set up before the handler is armed, never freed.
@@ -23,14 +26,31 @@ volatile sig_atomic_t gArmed = 0;
 termios gSaved{};
 bool gHaveSaved = false;
 
-void onTermination(int sig) {
+void wake() {
     int saved = errno;
-    gPending = sig;
     char b = 1;
     if (gPipe[1] >= 0 && ::write(gPipe[1], &b, 1) < 0) {
         // The pipe is full, so idle() is woken already.
     }
     errno = saved;
+}
+
+void onTermination(int sig) {
+    gPending = sig;
+    wake();
+}
+
+void onJobControl(int sig) {
+    if (sig == SIGTSTP) gStopRequest = 1;
+    if (sig == SIGCONT) gContinued = 1;
+    if (sig == SIGWINCH) gResized = 1;
+    wake();
+}
+
+bool take(volatile sig_atomic_t& flag) {
+    if (flag == 0) return false;
+    flag = 0;
+    return true;
 }
 
 void onCrash(int sig) {
@@ -63,6 +83,7 @@ void installTermination() {
     // terminal before the program dies of it.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF})
         handle(sig, onTermination, SA_RESTART);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) handle(sig, onJobControl, SA_RESTART);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU})
         handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
 }
@@ -81,7 +102,19 @@ int takePending() {
     while (gPipe[0] >= 0 && ::read(gPipe[0], buf, sizeof buf) > 0) {
     }
     int sig = gPending;
+    gPending = 0;
     return sig;
+}
+
+bool takeStopRequest() { return take(gStopRequest); }
+bool takeContinued() { return take(gContinued); }
+bool takeResized() { return take(gResized); }
+
+void stopProgramGroup() {
+    handle(SIGTSTP, SIG_DFL, 0);
+    ::kill(0, SIGTSTP);  // the stop takes us before this returns, and ends with SIGCONT
+    handle(SIGTSTP, onJobControl, SA_RESTART);
+    gStopRequest = 0;  // our own stop is no request from outside
 }
 
 void armCrashRestore(const std::string& restore) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/real/signals.h"
 
 extern char** environ;
 
@@ -15,26 +16,33 @@ namespace vp {
 namespace {
 
 // Like system(): while the viewer has the terminal, a Ctrl-C or Ctrl-\ typed at it is
-// its own business, not a reason to end the dialer.
-class IgnoreInterrupts {
+// its own business, not a reason to end the dialer; and a Ctrl-Z there stops the dialer
+// with it, so the shell sees the job stopped and `fg` continues both.
+class SignalsWhileViewing {
 public:
-    IgnoreInterrupts() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &savedInt_);
-        sigaction(SIGQUIT, &ignore, &savedQuit_);
+    SignalsWhileViewing() {
+        set(SIGINT, SIG_IGN, savedInt_);
+        set(SIGQUIT, SIG_IGN, savedQuit_);
+        set(SIGTSTP, SIG_DFL, savedStop_);
     }
-    ~IgnoreInterrupts() {
+    ~SignalsWhileViewing() {
         sigaction(SIGINT, &savedInt_, nullptr);
         sigaction(SIGQUIT, &savedQuit_, nullptr);
+        sigaction(SIGTSTP, &savedStop_, nullptr);
     }
-    IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-    IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+    SignalsWhileViewing(const SignalsWhileViewing&) = delete;
+    SignalsWhileViewing& operator=(const SignalsWhileViewing&) = delete;
 
 private:
+    static void set(int sig, void (*action)(int), struct sigaction& saved) {
+        struct sigaction sa {};
+        sa.sa_handler = action;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, &saved);
+    }
     struct sigaction savedInt_ {};
     struct sigaction savedQuit_ {};
+    struct sigaction savedStop_ {};
 };
 
 // Spawns the program with default signal handling; returns its pid or the error.
@@ -70,12 +78,13 @@ int SpawnProcesses::run(const std::string& program, const std::string& argument)
     console_.suspend();
     int status = -1, err = 0;
     {
-        IgnoreInterrupts quiet;
+        SignalsWhileViewing quiet;
         pid_t pid = 0;
         err = spawn(program, argument, pid);
         if (err == 0) status = waitFor(pid);
     }
     console_.resume();
+    signals::takeContinued();  // a stop while viewing: resume() has drawn everything already
     if (err != 0) throw Failure("cannot start " + program, err);
     return status;
 }

@@ -1,8 +1,10 @@
+// The terminal's session and what is drawn on it; what it sends is in terminal_input.cpp.
 #define NCURSES_NOMACROS
 #include "platform/real/terminal_console.h"
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,33 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/key_help.h"
-#include "platform/keys.h"
 #include "platform/real/signals.h"
 
 namespace vp {
 namespace {
 
 constexpr int kScreenRows = 25;
-constexpr size_t kMaxQueued = 256;
-constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION;
 constexpr const char* kEnlarge = "Please make the terminal at least 80 columns by 24 rows.";
-
-// A key code the terminal description does not use, for keys we bind ourselves.
-int unusedKeyCode(int after) {
-    int code = std::max(after + 1, KEY_MAX + 64);
-    while (has_key(code)) ++code;
-    return code;
-}
-
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? std::string() : std::string(s);
-}
 
 void writeAll(const std::string& bytes) {
     std::fflush(stdout);
@@ -48,48 +34,45 @@ void writeAll(const std::string& bytes) {
     }
 }
 
-// The terminal's own line set for the box and arrow characters, where UTF-8 is missing.
-const cchar_t* lineCharacter(std::uint8_t ch) {
-    switch (ch) {
-        case 179: return WACS_VLINE;
-        case 196: return WACS_HLINE;
-        case 218: case 213: case 214: return WACS_ULCORNER;
-        case 191: case 183: case 184: return WACS_URCORNER;
-        case 192: case 211: case 212: return WACS_LLCORNER;
-        case 217: case 189: case 190: return WACS_LRCORNER;
-        case 195: case 198: case 199: return WACS_LTEE;
-        case 180: case 181: case 182: return WACS_RTEE;
-        case 193: case 207: case 208: return WACS_BTEE;
-        case 194: case 209: case 210: return WACS_TTEE;
-        case 197: case 215: case 216: return WACS_PLUS;
-        case 186: return WACS_D_VLINE;
-        case 205: return WACS_D_HLINE;
-        case 201: return WACS_D_ULCORNER;
-        case 187: return WACS_D_URCORNER;
-        case 200: return WACS_D_LLCORNER;
-        case 188: return WACS_D_LRCORNER;
-        case 204: return WACS_D_LTEE;
-        case 185: return WACS_D_RTEE;
-        case 202: return WACS_D_BTEE;
-        case 203: return WACS_D_TTEE;
-        case 206: return WACS_D_PLUS;
-        case 176: case 177: return WACS_CKBOARD;
-        case 178: case 219: return WACS_BLOCK;  // a scroll bar's thumb stands out from its track
-        case 24: case 30: return WACS_UARROW;
-        case 25: case 31: return WACS_DARROW;
-        case 26: case 16: return WACS_RARROW;
-        case 27: case 17: return WACS_LARROW;
-        case 4: return WACS_DIAMOND;
-        case 7: case 249: case 250: return WACS_BULLET;
-        case 156: return WACS_STERLING;
-        case 227: return WACS_PI;
-        case 241: return WACS_PLMINUS;
-        case 242: return WACS_GEQUAL;
-        case 243: return WACS_LEQUAL;
-        case 248: return WACS_DEGREE;
-        default: return nullptr;
-    }
+// A positive number in LINES or COLUMNS, as the library reads it; 0 when unset or not one.
+long sizeSetting(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return 0;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 0);  // any base, as the library reads it
+    return *end == '\0' && n > 0 ? n : 0;
 }
+
+// The size the library would take: the settings of LINES and COLUMNS over the terminal's.
+term::Size sizeNow() {
+    winsize ws{};
+    term::Size size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) size = {ws.ws_row, ws.ws_col};
+    if (long n = sizeSetting("LINES")) size.lines = static_cast<int>(std::min<long>(n, term::kLibraryLimit));
+    if (long n = sizeSetting("COLUMNS")) size.columns = static_cast<int>(std::min<long>(n, term::kLibraryLimit));
+    return size;
+}
+
+// Sets an environment variable for the library's start and puts the old value back after.
+class SettingForStart {
+public:
+    SettingForStart(const char* name, int value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    ~SettingForStart() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    SettingForStart(const SettingForStart&) = delete;
+    SettingForStart& operator=(const SettingForStart&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 }  // namespace
 
@@ -97,12 +80,7 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     std::setlocale(LC_ALL, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error("standard input and output must be a terminal");
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
-                                 "\"; set TERM to your terminal's type");
-    }
+    startLibrary();
     set_term(screen_);
     open_ = true;
     raw();
@@ -113,7 +91,9 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     intrflush(stdscr, FALSE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    caps_.load();
     setUpColours();
+    setUpLineSet();
     setUpKeys();
     curs_set(0);
     cursorVisibility_ = 0;
@@ -121,7 +101,28 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     refresh();  // the library's own start: alternate screen, keypad mode, a cleared screen
     fitToTerminal();
     setUpMouse();
+    terminalModes(true);
     signals::armCrashRestore(restoreString());
+}
+
+// A terminal larger than the library can hold (or than is worth its memory) is taken as
+// the largest it holds; a LINES or COLUMNS set beyond its limit is the user's to mend.
+void TerminalConsole::startLibrary() {
+    for (const char* name : {"LINES", "COLUMNS"})
+        if (sizeSetting(name) > term::kLibraryLimit)
+            throw std::runtime_error(std::string(name) + "=" + std::getenv(name) +
+                                     " is larger than this terminal library handles");
+    term::Size size = sizeNow();
+    term::Size fit = term::clampedSize(size);
+    std::optional<SettingForStart> lines, columns;
+    if (fit.lines != size.lines) lines.emplace("LINES", fit.lines);
+    if (fit.columns != size.columns) columns.emplace("COLUMNS", fit.columns);
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
+                                 "\"; set TERM to your terminal's type");
+    }
 }
 
 void TerminalConsole::setUpColours() {
@@ -141,73 +142,47 @@ void TerminalConsole::setUpColours() {
     }
 }
 
-void TerminalConsole::setUpKeys() {
-    // Sequences some terminal descriptions leave out (normal-mode cursor keys under
-    // xterm, Shift-TAB on the Linux console, the usual VT and rxvt forms).
-    static const struct {
-        const char* seq;
-        int code;
-    } kFallbacks[] = {
-        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
-        {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-        {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
-        {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
-        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
-        {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
-        {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
-    };
-    // A sequence the description binds to an extended key of its own (the Linux console's
-    // "\E[Z") is rebound; the description's standard keys are left as they are.
-    for (const auto& f : kFallbacks)
-        if (key_defined(f.seq) <= 0 || key_defined(f.seq) > KEY_MAX) define_key(f.seq, f.code);
-    // Ctrl-Home and Ctrl-End codes differ per terminal: ask its description first.
-    auto lookUp = [](const char* cap) {
-        std::string seq = capability(cap);
-        int code = seq.empty() ? 0 : key_defined(seq.c_str());
-        return code > 0 ? code : -1;
-    };
-    extraKeys_.ctrlHome = lookUp("kHOM5");
-    extraKeys_.ctrlEnd = lookUp("kEND5");
-    if (extraKeys_.ctrlHome < 0) extraKeys_.ctrlHome = unusedKeyCode(0);
-    if (extraKeys_.ctrlEnd < 0) extraKeys_.ctrlEnd = unusedKeyCode(extraKeys_.ctrlHome);
-    for (const char* seq : {"\033[1;5H", "\033[7^"})
-        if (key_defined(seq) <= 0) define_key(seq, extraKeys_.ctrlHome);
-    for (const char* seq : {"\033[1;5F", "\033[8^"})
-        if (key_defined(seq) <= 0) define_key(seq, extraKeys_.ctrlEnd);
+// Which letters of the VT100 line set this terminal draws, and with what byte: its
+// description's pairs (the library's own table marks every letter as drawn).
+void TerminalConsole::setUpLineSet() {
+    std::string pairs = term::rawCapability("acsc");
+    if (caps_.smacs.empty()) return;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        auto letter = static_cast<unsigned char>(pairs[i]);
+        if (letter < lineSet_.size()) lineSet_[letter] = pairs[i + 1];
+    }
 }
 
-void TerminalConsole::setUpMouse() {
-    mouseinterval(0);
-    hasMouse_ = mousemask(kMouseMask, nullptr) != 0 && has_mouse();
-    mouseReports(true);
+// The modes the program keeps while it has the terminal: drag reports (ncurses never asks
+// for them itself) and bracketed paste.
+void TerminalConsole::terminalModes(bool on) {
+    doupdate();  // the library's own requests must reach the terminal first
+    std::string modes = on ? caps_.pasteOn : caps_.pasteOff;
+    if (hasMouse_) modes += on ? "\033[?1002h" : "\033[?1002l";
+    writeAll(modes);
 }
 
-// ncurses never asks for drag reports itself.
-void TerminalConsole::mouseReports(bool on) {
-    if (!hasMouse_) return;
-    doupdate();  // the library's own mouse request must reach the terminal first
-    writeAll(on ? "\033[?1002h" : "\033[?1002l");
+// After the terminal showed something else: nothing of what it holds is known.
+void TerminalConsole::forgetTerminalState() {
+    attrKnown_ = false;
+    altCharset_ = true;  // so the next drawing switches the line set off for certain
+    cursorVisibility_ = -1;
+    drawnValid_ = false;
 }
 
 // Before the library ends its session: the shape it does not know of, and our attributes
 // (it believes the terminal still has the plain ones it left).
 void TerminalConsole::resetCursorShape() {
-    std::string reset = capability("Se");
-    std::string out = capability("sgr0");
-    if (altCharset_) out += capability("rmacs");
-    if (!reset.empty() && cursorVisibility_ != 0) out += reset;
+    std::string out = caps_.sgr0;
+    if (altCharset_) out += caps_.rmacs;
+    if (!caps_.cursorStyleReset.empty() && cursorVisibility_ != 0) out += caps_.cursorStyleReset;
     writeAll(out);
-    attrKnown_ = false;
-    altCharset_ = false;
-    cursorVisibility_ = -1;
+    forgetTerminalState();
 }
 
 std::string TerminalConsole::restoreString() const {
-    return "\033[?1002l\033[?1000l\033[?1006l" + capability("sgr0") + capability("Se") + capability("cnorm") +
-           capability("rmkx") + capability("rmcup");
+    return "\033[?1002l\033[?1000l\033[?1006l" + caps_.pasteOff + caps_.sgr0 + caps_.cursorStyleReset + caps_.cnorm +
+           caps_.rmkx + caps_.rmcup;
 }
 
 void TerminalConsole::fitToTerminal() {
@@ -232,6 +207,14 @@ void TerminalConsole::fitToTerminal() {
     untouchwin(stdscr);
 }
 
+void TerminalConsole::followTerminalSize() {
+    if (!open_ || suspended_) return;
+    term::Size size = term::clampedSize(sizeNow());
+    if (size.lines > 0 && size.columns > 0 && (size.lines != LINES || size.columns != COLS))
+        resizeterm(size.lines, size.columns);
+    fitToTerminal();
+}
+
 // The part of the screen the terminal can show; a change of it redraws everything.
 void TerminalConsole::showView() {
     CursorRecord cur = saveCursor();
@@ -240,39 +223,39 @@ void TerminalConsole::showView() {
     if (drawnValid_ && v == view_) return;
     view_ = v;
     setAltCharset(false);
-    out_ += capability("sgr0") + capability("clear");
+    out_ += caps_.sgr0 + caps_.clear;
     attrKnown_ = false;
     drawnValid_ = false;
 }
 
 void TerminalConsole::setAltCharset(bool on) {
     if (on == altCharset_) return;
-    out_ += capability(on ? "smacs" : "rmacs");
+    out_ += on ? caps_.smacs : caps_.rmacs;
     altCharset_ = on;
 }
 
+void TerminalConsole::setStyle(std::uint8_t attr, bool reversed) {
+    int style = attr | (reversed ? 0x100 : 0);
+    if (attrKnown_ && style == termAttr_) return;
+    out_ += term::sgrFor(attr, depth_, reversed);
+    termAttr_ = style;
+    attrKnown_ = true;
+}
+
 void TerminalConsole::drawCell(const Cell& cell) {
-    if (!attrKnown_ || cell.attr != termAttr_) {
-        out_ += term::sgrFor(cell.attr, depth_);
-        termAttr_ = cell.attr;
-        attrKnown_ = true;
-    }
     if (utf8_) {
+        setStyle(cell.attr, false);
         out_ += utf8FromCp437(std::string(1, static_cast<char>(cell.ch)));
         return;
     }
-    // The terminal's own line set for box and arrow characters, where UTF-8 is missing.
-    if (const cchar_t* glyph = lineCharacter(cell.ch)) {
-        wchar_t text[CCHARW_MAX + 1] = {};
-        attr_t attrs = 0;
-        short ignored = 0;
-        getcchar(glyph, text, &attrs, &ignored, nullptr);
-        setAltCharset((attrs & A_ALTCHARSET) != 0);
-        out_ += static_cast<char>(text[0] & 0x7F);
-        return;
-    }
-    setAltCharset(false);
-    out_ += term::asciiFor(cell.ch);
+    // Without UTF-8: the terminal's own line set where it has the character, a block as a
+    // blank in reversed colours, the nearest plain letter for the rest.
+    char letter = term::lineLetterFor(cell.ch);
+    char glyph = letter != 0 ? lineSet_[static_cast<size_t>(letter)] : 0;
+    bool block = glyph == 0 && term::isSolidBlock(cell.ch);
+    setStyle(cell.attr, block);
+    setAltCharset(glyph != 0);
+    out_ += glyph != 0 ? glyph : block ? ' ' : term::asciiFor(cell.ch);
 }
 
 // One run of cells of a screen row (0-based), from its first to its last column.
@@ -282,7 +265,7 @@ void TerminalConsole::drawRun(int row, int first, int last) {
     int column = first + view_.left;
     if (!lowerRightSafe_ && line == LINES - 1 && last + view_.left == COLS - 1) --last;
     if (last < first) return;
-    out_ += tiparm(capability("cup").c_str(), line, column);
+    out_ += caps_.moveTo(line, column);
     for (int col = first; col <= last; ++col) drawCell(c[static_cast<size_t>(row) * columns + col]);
 }
 
@@ -292,23 +275,21 @@ void TerminalConsole::placeTerminalCursor() {
     if (visible && (cur.row < view_.firstRow || cur.row > view_.lastRow)) visible = false;
     int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
     if (want != cursorVisibility_) showCursor(want);
-    if (visible)
-        out_ += tiparm(capability("cup").c_str(), cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
+    if (visible) out_ += caps_.moveTo(cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
 }
 
 // 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
 // that; else "very visible" stands for the block, as on terminals of old.
 void TerminalConsole::showCursor(int want) {
-    std::string shape = capability("Ss");
     if (want == 0) {
-        out_ += capability("civis");
-    } else if (!shape.empty()) {
-        if (cursorVisibility_ <= 0) out_ += capability("cnorm");
-        out_ += tiparm(shape.c_str(), want == 2 ? 2 : 4);
+        out_ += caps_.civis;
+    } else if (!caps_.cursorStyle.empty()) {
+        if (cursorVisibility_ <= 0) out_ += caps_.cnorm;
+        out_ += caps_.cursorShape(want == 2 ? 2 : 4);
     } else {
         // Some descriptions make "very visible" a change on the normal cursor only.
-        if (cursorVisibility_ != 1) out_ += capability("cnorm");
-        if (want == 2) out_ += capability("cvvis");
+        if (cursorVisibility_ != 1) out_ += caps_.cnorm;
+        if (want == 2) out_ += caps_.cvvis;
     }
     cursorVisibility_ = want;
 }
@@ -343,159 +324,44 @@ void TerminalConsole::present() {
     out_.clear();
 }
 
-void TerminalConsole::queueMouse(MouseEvent event) {
-    // Runs of pointer moves collapse into the latest, so a drag never lags behind.
-    if (event.button == Button::none && !mouseEvents_.empty() && mouseEvents_.back().button == Button::none)
-        mouseEvents_.back() = event;
-    else if (mouseEvents_.size() < kMaxQueued)
-        mouseEvents_.push_back(event);
-}
-
-// A press and release on one key-help text (or call option row) is that key, for
-// terminals that keep F1 or F10 for themselves; the program never sees that click.
-bool TerminalConsole::clickedKeyHelp(const MouseEvent& e) {
-    auto keyUnder = [&] {
-        const Cell* row = &cells()[static_cast<size_t>(e.row - 1) * columns];
-        std::string text(columns, ' ');
-        for (int c = 0; c < columns; ++c) text[static_cast<size_t>(c)] = static_cast<char>(row[c].ch);
-        return keyForClick(text, e.col);
-    };
-    if (e.button == Button::press && keyHelpHeld_ == 0 && !mouse_.leftDown) {
-        keyHelpHeld_ = keyUnder();
-        return keyHelpHeld_ != 0;
-    }
-    if (keyHelpHeld_ == 0) return false;
-    if (e.button == Button::release) {
-        if (keyUnder() == keyHelpHeld_ && keys_.size() < kMaxQueued) keys_.push_back(keyHelpHeld_);
-        keyHelpHeld_ = 0;
-    }
-    return true;
-}
-
-void TerminalConsole::takeMouse() {
-    MEVENT ev{};
-    while (getmouse(&ev) == OK) {
-        MouseEvent e{0, 0, Button::none};
-        // A click off the screen (beside a centred one, or while it is too small) is no click.
-        if (!term::screenCellAt(view_, ev.y, ev.x, e.row, e.col)) continue;
-        if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
-            e.button = Button::press;
-            if (!clickedKeyHelp(e)) queueMouse(e);
-        }
-        if (ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) {
-            e.button = Button::release;
-            if (!clickedKeyHelp(e)) queueMouse(e);
-        }
-        if (e.button == Button::none && !clickedKeyHelp(e)) queueMouse(e);
-    }
-}
-
-void TerminalConsole::nextMouseEvent() {
-    if (mouseEvents_.empty()) return;
-    MouseEvent e = mouseEvents_.front();
-    mouseEvents_.pop_front();
-    mouse_.row = e.row;
-    mouse_.col = e.col;
-    if (e.button != Button::none) mouse_.leftDown = e.button == Button::press;
-}
-
-void TerminalConsole::takeKey(int status, unsigned code) {
-    int k = 0;
-    if (status == KEY_CODE_YES) {
-        if (code == KEY_RESIZE) return fitToTerminal();
-        if (code == KEY_MOUSE) return takeMouse();
-        k = term::keyFromCurses(static_cast<int>(code), extraKeys_);
-    } else {
-        k = term::keyFromChar(static_cast<char32_t>(code));
-    }
-    // Nothing a key would act on is in view while the window is too small; the usual
-    // ways out still end the program.
-    if (tooSmall_) {
-        if (k == key::f(3) || k == key::esc || k == 'q' || k == 'Q' || k == 3) quitRequested_ = true;
-        return;
-    }
-    if (k != 0 && keys_.size() < kMaxQueued) keys_.push_back(k);
-}
-
-namespace {
-
-// A byte of an 8-bit character set as Unicode: the locale's own reading, else ISO 8859-1
-// (the C locale reads no byte above 127, and the library would drop it).
-char32_t fromLocaleByte(int byte) {
-    char c = static_cast<char>(byte);
-    wchar_t w = 0;
-    std::mbstate_t state{};
-    if (std::mbrtowc(&w, &c, 1, &state) == 1) return static_cast<char32_t>(w);
-    return static_cast<char32_t>(byte);
-}
-
-}  // namespace
-
-void TerminalConsole::pump() {
-    if (!open_ || suspended_) return;
-    for (;;) {
-        wint_t code = 0;
-        int status = OK;
-        if (utf8_) {
-            status = get_wch(&code);
-        } else {
-            int c = getch();
-            if (c == ERR) return;
-            status = c > 0xFF ? KEY_CODE_YES : OK;
-            code = static_cast<wint_t>(status == OK ? fromLocaleByte(c) : static_cast<char32_t>(c));
-        }
-        if (status == ERR) return;
-        takeKey(status, static_cast<unsigned>(code));
-    }
-}
-
-int TerminalConsole::readKey() {
-    pump();
-    if (keys_.empty()) return 0;
-    int k = keys_.front();
-    keys_.pop_front();
-    keyTaken_ = true;
-    return k;
-}
-
-void TerminalConsole::flushKeys() {
-    pump();
-    keys_.clear();
-}
-
-void TerminalConsole::placeMouse(int row, int col) {
-    // A terminal's pointer cannot be moved; the program's idea of it can.
-    mouse_.row = row;
-    mouse_.col = col;
-}
-
 void TerminalConsole::beep() {
     if (open_ && !suspended_) ::beep();
 }
 
 void TerminalConsole::tone(int, int) { beep(); }
 
+// The terminal as the shell left it, for another program or for the shell itself.
+void TerminalConsole::handOver() {
+    resetCursorShape();
+    terminalModes(false);
+    endwin();
+    suspended_ = true;
+}
+
 void TerminalConsole::suspend() {
     if (!open_ || suspended_) return;
     present();  // what the screen drew shows until the other program draws
-    resetCursorShape();
-    mouseReports(false);
-    endwin();
-    suspended_ = true;
+    handOver();
 }
 
 void TerminalConsole::resume() {
     if (!open_ || !suspended_) return;
     suspended_ = false;
+    pasting_ = false;  // a paste cut short by the other program ends here
     refresh();
-    attrKnown_ = false;
-    altCharset_ = false;
+    forgetTerminalState();
     // Ask for mouse reports again: the other program may have turned them off.
     mousemask(0, nullptr);
-    mousemask(kMouseMask, nullptr);
-    mouseReports(true);
-    cursorVisibility_ = -1;
-    fitToTerminal();
+    setUpMouse();
+    terminalModes(true);
+    // It may have been resized meanwhile; either way everything is drawn anew.
+    followTerminalSize();
+}
+
+void TerminalConsole::takeTerminalBack() {
+    if (!open_ || suspended_) return;
+    handOver();
+    resume();
 }
 
 // After leaving the alternate screen the last screen is printed again at the top of the
@@ -525,11 +391,7 @@ void TerminalConsole::printScreenForShell() const {
 void TerminalConsole::close(bool keepScreen) {
     if (!open_) return;
     signals::disarmCrashRestore();
-    if (!suspended_) {
-        resetCursorShape();
-        mouseReports(false);
-        endwin();
-    }
+    if (!suspended_) handOver();
     suspended_ = false;
     delscreen(screen_);
     screen_ = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/real/terminal_caps.h"
 #include "platform/real/terminal_tables.h"
 
 struct screen;  // the terminal library's SCREEN
@@ -20,6 +22,7 @@ public:
 
     int readKey() override;
     void flushKeys() override;
+    int takeWheel() override;
     bool mouseReset() override { return hasMouse_; }
     MouseState mouse() const override { return mouse_; }
     void placeMouse(int row, int col) override;
@@ -36,14 +39,27 @@ public:
     void nextMouseEvent();
     // Mouse changes not yet handed out, or keys left over by a loop that reads them one a
     // pass: idle() must not sleep. Keys a loop ignores (it waits for the mouse button to
-    // come up) do not keep it awake. Asked once a pass.
+    // come up) do not keep it awake. Asked once a pass: wheel notches no loop took in the
+    // pass are dropped, so a later list never moves by them.
     bool inputWaiting() {
         bool waiting = !mouseEvents_.empty() || (!keys_.empty() && keyTaken_);
         keyTaken_ = false;
+        wheel_ = 0;
         return waiting;
     }
     // The user asked to leave the screen that asks for a larger terminal.
     bool quitRequested() const { return quitRequested_; }
+    // Ctrl-Z was pressed since the last call.
+    bool takeSuspendKey() {
+        bool pressed = suspendKey_;
+        suspendKey_ = false;
+        return pressed;
+    }
+    // The program went on after others had the terminal (a stop from outside, SIGCONT):
+    // its modes are set again and everything is drawn anew.
+    void takeTerminalBack();
+    // The terminal changed its size (SIGWINCH).
+    void followTerminalSize();
 
 private:
     enum class Button : std::uint8_t { none, press, release };
@@ -51,11 +67,19 @@ private:
         int row, col;
         Button button;
     };
+    struct QueuedKey {
+        int code;
+        bool pasted;  // pasted text reaches only a field that shows the cursor
+    };
 
+    void startLibrary();
     void setUpKeys();
     void setUpColours();
+    void setUpLineSet();
     void setUpMouse();
     void takeKey(int status, unsigned code);
+    bool takePasted(int status, unsigned code);
+    void queueKey(int code, bool pasted);
     void takeMouse();
     void queueMouse(MouseEvent event);
     bool clickedKeyHelp(const MouseEvent& event);
@@ -63,29 +87,40 @@ private:
     void showView();
     void drawRun(int row, int first, int last);
     void drawCell(const Cell& cell);
+    void setStyle(std::uint8_t attr, bool reversed);
     void setAltCharset(bool on);
     void placeTerminalCursor();
     void showCursor(int visibility);
+    void forgetTerminalState();
     void resetCursorShape();
-    void mouseReports(bool on);
+    void terminalModes(bool on);
+    void handOver();
     std::string restoreString() const;
     void printScreenForShell() const;
 
     screen* screen_ = nullptr;
+    term::Capabilities caps_;
     bool open_ = false;
     bool suspended_ = false;
     bool utf8_ = true;
     bool tooSmall_ = false;
     bool quitRequested_ = false;
+    bool suspendKey_ = false;
     bool keyTaken_ = false;
+    bool pasting_ = false;     // between the terminal's paste brackets
+    bool pastedReturn_ = false;  // the last pasted character was CR: an LF after it is the same break
+    int pasteStart_ = 0, pasteEnd_ = 0;  // key codes bound to the paste brackets
     int keyHelpHeld_ = 0;  // the key of the key-help text the button went down on
+    bool buttonHeld_ = false;  // a press was taken in and its release not yet
     term::View view_;
     // The screen is drawn here, not by the library: it ends every update with an attribute
     // reset of its own, some 25 bytes after each clock tick. `out_` collects one update.
     std::string out_;
     bool attrKnown_ = false;  // the terminal's current attribute is termAttr_
-    std::uint8_t termAttr_ = 0;
+    int termAttr_ = 0;        // attribute, +0x100 when drawn in reversed colours
     bool altCharset_ = false;
+    // The terminal's own character for each letter of the VT100 line set, 0 where it has none.
+    std::array<char, 128> lineSet_{};
     bool lowerRightSafe_ = true;  // writing the last cell of the last line does not scroll
     bool hasMouse_ = false;
     term::ColourDepth depth_ = term::ColourDepth::none;
@@ -93,8 +128,9 @@ private:
     std::vector<Cell> drawn_;  // what the terminal shows now
     bool drawnValid_ = false;
     int cursorVisibility_ = -1;
-    std::deque<int> keys_;
+    std::deque<QueuedKey> keys_;
     std::deque<MouseEvent> mouseEvents_;
+    int wheel_ = 0;  // wheel notches not yet taken: negative up, positive down
     MouseState mouse_;
 };
 

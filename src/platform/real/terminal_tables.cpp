@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
@@ -29,12 +31,15 @@ int keyFromCurses(int k, const ExtraKeys& extra) {
     }
 }
 
-int keyFromChar(char32_t ch) {
-    if (ch == 0) return 0;
-    if (ch < 0x20) return static_cast<int>(ch);  // ENTER, ESC, TAB, Ctrl letters
-    if (ch == 0x7F) return key::backspace;
-    int b = unicodeToCp437(ch);
-    return b < 0 ? 0 : b;
+std::vector<int> keysFromChar(char32_t ch) {
+    if (ch == 0) return {};
+    if (ch < 0x20) return {static_cast<int>(ch)};  // ENTER, ESC, TAB, Ctrl letters
+    if (ch == 0x7F) return {key::backspace};
+    // Typed as the list's text is imported: "€" types E, U and R, and "←" two characters,
+    // never the ESC that code page 437 draws as an arrow.
+    std::vector<int> keys;
+    for (char c : cp437Text(ch)) keys.push_back(static_cast<unsigned char>(c));
+    return keys;
 }
 
 ColourDepth depthFor(bool hasColours, int colours, int pairs) {
@@ -83,12 +88,12 @@ CellStyle styleFor(std::uint8_t attr, ColourDepth depth) {
     return s;
 }
 
-std::string sgrFor(std::uint8_t attr, ColourDepth depth) {
+std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed) {
     CellStyle s = styleFor(attr, depth);
     std::string out = "\033[0";
     if (s.bold) out += ";1";
     if (s.blink) out += ";5";
-    if (s.reverse) out += ";7";
+    if (s.reverse != reversed) out += ";7";
     if (depth != ColourDepth::none) {
         out += s.fg >= 8 ? ";9" : ";3";
         out += static_cast<char>('0' + (s.fg & 7));
@@ -109,6 +114,43 @@ char asciiFor(std::uint8_t ch) {
     if (ch == 0x7F) return '^';
     if (ch < 0x80) return static_cast<char>(ch);
     return kHigh[ch - 0x80];
+}
+
+char lineLetterFor(std::uint8_t ch) {
+    switch (ch) {
+        case 196: case 205: return 'q';
+        case 179: case 186: return 'x';
+        case 218: case 201: case 213: case 214: return 'l';
+        case 191: case 187: case 184: case 183: return 'k';
+        case 192: case 200: case 212: case 211: return 'm';
+        case 217: case 188: case 190: case 189: return 'j';
+        case 195: case 204: case 198: case 199: return 't';
+        case 180: case 185: case 181: case 182: return 'u';
+        case 193: case 202: case 207: case 208: return 'v';
+        case 194: case 203: case 209: case 210: return 'w';
+        case 197: case 206: case 216: case 215: return 'n';
+        case 176: case 177: case 220: case 221: case 222: case 223: return 'a';
+        case 178: case 219: return '0';
+        case 24: case 30: return '-';
+        case 25: case 31: return '.';
+        case 26: case 16: return '+';
+        case 27: case 17: return ',';
+        case 4: return '`';
+        case 7: case 249: case 250: return '~';
+        case 156: return '}';
+        case 227: return '{';
+        case 241: return 'g';
+        case 242: return 'z';
+        case 243: return 'y';
+        case 248: return 'f';
+        default: return 0;
+    }
+}
+
+bool isSolidBlock(std::uint8_t ch) { return ch == 178 || ch == 219; }
+
+Size clampedSize(Size size) {
+    return {std::min(size.lines, kLargestLines), std::min(size.columns, kLargestColumns)};
 }
 
 View viewFor(int lines, int cols, int focusTop, int focusBottom, int cursorRow) {

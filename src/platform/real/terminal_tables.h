@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Pure translation tables between the terminal library and the program's own codes,
 // kept apart from the terminal so they can be checked without one.
@@ -15,8 +16,10 @@ struct ExtraKeys {
 // A curses key code (get_wch said KEY_CODE_YES) to our key code; 0 for a key we ignore.
 int keyFromCurses(int cursesKey, const ExtraKeys& extra);
 
-// A character from get_wch to our key code; 0 when it has no CP437 form (refused).
-int keyFromChar(char32_t ch);
+// A character from get_wch as the key codes it types: a control character its own code, a
+// character CP437 lacks (or draws only on a control byte) its nearest letters ("€" E U R,
+// "–" -), "?" when none come near; none for U+0000.
+std::vector<int> keysFromChar(char32_t ch);
 
 enum class ColourDepth { none, eight, sixteen };
 
@@ -38,9 +41,9 @@ struct CellStyle {
 CellStyle styleFor(std::uint8_t attr, ColourDepth depth);
 int pairCount(ColourDepth depth);  // pairs 1..n-1 to initialise (pair 0 is fixed)
 
-// The SGR sequence that gives an attribute on a plain terminal (for the screen left
-// behind at exit).
-std::string sgrFor(std::uint8_t attr, ColourDepth depth);
+// The SGR sequence that gives an attribute on a plain terminal. `reversed` swaps its
+// colours, bright ones included: a blank drawn so is a solid block of the foreground.
+std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed = false);
 
 // Where the 80x25 screen sits on a terminal of `lines` x `cols`. A larger terminal shows it
 // whole and centred; a 24-row one shows 24 of its rows: 2-25, or 1-24 while the window in
@@ -63,5 +66,27 @@ bool screenCellAt(const View& view, int line, int column, int& row, int& col);
 // A stand-in for a CP437 character on a terminal without UTF-8; line characters are
 // drawn from the terminal's own line set before this is asked.
 char asciiFor(std::uint8_t ch);
+
+// The character of the VT100 line-drawing set (the letter terminfo's acsc names it by)
+// nearest to a CP437 character, 0 when none is near: double lines become single ones,
+// shades and half blocks the checkerboard, full and dark blocks the block ('0').
+char lineLetterFor(std::uint8_t ch);
+// Full and dark blocks: where the terminal has no block, a blank in reversed colours.
+bool isSolidBlock(std::uint8_t ch);
+
+// Terminal sizes beyond these are taken as these: the screen is centred within them.
+// They keep the library far from its own limit and its memory for the windows it keeps
+// (some 80 bytes a cell) small.
+constexpr int kLargestLines = 500;
+constexpr int kLargestColumns = 1000;
+// The largest size the library can hold at all: a LINES or COLUMNS setting above it is
+// refused with its name rather than clamped, as the user set it.
+constexpr int kLibraryLimit = 32767;
+struct Size {
+    int lines = 0;
+    int columns = 0;
+    bool operator==(const Size&) const = default;
+};
+Size clampedSize(Size size);
 
 }  // namespace vp::term

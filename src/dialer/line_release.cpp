@@ -1,0 +1,98 @@
+#include "dialer/line_release.h"
+
+#include <algorithm>
+
+#include "dialer/modem_notes.h"
+#include "platform/failure.h"
+
+namespace vp {
+namespace {
+
+constexpr double kEndingBudget = 3.0;  // a signal must not keep the program for long
+constexpr double kAbortPatience = 1.0;
+constexpr double kMessageSeconds = 2.0;
+
+struct Windows {
+    static constexpr int call = 3;  // the progress window takes the call window's number
+};
+
+double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
+
+// A CR while the dial still waits for its result; the result (NO CARRIER, OK) or a second.
+WaitEnd abortDial(CallScreen p, const WaitRules& rules) {
+    ModemLines& lines = p.call.modemLines;
+    if (lines.awaiting() == 0) return WaitEnd::answered;
+    sendLine(p, "");
+    WaitRules abort = rules;
+    abort.answered = true;
+    abort.enterEnds = false;
+    WaitEnd end = waitFor(p, kAbortPatience, abort);
+    lines.stopAwaiting();
+    return end;
+}
+
+}  // namespace
+
+WaitRules byTheUser() { return WaitRules{}; }
+
+WaitRules atTheEnd(CallScreen p) { return WaitRules{.keys = false, .deadline = now(p) + kEndingBudget}; }
+
+WaitEnd hangUpDial(CallScreen p, const WaitRules& rules) {
+    SerialPort& port = p.platform.serial();
+    // A port that has failed takes no command: closing it drops DTR instead.
+    if (!port.isOpen() || !port.dialLive() || !port.problem().empty()) return WaitEnd::timeUp;
+    WaitEnd end = abortDial(p, rules);
+    if (end == WaitEnd::cancelled) return end;
+    end = hangUp(p, rules);
+    if (end == WaitEnd::cancelled) return end;
+    end = awaitOk(p, rules);
+    if (end == WaitEnd::answered) port.setDialLive(false);
+    return end;
+}
+
+void releaseLine(CallScreen p, const WaitRules& rules) {
+    try {
+        hangUpDial(p, rules);
+    } catch (const Failure&) {
+        // The port went away meanwhile: closing it is all that is left.
+    }
+    p.platform.serial().close();
+}
+
+Point returnToTheMenu(CallScreen p) {
+    shade(p, 17, 24, 1, 47);
+    clearStatus(p, 1, 38);
+    status(p, 2, "Returning to the menu...");
+    p.trap = Point::restart;
+    releaseLine(p, byTheUser());
+    p.call.note.clear();
+    shade(p, 9, 25);
+    return Point::restart;
+}
+
+Point backToTheList(CallScreen p) {
+    releaseLine(p, byTheUser());
+    p.call.note.clear();
+    shade(p, 24, 24);
+    p.kit.wind.DROPWIND(Windows::call);
+    shade(p, 9, 25);
+    callOverAtMainScreen(p);
+    return Point::redrawMainScreen;
+}
+
+Point lineRinging(CallScreen p) {
+    const double since = now(p);
+    clearStatus(p, 1, 38);
+    showNote(p, "The line is ringing: an incoming call.");  // longer than row 25 holds before the date
+    p.trap = Point::restart;
+    if (p.platform.serial().dialLive()) {
+        hangUpDial(p, byTheUser());
+    } else {
+        hangUp(p);
+    }
+    double left = kMessageSeconds - (now(p) - since);
+    if (left > 0) (void)waitFor(p, left, WaitRules{});
+    return backToTheList(p);
+}
+
+}  // namespace vp

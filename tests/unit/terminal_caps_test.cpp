@@ -1,0 +1,46 @@
+#include "platform/real/terminal_caps.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>  // last: its capability macros must not meet the code above
+
+namespace vp::term {
+namespace {
+
+// The vt100 family writes delays into its strings ("$<5>"); they are the library's to
+// honour or drop, never text for the screen.
+TEST(TerminalCapabilities, PaddingIsProcessedNeverWritten) {
+    const struct {
+        const char* type;
+        const char* move;  // the cursor to line 4, column 9 (0-based)
+    } cases[] = {
+        {"vt100", "\033[5;10H"}, {"vt102", "\033[5;10H"}, {"vt220", "\033[5;10H"},
+        {"xterm-256color", "\033[5;10H"}, {"linux", "\033[5;10H"}, {"screen", "\033[5;10H"},
+    };
+    int fd = ::open("/dev/null", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const auto& c : cases) {
+        int error = 0;
+        ASSERT_EQ(setupterm(c.type, fd, &error), OK) << c.type;
+        Capabilities caps;
+        caps.load();
+        for (const std::string& s : {caps.sgr0, caps.clear, caps.smacs, caps.rmacs, caps.civis, caps.cnorm,
+                                     caps.cvvis, caps.cursorStyleReset, caps.rmkx, caps.rmcup, caps.pasteOn,
+                                     caps.pasteOff, caps.moveTo(4, 9), caps.cursorShape(2)})
+            EXPECT_EQ(s.find("$<"), std::string::npos) << c.type << ": " << s;
+        EXPECT_EQ(caps.moveTo(4, 9), c.move) << c.type;
+        EXPECT_FALSE(caps.sgr0.empty()) << c.type;
+        EXPECT_EQ(caps.pasteOn, "\033[?2004h") << c.type;
+        del_curterm(cur_term);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+}  // namespace vp::term
