@@ -92,15 +92,6 @@ std::string shownSafely(std::string_view word) {
     return out;
 }
 
-// The word shown safely between quotes; appended piece by piece, as g++ 12 at -O3 warns
-// falsely of overlaps when a literal is put before a temporary string (GCC bug 105329).
-std::string quotedSafely(std::string_view word) {
-    std::string out = "'";
-    out += shownSafely(word);
-    out += '\'';
-    return out;
-}
-
 // The word that cannot name a list of the working directory, or none. A list is a file of
 // that directory only: no path ("../x" would write elsewhere or, cut at its dot, silently
 // take vp.lst), no hidden name, no control character in a file name. For the dialer a "/"
@@ -144,15 +135,15 @@ MainOptions finished(MainOptions o, const std::vector<std::string>& words, bool 
         else if (!known) return usageError("option '--format' takes " + oneOf(command->formats));
         if (words.size() > 1) {
             bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
-            std::string what = quotedSafely(words[1]) + ": ";
-            what += contacts ? std::string("import and export take") : std::string(command->option) + " takes";
-            return usageError(what + " one list name");
+            return usageError("'" + shownSafely(words[1]) + "': " +
+                              (contacts ? std::string("import and export take") : std::string(command->option) + " takes") +
+                              " one list name");
         }
     }
     if (const std::string* bad = refusedListWord(words, command != nullptr))
-        return usageError(quotedSafely(*bad) + " is not a list name");
+        return usageError("'" + shownSafely(*bad) + "' is not a list name");
     if (o.mode == RunMode::program && isTelUri(o.dial) && !telUriNumber(o.dial))
-        return usageError(quotedSafely(o.dial) + " is not a telephone number");
+        return usageError("'" + shownSafely(o.dial) + "' is not a telephone number");
     for (const std::string& w : words) {
         if (!o.commandTail.empty()) o.commandTail += ' ';
         o.commandTail += w;

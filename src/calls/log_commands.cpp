@@ -102,10 +102,7 @@ std::string text(std::string_view cp437Text) { return utf8FromCp437(cp437Text); 
 
 std::string notesText(const CallRecord& r) {
     std::string notes;
-    for (size_t i = 0; i < r.notes.size(); ++i) {
-        if (i) notes += '\n';
-        notes += text(r.notes[i]);
-    }
+    for (size_t i = 0; i < r.notes.size(); ++i) notes += (i ? "\n" : "") + text(r.notes[i]);
     return notes;
 }
 

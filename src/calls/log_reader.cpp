@@ -142,16 +142,9 @@ std::string isoDate(const CallRecord& r) {
 
 std::string isoTime(const CallRecord& r) { return twoDigits(r.hour) + ":" + twoDigits(r.minute) + ":" + twoDigits(r.second); }
 
-// Appended piece by piece: g++ 12 at -O3 warns falsely of overlaps when a literal is put
-// before a temporary string (GCC bug 105329).
 std::string lengthText(long seconds) {
-    std::string out = seconds / 3600 < 10 ? "0" : "";
-    out += std::to_string(seconds / 3600);
-    out += ':';
-    out += twoDigits(static_cast<int>(seconds / 60 % 60));
-    out += ':';
-    out += twoDigits(static_cast<int>(seconds % 60));
-    return out;
+    return (seconds / 3600 < 10 ? "0" : "") + std::to_string(seconds / 3600) + ":" +
+           twoDigits(static_cast<int>(seconds / 60 % 60)) + ":" + twoDigits(static_cast<int>(seconds % 60));
 }
 
 const char* kindName(CallRecord::Kind kind) {

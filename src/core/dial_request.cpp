@@ -28,8 +28,8 @@ std::optional<Point> dialRequested(Program& p) {
         }
         case DialMatch::severalEntries:
             p.core.listCursor = match.entry;
-            p.kit.wind.noticeOnInfo(std::string(" ").append(std::to_string(match.count)) + " entries start with " +
-                                    cp437ForDisplay(what) + "; pick one.");
+            p.kit.wind.noticeOnInfo(" " + std::to_string(match.count) + " entries start with " + cp437ForDisplay(what) +
+                                    "; pick one.");
             return std::nullopt;
         case DialMatch::nothing: break;
     }
