@@ -1,10 +1,12 @@
-// How many screen cells one key changes in a 300-item pick list shaped like the main list.
+// How many screen cells one key changes in a 300-item pick list shaped like the main list,
+// holding real-looking names: a page of them differs from the next in almost every cell.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "sample_list.h"
 #include "test_platform.h"
 #include "ui/scroll.h"
 
@@ -38,7 +40,7 @@ void pickKey(benchmark::State& state, int key) {
     wind.MAKEWIND(2, "@ENTER=dial  F1=options  F3=done", 9, 2, 40, 14, 31, 112);
     wind.SETINFO(25, 1, 80, 31);
     std::vector<std::string> names;
-    for (int i = 1; i <= 300; ++i) names.push_back("Entry number " + std::to_string(i));
+    for (const vp::bench::Person& p : vp::bench::fullListPeople()) names.push_back(p.name);
     std::string options = "V";
     PickPosition first;
     pick.PICKKEYS("R13567890MCT", "", 0, 0);

@@ -1,39 +1,46 @@
-// The time to sort a full list of 300 entries in each order, with a key poll after every
-// entry scanned as the sort makes it, the countdown and the scratch lines included.
+// Sorting a full list of 300 entries: the passes alone, and the whole sort in build/vp at a
+// real terminal, where looking at the keyboard costs what it costs a user.
+//
+//   build/bench/sort_bench
+//   VP_BASELINE_BINARY=/path/to/older/vp build/bench/sort_bench   # the two builds in turn
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "bench_support.h"
 #include "lists/list_file.h"
 #include "lists/sort_order.h"
-#include "platform/keys.h"
-#include "scenario.h"
+#include "test_platform.h"
+#include "ui/kb.h"
 
 namespace {
 
 vp::PhoneList fullList() {
     vp::PhoneList list;
-    for (int i = 0; i < vp::MAX_ENTRIES; ++i) {
+    for (const vp::bench::Person& p : vp::bench::fullListPeople()) {
         vp::PhoneEntry& e = list.entry(++list.entryCount);
-        int k = (i * 7919) % vp::MAX_ENTRIES;  // a shuffled order
-        e.name = (k % 2 ? "smith " : "Jones ") + std::to_string(k);
-        e.number = "(" + std::to_string(200 + k % 800) + ") 555-" + std::to_string(1000 + k);
-        e.description = vp::displayLine("Note " + std::to_string(k), vp::countText(k % 50));
-        e.calls = static_cast<std::int16_t>(k % 50);
+        e.name = p.name;
+        e.number = p.number;
+        e.calls = static_cast<std::int16_t>((list.entryCount * 31) % 50);
+        e.description = vp::displayLine(p.description, vp::countText(e.calls));
     }
     return list;
 }
 
+// The passes with the keyboard watched as the sort watches it, the countdown and the
+// scratch lines included; the simulated clock stands still, so this is the scanning alone.
 void sortFullList(benchmark::State& state) {
     const vp::PhoneList list = fullList();
-    vp::test::TestConsole console;
+    vp::test::TestPlatform platform;
     int item = static_cast<int>(state.range(0));
     for (auto _ : state) {
         vp::SelectionPasses passes(list, vp::SortOrder::forItem(item));
+        vp::ui::EscWatch esc(platform);
         std::string scratch;
         while (passes.remaining() > 0) {
-            int pick = passes.nextPick([&console] { return console.readKey() == 27; });
+            int pick = passes.nextPick([&esc] { return esc.pressed(); });
             scratch += vp::countText(passes.remaining() + 1);
             scratch += vp::entryFileLines(list.entry(pick));
         }
@@ -44,25 +51,36 @@ void sortFullList(benchmark::State& state) {
 }
 BENCHMARK(sortFullList)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
-// The whole activity on the test platform: menus, the scratch file appended pass by pass,
-// the backup and the replaced list, then the restart that reads it.
-void sortThroughTheProgram(benchmark::State& state) {
-    vp::PhoneList list = fullList();
-    std::string file;
-    for (int i = 1; i <= list.entryCount; ++i) file += vp::entryFileLines(list.entry(i));
+// The whole sort by name in the real program: ENTER in the order menu until the sorted list
+// shows, its CPU (the scanning, the keyboard, the scratch file, the copies, the restart).
+// With VP_BASELINE_BINARY the other build sorts in turn, and the ratio of CPU is reported.
+void sortInTheProgram(benchmark::State& state) {
+    const std::vector<vp::bench::Person> people = vp::bench::fullListPeople();
+    vp::test::TempDir dir;
+    vp::bench::prepareListDir(dir.path(), people);
+    const std::string baseline = vp::bench::baselineBinary();
+    std::vector<double> ms, cpu, baselineCpu;
     for (auto _ : state) {
-        vp::test::Scenario sc;
-        sc.platform.patience = 1;
-        sc.dir().write("vp.cnf", vp::test::configText());
-        sc.dir().write("vp.lst", file);
-        sc.screen().pressAt(1, vp::key::f1);
-        sc.screen().pressAt(2, 's');
-        sc.screen().pressAt(3, vp::key::enter);
-        sc.screen().pressAt(4, vp::key::enter);
-        sc.run();
+        vp::bench::Cost cost = vp::bench::sortByName({vp::bench::vpBinary(), dir.path()}, people);
+        if (!cost.ok) {
+            state.SkipWithError("the sorted list did not show");
+            return;
+        }
+        state.SetIterationTime(cost.ms / 1000);
+        ms.push_back(cost.ms);
+        cpu.push_back(cost.cpuMs);
+        if (baseline.empty()) continue;
+        vp::bench::Cost old = vp::bench::sortByName({baseline, dir.path()}, people);
+        if (old.ok) baselineCpu.push_back(old.cpuMs);
+    }
+    state.counters["median_ms"] = vp::bench::median(ms);
+    state.counters["cpu_ms"] = vp::bench::median(cpu);
+    if (!baselineCpu.empty()) {
+        state.counters["baseline_cpu_ms"] = vp::bench::median(baselineCpu);
+        state.counters["cpu_vs_baseline"] = vp::bench::median(cpu) / vp::bench::median(baselineCpu);
     }
 }
-BENCHMARK(sortThroughTheProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(sortInTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

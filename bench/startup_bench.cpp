@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench_support.h"
 #include "pty_terminal.h"
 #include "test_platform.h"
 #include "vp_session.h"
@@ -24,7 +25,7 @@ void BM_StartupToBanner(benchmark::State& state) {
     for (auto _ : state) {
         PtyTerminal term;
         auto started = std::chrono::steady_clock::now();
-        if (!term.start({VP_BINARY, {}, dir.path(), {}})) {
+        if (!term.start({vp::bench::vpBinary(), {}, dir.path(), {}})) {
             state.SkipWithError(term.error().c_str());
             break;
         }

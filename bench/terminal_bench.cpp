@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "fake_modem.h"
 #include "pty_terminal.h"
 #include "scenario.h"
@@ -32,7 +33,8 @@ bool appears(PtyTerminal& term, const std::string& text) {
 
 constexpr std::uint8_t kBar = 113;
 
-// A session on a 300-entry list, waiting on the main screen with the bar on row 12.
+// A session on a full list of real-looking names, waiting on the main screen with the bar
+// on row 12.
 struct Session {
     vp::test::TempDir dir;
     PtyTerminal term;
@@ -40,11 +42,8 @@ struct Session {
 
     Session() {
         vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
-        std::string list;
-        for (int i = 1; i <= 300; ++i)
-            list += vp::test::listEntry("Entry " + std::to_string(1000 + i), "Description", "555-" + std::to_string(i));
-        dir.write("vp.lst", list);
-        if (!term.start({VP_BINARY, {}, dir.path(), {}})) return;
+        dir.write("vp.lst", vp::bench::listFileOf(vp::bench::fullListPeople()));
+        if (!term.start({vp::bench::vpBinary(), {}, dir.path(), {}})) return;
         ready = term.waitUntil([&] { return term.cell(12, 5).attr == kBar; }, 15s) && term.waitQuiet(200ms, 5s);
     }
     ~Session() {
@@ -53,18 +52,6 @@ struct Session {
     }
     bool barOn(int row) { return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s); }
 };
-
-// CPU seconds (user + system) the process has used so far.
-double cpuSeconds(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string skip;
-    for (int i = 3; i < 14; ++i) fields >> skip;
-    long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Times the process has given up the processor so far: one for every sleep it woke from.
 long voluntarySwitches(int pid) {
@@ -113,7 +100,8 @@ void BM_KeyToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// PgDn: the next page of the 300-entry list.
+// PgDn: the next page of the list; its names differ from the page before in their first
+// letters, as a real list's do.
 void BM_NextPageBytes(benchmark::State& state) {
     Session s;
     if (!s.ready) {
@@ -131,6 +119,35 @@ void BM_NextPageBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_NextPageBytes)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The whole screen drawn again: the configuration dialog left with F1 (save) restarts the
+// program, which draws the backdrop, the banner and the list anew.
+void BM_RedrawAfterConfigurationDialog(benchmark::State& state) {
+    Session s;
+    if (!s.ready) {
+        state.SkipWithError("vp did not show its list");
+        return;
+    }
+    const std::string first = vp::bench::fullListPeople().front().name;
+    double bytes = 0;
+    for (auto _ : state) {
+        if (!vp::bench::toMenuItem(s.term, 'c') || !vp::bench::enterUntil(s.term, "F1=Save      ESC=Abort") ||
+            !s.term.waitQuiet(100ms, 5s)) {
+            state.SkipWithError("the configuration dialog did not open");
+            return;
+        }
+        std::size_t before = s.term.bytesReceived();
+        s.term.sendKey(Key::f1);
+        if (!vp::bench::showsAt(s.term, vp::bench::kFirstListRow, vp::bench::kNameColumn, first) ||
+            !s.term.waitQuiet(100ms, 5s)) {
+            state.SkipWithError("the main screen did not come back");
+            return;
+        }
+        bytes += static_cast<double>(s.term.bytesReceived() - before);
+    }
+    state.counters["bytes_per_redraw"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RedrawAfterConfigurationDialog)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Ten idle seconds on the main screen; the share of one core is reported.
 void BM_IdleMainScreen(benchmark::State& state) {
     Session s;
@@ -140,9 +157,9 @@ void BM_IdleMainScreen(benchmark::State& state) {
     }
     double share = 0;
     for (auto _ : state) {
-        double before = cpuSeconds(s.term.pid());
+        double before = vp::bench::cpuSeconds(s.term.pid());
         s.term.waitUntil([] { return false; }, 10s);
-        share = (cpuSeconds(s.term.pid()) - before) / 10.0;
+        share = (vp::bench::cpuSeconds(s.term.pid()) - before) / 10.0;
     }
     state.counters["cpu_percent_of_core"] = share * 100;
 }
@@ -161,7 +178,7 @@ struct CallSession {
         dir.write("vp.cnf", vp::test::configText());
         dir.write("vp.lst", vp::test::listEntry("Ann Archer", "Accountant", "555-0101"));
         modem.emplace(dir.path());
-        ready = modem->ready() && term.start({VP_BINARY, {}, dir.path(), {}});
+        ready = modem->ready() && term.start({vp::bench::vpBinary(), {}, dir.path(), {}});
     }
     ~CallSession() {
         term.signal(SIGTERM);
@@ -181,9 +198,9 @@ void BM_CallCpu(benchmark::State& state) {
     auto onScreen = [&](const std::string& text) { return appears(term, text); };
     double progress = 0, talk = 0;
     auto idleShare = [&] {
-        double before = cpuSeconds(term.pid());
+        double before = vp::bench::cpuSeconds(term.pid());
         term.waitUntil([] { return false; }, 10s);
-        return (cpuSeconds(term.pid()) - before) / 10.0;
+        return (vp::bench::cpuSeconds(term.pid()) - before) / 10.0;
     };
     for (auto _ : state) {
         bool ok = onScreen("Ann Archer") && term.waitQuiet(200ms, 5s);

@@ -197,6 +197,7 @@ Point viewLog(CallScreen p) {
         closeAllFiles(p);
     } else {
         runViewer(p);
+        p.files().forgetNames();  // the viewer may have made or removed files
         p.kit.wind.INITMOUS(1);
     }
     return Point::restart;

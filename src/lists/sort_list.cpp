@@ -11,8 +11,8 @@
 #include "lists/sort_order.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
-#include "platform/keys.h"
 #include "ui/edit_ends.h"
+#include "ui/kb.h"
 #include "ui/scroll.h"
 #include "ui/window_description.h"
 
@@ -53,25 +53,45 @@ int chooseOrder(ListScreen p) {
     return key == ui::ends::esc ? 0 : p.state.currentEntry;
 }
 
-// ESC stops the sort; any other key waiting is thrown away.
-bool escPressed(ListScreen p) {
-    int key = p.console().readKey();
-    return key == key::esc;
-}
+// The picks reach the scratch file a few kilobytes at a time rather than in a write a
+// pass, which cost more than the scanning; whenever the passes stop, it holds every pick.
+class PendingPicks {
+public:
+    explicit PendingPicks(Files::Scratch& scratch) : scratch_(scratch) {}
+    void add(const std::string& lines) {
+        pending_ += lines;
+        if (pending_.size() >= kChunk) flush();
+    }
+    void flush() {
+        if (!pending_.empty()) scratch_.append(pending_);
+        pending_.clear();
+    }
 
-// The passes, each appending its pick to the scratch file; false when ESC stopped them.
+private:
+    static constexpr size_t kChunk = 4096;
+    Files::Scratch& scratch_;
+    std::string pending_;
+};
+
+// The passes, each adding its pick to the scratch file; false when ESC stopped them.
 bool writeSortedScratch(ListScreen p, SortOrder order, Files::Scratch& scratch) {
     SelectionPasses passes(p.list, order);
+    ui::EscWatch esc(p.platform);  // any other key is thrown away
+    PendingPicks picks(scratch);
     while (passes.remaining() > 0) {
-        int pick = passes.nextPick([&p] { return escPressed(p); });
-        if (pick == 0) return false;
+        int pick = passes.nextPick([&esc] { return esc.pressed(); });
+        if (pick == 0) {
+            picks.flush();  // as far as the sort got
+            return false;
+        }
         // The count left once this pass is done: the last pass shows 0.
         p.kit.wind.PRNTWIND(countText(passes.remaining()) + " ", 7, 19);
         if (passes.remaining() == 0) p.console().present();  // the last figure always shows
-        scratch.append(entryFileLines(p.list.entry(pick)));
+        picks.add(entryFileLines(p.list.entry(pick)));
     }
     // The entries the list does not hold follow, unsorted and unchanged.
-    if (!p.list.keptLines.empty()) scratch.append(keptFileLines(p.list));
+    if (!p.list.keptLines.empty()) picks.add(keptFileLines(p.list));
+    picks.flush();
     return true;
 }
 

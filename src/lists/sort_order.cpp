@@ -17,14 +17,11 @@ std::string nameKey(std::string_view name) {
     return out;
 }
 
+// The string's own comparison is memcmp's, byte codes as unsigned, and a key that begins
+// the other is the smaller: the order wanted, at the speed of the library.
 int compareKeys(const std::string& a, const std::string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 SelectionPasses::SelectionPasses(const PhoneList& list, SortOrder order)

@@ -107,6 +107,7 @@ std::unique_ptr<Files::Scratch> Files::createScratch(std::string_view name) {
         errno = error;
         failOn("rename", ".");
     }
+    noteCreated(onDisk);
     return std::make_unique<Scratch>(*this, path, onDisk, fd.release());
 }
 
@@ -136,7 +137,9 @@ std::string Files::Scratch::contents() const {
 }
 
 void Files::Scratch::remove() {
-    if (stillNamed(fd_, path_) && ::unlink(path_.c_str()) != 0) failOn("unlink", ".");
+    if (!stillNamed(fd_, path_)) return;
+    if (::unlink(path_.c_str()) != 0) failOn("unlink", ".");
+    files_.noteRemoved(onDisk_);
 }
 
 void Files::removeStaleScratch(std::string_view name) const {

@@ -22,15 +22,6 @@ using namespace fileio;
 
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool validName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -146,19 +137,39 @@ void Files::writeAll(int fd, std::string_view bytes, const std::string& what) {
 
 std::optional<std::string> Files::find(std::string_view name) const {
     if (!validName(name)) return std::nullopt;
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return std::nullopt;
-    std::optional<std::string> best;
-    while (dirent* e = ::readdir(d)) {
-        std::string_view n = e->d_name;
-        if (n == name) {
-            best = std::string(n);
-            break;
-        }
-        if (sameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
+    if (entryThere(name)) return std::string(name);
+    std::optional<std::string> found = inOtherCase(name);
+    if (!found || entryThere(*found)) return found;
+    // Another program removed it since the directory was read: look again.
+    forgetNames();
+    return inOtherCase(name);
+}
+
+std::optional<std::string> Files::inOtherCase(std::string_view name) const {
+    if (names_) return names_->find(name);
+    if (auto known = cases_.known(name)) return *known;
+    if (casesCheaperThanReading(dir_, name)) {
+        std::optional<std::string> found = findByCases(dir_, name);
+        cases_.remember(name, found);
+        return found;
     }
-    ::closedir(d);
-    return best;
+    names_ = NameIndex::scan(dir_);
+    return names_ ? names_->find(name) : std::nullopt;
+}
+
+bool Files::entryThere(std::string_view name) const {
+    struct stat st {};
+    return ::lstat((dir_ + "/").append(name).c_str(), &st) == 0;
+}
+
+void Files::noteCreated(const std::string& name) const {
+    if (names_) names_->add(name);
+    cases_.created(name);
+}
+
+void Files::noteRemoved(const std::string& name) const {
+    if (names_) names_->erase(name);
+    cases_.removed(name);
 }
 
 std::string Files::target(std::string_view name) const {
@@ -270,6 +281,7 @@ FileStamp Files::replace(std::string_view name, std::string_view bytes, unsigned
         ::unlink(temp.c_str());
         throw;
     }
+    noteCreated(onDisk);
     Fd dirFd(::open(tempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.fd >= 0) ::fsync(dirFd.fd);
     return stampOf(written);
@@ -329,6 +341,7 @@ void Files::append(std::string_view name, std::string_view bytes, Links links) {
     std::string p = dir_ + "/" + onDisk;
     bool throughLink = false;
     Fd fd(openForAppend(p, onDisk, links, throughLink));
+    noteCreated(onDisk);
     // All or nothing: a write cut short (a full disk) takes its part back off the end, so
     // the file never ends in half a record.
     struct stat st {};
@@ -367,6 +380,7 @@ void Files::remove(std::string_view name) {
     auto found = find(name);
     if (!found) throw Failure("file not found", ENOENT);
     if (::unlink((dir_ + "/" + *found).c_str()) != 0) failOn("unlink", ".");
+    noteRemoved(*found);
 }
 
 namespace {
@@ -380,23 +394,26 @@ bool temporaryName(std::string_view name) {
 
 }  // namespace
 
+// The names read here serve the lookups of the start-up that follows.
 void Files::removeStaleTemporaries() const {
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d))
-        if (temporaryName(e->d_name)) stale.push_back(e->d_name);
-    ::closedir(d);
+    if (!names_) names_ = NameIndex::scan(dir_);
+    if (!names_) return;
+    std::vector<std::string> stale = names_->matching(temporaryName);
     for (const std::string& name : stale) removeIfStale(dir_ + "/" + name);
+    if (!stale.empty()) forgetNames();
 }
 
 std::vector<DirEntry> Files::list() const {
+    return listMatching([](std::string_view) { return true; });
+}
+
+std::vector<DirEntry> Files::listMatching(const std::function<bool(std::string_view)>& wanted) const {
     DIR* d = ::opendir(dir_.c_str());
     if (!d) fail("opendir");
     std::vector<DirEntry> out;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
+        if (n == "." || n == ".." || !wanted(n)) continue;
         struct stat st {};
         if (::stat((dir_ + "/" + n).c_str(), &st) != 0) continue;  // a dangling link
         out.push_back(DirEntry{n, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) != 0,

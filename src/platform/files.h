@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/name_lookup.h"
 
 namespace vp {
 
@@ -96,8 +97,17 @@ public:
 
     // The name on disk that matches ignoring ASCII case (an exact match wins, then the
     // first in byte order); nullopt when none. A name holding "/" never matches.
+    // The exact name is asked for first; only a name not there has the directory read (or,
+    // in a large directory, its other letter cases asked for), and one reading serves every
+    // lookup until forgetNames().
     std::optional<std::string> find(std::string_view name) const;
     bool exists(std::string_view name) const { return find(name).has_value(); }
+    // Lets the next lookup read the directory again, to see what other programs did
+    // meanwhile: the platform calls it whenever the program waits, so once a screen.
+    void forgetNames() const {
+        names_.reset();
+        cases_.clear();
+    }
 
     // Only plain files are read; a name that stands for anything else fails (Failure::wrongKind).
     std::unique_ptr<LineReader> openLines(std::string_view name, Links links = Links::ownFiles) const;
@@ -135,6 +145,8 @@ public:
     std::unique_ptr<Scratch> createScratch(std::string_view name);
 
     std::vector<DirEntry> list() const;
+    // Only the entries whose names `wanted` accepts: the others are not even looked at.
+    std::vector<DirEntry> listMatching(const std::function<bool(std::string_view)>& wanted) const;
     std::uint64_t freeBytes() const;
     // Full path of a file, for handing to another program.
     std::string path(std::string_view name) const;
@@ -150,10 +162,17 @@ public:
 
 private:
     std::string target(std::string_view name) const;  // name on disk, or the name as formed
+    bool entryThere(std::string_view exactName) const;
+    std::optional<std::string> inOtherCase(std::string_view name) const;  // as this screen knows the directory
+    // The program's own changes to the directory keep the names read from it true.
+    void noteCreated(const std::string& name) const;
+    void noteRemoved(const std::string& name) const;
     void writeAll(int fd, std::string_view bytes, const std::string& what);
     std::string dir_;
     std::optional<std::uint64_t> writeBudget_;
     std::function<void(bool)> beforeWriting_;
+    mutable std::optional<NameIndex> names_;
+    mutable CaseAnswers cases_;
 };
 
 class Files::Scratch {

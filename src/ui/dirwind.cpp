@@ -92,12 +92,13 @@ void DirWind::DIRLIST(std::string_view path, std::string& attributes, int& count
     attributes = upperCased(attributes);
     std::uint32_t selection = WindowManager::LETRMASK(attributes, "RHSVDAOL");
     std::string mask = maskOf(path);
-    std::vector<DirEntry> entries = files_.list();
+    // A crowded directory holds many other files: only the names the mask takes are looked at.
+    std::vector<DirEntry> entries = files_.listMatching([&mask](std::string_view n) { return maskMatches(mask, n); });
     names.clear();
     details.clear();
     for (const DirEntry& e : entries) {
         int cls = attributeClass(e);
-        if (!maskMatches(mask, e.name) || (static_cast<std::uint32_t>(cls) & selection) == 0) continue;
+        if ((static_cast<std::uint32_t>(cls) & selection) == 0) continue;
         names.push_back(upperCased(e.name));
         if (selection & attr::longTable) {
             auto size = static_cast<std::uint32_t>(

@@ -112,6 +112,24 @@ TEST(LoadNoFiles, BeepsAndRestarts) {
     EXPECT_EQ(sc.screen().text(12, 4, 12), "Tamrel Works") << sc.screen().dump();
 }
 
+// A list another program makes while the main screen waits is found under the name as the
+// program forms it: what the directory held at the start is not kept past a wait.
+TEST(LoadListMadeMeanwhile, IsFoundWhateverItsCase) {
+    Scenario sc;
+    sc.dir().write("vp.cnf", configText());
+    sc.platform.port().ticker = [&sc](double now, TestSerialPort&) {
+        if (now > 2.5 && !sc.dir().exists("friends.lst"))
+            sc.dir().write("friends.lst", listEntry("Ann Archer", "Accountant", "555-0101"));
+    };
+    KeyScript keys{sc.screen()};
+    keys.press(key::esc);  // the menu that opens by itself over the sample list
+    keys.time = 3;         // the file is there from 2.5 on
+    keys.menu('l').press(key::enter);
+    sc.run("FRIENDS");
+    EXPECT_EQ(sc.program.core.currentListName, "FRIENDS");
+    EXPECT_EQ(sc.screen().text(12, 4, 10), "Ann Archer") << sc.screen().dump();
+}
+
 TEST_F(ListFiles, TheNamePromptAsksForTheNewName) {
     keys.menu('m');
     sc.run();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,50 +78,59 @@ TEST_F(SortList, EscInTheOrderMenuWritesNothing) {
     EXPECT_EQ(s().at(20, 60), (Cell{176, 127}));
 }
 
-// Keys reach the test console only between idle passes and the sort makes none, so this
-// console answers the sort's own key polls: it counts them while "Please wait:" shows.
-class SortWatchingConsole : public TestConsole {
-public:
-    std::map<int, int> keysAtPoll;  // poll number (from 1) -> key it reads
-    int polls = 0;
-    std::string rowAtEsc;
-    int readKey() override {
-        if (text(22).find("Please wait:") == std::string::npos) return TestConsole::readKey();
-        auto found = keysAtPoll.find(++polls);
-        if (found == keysAtPoll.end()) return 0;
-        if (found->second == key::esc) rowAtEsc = text(22, 49, 29);
-        return found->second;
-    }
-};
-
-struct SortWatchingPlatform : TestPlatform {
-    SortWatchingConsole watched;
+// Keys reach the test console only between idle passes, the clock moves only there, and the
+// sort makes none: while "Please wait:" shows, this platform plays a machine at work. Each
+// look at the monotonic clock finds it 1 ms later, and keys typed at given moments of that
+// clock reach the keyboard from then on.
+struct BusySortPlatform : TestPlatform {
+    struct WorkClock : Clock {
+        BusySortPlatform& p;
+        mutable double worked = 0;
+        explicit WorkClock(BusySortPlatform& platform) : p(platform) {}
+        LocalTime now() const override { return p.vclock().now(); }
+        double monotonicSeconds() const override {
+            if (p.sorting()) worked += 0.001;
+            return p.vclock().monotonicSeconds() + worked;
+        }
+    };
+    struct WatchedConsole : TestConsole {
+        BusySortPlatform& p;
+        std::multimap<double, int> typed;  // moment in the sort -> key
+        int emptyLooks = 0;                // looks at the keyboard that found nothing waiting
+        double escSeenAt = -1;             // the sort's moment when ESC was read
+        std::string figureAtEsc;  // what "Please wait:" showed then
+        explicit WatchedConsole(BusySortPlatform& platform) : p(platform) {}
+        int readKey() override {
+            if (!p.sorting()) return TestConsole::readKey();
+            double now = p.work.worked;
+            if (typed.empty() || typed.begin()->first > now) {
+                ++emptyLooks;
+                return 0;
+            }
+            int key = typed.begin()->second;
+            typed.erase(typed.begin());
+            if (key == key::esc) escSeenAt = now, figureAtEsc = text(22, 68, 5);
+            return key;
+        }
+    };
+    WorkClock work{*this};
+    WatchedConsole watched{*this};
+    bool sorting() const { return watched.text(22).find("Please wait:") != std::string::npos; }
     Console& console() override { return watched; }
+    Clock& clock() override { return work; }
     void idle() override {
         TestPlatform::idle();
         watched.deliverDue(now());
     }
 };
 
-TEST(SortEsc, EscDuringThePassesStopsAtOnceAndLeavesTheListUnchanged) {
-    struct Case {
-        std::map<int, int> keys;
-        const char* countdown;  // the bottom frame when ESC came
-        int placed;             // entries in vpsort.tmp by then
-    };
-    // 20 entries: the first pass polls 20 times, the second 19.
-    const Case cases[] = {
-        {{{5, key::esc}}, "╚═════ Please wait:     ════╝", 0},
-        {{{3, 'x'}, {25, key::esc}}, "╚═════ Please wait: 19  ════╝", 1},
-        {{{21, 'q'}, {39, key::esc}}, "╚═════ Please wait: 19  ════╝", 1},
-        {{{40, key::esc}}, "╚═════ Please wait: 18  ════╝", 2},
-    };
-    for (const Case& c : cases) {
-        SortWatchingPlatform platform;
+struct WorkingSort {
+    BusySortPlatform platform;
+    explicit WorkingSort(std::multimap<double, int> typed) {
         platform.dir().write("title.dat", testBanner());
         platform.dir().write("vp.cnf", configText());
-        platform.dir().write("vp.lst", numberedEntries(20));
-        platform.watched.keysAtPoll = c.keys;
+        platform.dir().write("vp.lst", numberedEntries(300));
+        platform.watched.typed = std::move(typed);
         KeyScript keys{platform.watched};
         keys.menu('s').press(key::enter);
         Program program(platform);
@@ -128,13 +138,48 @@ TEST(SortEsc, EscDuringThePassesStopsAtOnceAndLeavesTheListUnchanged) {
             runProgram(program, "");
         } catch (const OutOfScript&) {
         }
-        TestConsole& s = platform.watched;
-        EXPECT_EQ(platform.watched.rowAtEsc, c.countdown);
-        EXPECT_EQ(platform.dir().read("vp.lst"), numberedEntries(20)) << s.dump();
-        EXPECT_FALSE(platform.dir().exists("vp.old"));
-        EXPECT_EQ(platform.dir().read("vpsort.tmp"), numberedEntries(c.placed)) << "as far as it was written";
+    }
+};
+
+// ESC stops the passes within 10 ms of being typed, even behind another key, and the list
+// stays as it was; the scratch file holds the entries placed by then.
+TEST(SortEsc, EscDuringThePassesStopsWithinTenMillisecondsAndLeavesTheListUnchanged) {
+    const std::multimap<double, int> cases[] = {
+        {{0, key::esc}},                     // typed ahead: stops before the first pick
+        {{0, 'x'}, {0, key::esc}},           // behind another key
+        {{0.2, key::esc}},                   // in the middle of the passes
+        {{0.1, 'q'}, {0.35, key::esc}},
+    };
+    for (const auto& typed : cases) {
+        double escAt = std::prev(typed.end())->first;
+        WorkingSort sort(typed);
+        auto& s = sort.platform.watched;
+        ASSERT_GE(s.escSeenAt, 0) << "ESC at " << escAt << " was never read\n" << s.dump();
+        EXPECT_LE(s.escSeenAt - escAt, 0.011) << "ESC at " << escAt;
+        EXPECT_EQ(sort.platform.dir().read("vp.lst"), numberedEntries(300)) << s.dump();
+        EXPECT_FALSE(sort.platform.dir().exists("vp.old"));
+        // "Please wait: N" counts the entries left; the scratch file holds the others.
+        const std::string& figure = s.figureAtEsc;
+        int left = figure.find_first_not_of(' ') == std::string::npos ? 300 : std::stoi(figure);
+        EXPECT_EQ(sort.platform.dir().read("vpsort.tmp"), numberedEntries(300 - left))
+            << "as far as it was written, with ESC at " << escAt << ": " << figure;
+        if (escAt == 0) {
+            EXPECT_EQ(left, 300) << "ESC typed ahead stops the sort before it places an entry";
+        }
         EXPECT_EQ(s.text(12, 4, 9), "Entry 001") << "restarted on the main screen\n" << s.dump();
     }
+}
+
+// A sort nobody stops looks at the keyboard at most once every 10 ms of its work.
+TEST(SortEsc, TheKeyboardIsLookedAtAtMostEveryTenMilliseconds) {
+    WorkingSort sort({});
+    auto& s = sort.platform.watched;
+    ASSERT_EQ(sort.platform.dir().read("vp.lst"), numberedEntries(300)) << s.dump();
+    EXPECT_FALSE(sort.platform.dir().exists("vpsort.tmp"));
+    double worked = sort.platform.work.worked;
+    ASSERT_GT(worked, 0.1) << "the sort's work shows on the clock";
+    EXPECT_GE(s.emptyLooks, 2);
+    EXPECT_LE(s.emptyLooks, worked / 0.01 + 1) << "over " << worked << " s";
 }
 
 TEST(SortDefaultList, TheSampleListBecomesTheFileWithoutABackup) {

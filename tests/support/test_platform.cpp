@@ -181,6 +181,7 @@ TestPlatform::TestPlatform() : files_(dir_.path()) {}
 
 void TestPlatform::idle() {
     ++idles;
+    files_.forgetNames();
     lastWakeDeadline = takeWakeDeadline();
     console_.present();
     clock_.advance(step);

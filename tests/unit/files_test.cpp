@@ -140,6 +140,72 @@ TEST_F(FilesTest, NamesAreFoundIgnoringCaseExactFirst) {
     EXPECT_THROW(files.openLines("missing.lst"), Failure);
 }
 
+// One reading of the directory serves the lookups until the names are forgotten: every
+// name the program itself creates or removes in between must still be found as it is. In a
+// directory crowded with other files a name's letter cases are asked for instead of reading
+// it: the answers are the same.
+class FileLookups : public FilesTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < GetParam(); ++i) {
+            int fd = ::open((dir.path() + "/photo" + std::to_string(100000 + i) + ".jpg").c_str(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(OtherFiles, FileLookups, ::testing::Values(0, 8000),
+                         [](const auto& info) { return info.param == 0 ? "clean" : "crowded"; });
+
+TEST_P(FileLookups, SeeTheFilesTheProgramMakesAndRemoves) {
+    dir.write("Friends.lst", "f");
+    dir.write("A.LST", "upper");
+    dir.write("a.lst", "lower");
+    EXPECT_EQ(files.find("FRIENDS.LST"), "Friends.lst");  // the directory is read here
+    EXPECT_EQ(files.find("NEW.LST"), std::nullopt);
+
+    files.replace("NEW.LST", "n");
+    EXPECT_EQ(files.find("new.lst"), "NEW.LST") << "made by replace";
+    files.append("Calls.LOG", "c");
+    EXPECT_EQ(files.find("CALLS.log"), "Calls.LOG") << "made by append";
+    files.copy("friends.LST", "FRIENDS.OLD");
+    EXPECT_EQ(files.find("friends.old"), "FRIENDS.OLD") << "made by copy";
+    files.replace("friends.old", "again");
+    EXPECT_EQ(dir.read("FRIENDS.OLD"), "again") << "written back under the name found";
+
+    files.remove("FRIENDS.LST");
+    EXPECT_FALSE(dir.exists("Friends.lst"));
+    EXPECT_EQ(files.find("friends.lst"), std::nullopt) << "removed";
+    EXPECT_FALSE(files.exists("Friends.lst"));
+    files.replace("FRIENDS.LST", "new");
+    EXPECT_EQ(files.find("friends.lst"), "FRIENDS.LST") << "made again under the name as formed";
+
+    EXPECT_EQ(files.find("A.lst"), "A.LST") << "the first in byte order";
+    files.remove("A.LST");
+    EXPECT_EQ(files.find("A.lst"), "a.lst") << "the other case is left";
+    files.remove("A.lst");
+    EXPECT_EQ(files.find("A.lst"), std::nullopt);
+    EXPECT_FALSE(dir.exists("a.lst"));
+}
+
+// What other programs do is seen once the names are forgotten (the platform does so each
+// time the program waits); a name they removed is never handed out even before.
+TEST_P(FileLookups, SeeOtherProgramsFilesOnceTheNamesAreForgotten) {
+    dir.write("Gone.lst", "g");
+    EXPECT_EQ(files.find("NEW.LST"), std::nullopt);
+    EXPECT_EQ(files.find("gone.LST"), "Gone.lst");
+    dir.write("new.lst", "made elsewhere");
+    ASSERT_EQ(::unlink((dir.path() + "/Gone.lst").c_str()), 0);
+    EXPECT_EQ(files.find("gone.LST"), std::nullopt);
+    files.forgetNames();
+    EXPECT_EQ(files.find("NEW.LST"), "new.lst");
+    std::string line;
+    EXPECT_TRUE(files.openLines("NEW.LST")->next(line));
+    EXPECT_EQ(line, "made elsewhere");
+}
+
 TEST_F(FilesTest, OnlyPlainFilesAreRead) {
     ASSERT_EQ(::mkfifo((dir.path() + "/pipe.lst").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (dir.path() + "/zero.lst").c_str()), 0);

@@ -146,6 +146,7 @@ timespec* RealPlatform::sleepFor(timespec& span) {
 }
 
 void RealPlatform::idle() {
+    files_.forgetNames();  // while the program waits, other programs may change the directory
     endIfAsked();
     followJobControl();
     console_.present();
