@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vp {
@@ -24,7 +25,9 @@ double RealClock::monotonicSeconds() const {
 
 timespec* sleepSpan(double deadline, double now, timespec& span) {
     if (std::isinf(deadline)) return nullptr;
-    long ms = static_cast<long>(std::ceil(std::max(0.0, deadline - now) * 1000));
+    double seconds = std::max(0.0, deadline - now);
+    auto ms = static_cast<long>(
+        std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)).count());
     span.tv_sec = ms / 1000;
     span.tv_nsec = ms % 1000 * 1000000L;
     return &span;
