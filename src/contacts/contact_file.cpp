@@ -75,7 +75,14 @@ ContactFileRead readContacts(std::string_view bytes, TextDecoding& decoding, con
     read.format = formatOf(bytes, header);
     if (read.format == ContactFormat::vcard) readVcards(bytes, *values, take);
     if (read.format == ContactFormat::csv) readCsvContacts(bytes, take);
-    if (read.format == ContactFormat::unknownColumns) read.columns = std::move(header);
+    // The columns are named as the file's text reads (malformed UTF-8 as Windows-1252), not
+    // as its raw bytes.
+    if (read.format == ContactFormat::unknownColumns) {
+        for (std::string& column : header) {
+            std::string text = values->utf8(std::move(column));
+            read.columns.push_back(validUtf8(text) ? std::move(text) : utf8FromWindows1252(text));
+        }
+    }
     return read;
 }
 

@@ -108,6 +108,14 @@ void takeLetters(std::string_view text, size_t& i, bool afterDigit, std::string&
     }
 }
 
+// Whether an extension word and its digits follow at `i`, after blanks.
+bool extensionFollows(std::string_view text, size_t i) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t end = i;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    return end > i && extensionWord(lowerAscii(text.substr(i, end - i))) && digitFollows(text, end);
+}
+
 // The characters of a written number the list keeps, as the entry form would take them.
 std::string cleaned(std::string_view text) {
     std::string out;
@@ -124,7 +132,8 @@ std::string cleaned(std::string_view text) {
         } else if (otherDash(text, i)) {
             out += '-';
         } else if (c == ',' || c == ';') {
-            if (digit) out += c == ',' ? '~' : '|';
+            // Before an extension word (";ext=22", ", ext. 22") the word's own pause is the one.
+            if (digit && !extensionFollows(text, i + 1)) out += c == ',' ? '~' : '|';
         } else if (isLetter(c)) {
             takeLetters(text, i, digit, out);
         }

@@ -108,7 +108,7 @@ TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
     EXPECT_EQ(usage.err, "vp: option '--import' needs a file; try 'vp --help'\n");
 }
 
-// `khard export | vp --import -`, and a file named from where vp was started with --dir.
+// `khard show --format vcard NAME | vp --import -`, and a file named from where vp was started with --dir.
 TEST_F(ContactsEndToEnd, StandardInputAndAFileFromTheStartingDirectory) {
     dir.write("cards.vcf", "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nTEL;TYPE=cell:tel:+1-555-0101\nEND:VCARD\n");
     Outcome piped = run({VP_BINARY, "--import", "-", "work"}, dir, dir.path() + "/cards.vcf");

@@ -114,16 +114,20 @@ TEST(ProblemEndE2e, LeavesTheScreenInViewAndTheTerminalNormal) {
     EXPECT_TRUE(shown) << term.dump();
 }
 
-// An unknown terminal type is said plainly, with the terminal left as it was.
+// An unknown terminal type, or one that cannot place the cursor (Emacs' shell says "dumb"),
+// is said plainly, with the terminal left as it was.
 TEST(UnknownTerminalE2e, SaysWhichTypeAndEnds) {
-    test::TempDir dir;
-    prepareWorkDir(dir.path(), VP_TITLE_DAT);
-    PtyTerminal term;
-    std::optional<int> status = runToEnd(term, dir, {{"TERM", "no-such-terminal"}});
-    ASSERT_TRUE(status) << term.error() << term.dump();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
-    EXPECT_EQ(term.rowUtf8(1).find("vp: cannot use the terminal type \"no-such-terminal\""), 0u) << term.dump();
-    EXPECT_FALSE(term.altScreen()) << term.dump();
+    for (std::string type : {"no-such-terminal", "dumb"}) {
+        SCOPED_TRACE(type);
+        test::TempDir dir;
+        prepareWorkDir(dir.path(), VP_TITLE_DAT);
+        PtyTerminal term;
+        std::optional<int> status = runToEnd(term, dir, {{"TERM", type}});
+        ASSERT_TRUE(status) << term.error() << term.dump();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << term.dump();
+        EXPECT_EQ(term.rowUtf8(1).find("vp: cannot use the terminal type \"" + type + "\""), 0u) << term.dump();
+        expectTerminalNormal(term);
+    }
 }
 
 }  // namespace

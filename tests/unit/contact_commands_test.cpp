@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vp: in.txt: no column holds a name or a number (columns: Colour, Size, Weight)\n"},
         Problem{"many such columns", "a,b,c,d,e,f,g,h,i,j\n", "", kExitBadData,
                 "(columns: a, b, c, d, e, f, g, h, ...)\n"},
+        Problem{"such a header in Windows-1252", "Stra\xDF" "e,Gr\xF6\xDF" "e\nx,y\n", "", kExitBadData,
+                "(columns: Stra\u00DFe, Gr\u00F6\u00DFe)\n"},
         Problem{"text around no card", "From: x\n\nno cards here\n", "", kExitBadData, "neither a vCard file"},
         Problem{"only sip: and e-mail addresses", "BEGIN:VCARD\nFN:A\nTEL:sip:a@example.org\nEND:VCARD\n", entries(1),
                 kExitBadData, "none of its 1 contacts has a telephone number"}),

@@ -122,6 +122,12 @@ void TerminalConsole::startLibrary() {
     if (fit.lines != size.lines) lines.emplace("LINES", fit.lines);
     if (fit.columns > 0) columns.emplace("COLUMNS", 1);
     screen_ = newterm(nullptr, stdout, stdin);
+    // A type that cannot place the cursor ("dumb", as Emacs' shell sets it) draws no screen.
+    if (screen_ != nullptr && term::rawCapability("cup").empty()) {
+        endwin();  // the modes the library set up are the shell's again
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
     if (screen_ == nullptr) {
         const char* name = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
