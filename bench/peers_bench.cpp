@@ -3,7 +3,8 @@
 // a menu, and abook showing it as an address book. For each program: the bytes of its
 // first frame (everything it wrote until it fell quiet for 300 ms) and its peak resident
 // memory (VmHWM) once it has shown the first frame and been paged through to the end.
-// Medians over the iterations, and vp's figures as a share of each peer's.
+// Medians over the iterations, and vp's figures as a share of each peer's. Another build of
+// vp named in VP_BASELINE_BINARY is measured in turn as a peer too ("baseline").
 //
 //   apt-get install dialog abook      # the peers; without them only vp is measured
 //   build/bench/peers_bench
@@ -88,6 +89,10 @@ std::vector<Peer> programs(const std::vector<Person>& people) {
     all.push_back({"vp", vp::bench::vpBinary(), [](const std::string& dir) {
                        return vp::e2e::LaunchOptions{vp::bench::vpBinary(), {}, dir, {}};
                    }});
+    if (const std::string before = vp::bench::baselineBinary(); !before.empty())
+        all.push_back({"baseline", before, [before](const std::string& dir) {
+                           return vp::e2e::LaunchOptions{before, {}, dir, {}};
+                       }});
     std::vector<std::string> menu = {"--menu", "Telephone list", "0", "0", "0"};
     for (const Person& p : people) {
         menu.push_back(p.name);

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <new>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,27 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace {
 
+// Standard output or error as a stream, over its stdio stream. The commands make theirs
+// when they run: the standard streams of <iostream> would be set up at every start, the
+// dialer's too, and their locale with them.
+class StdioBuffer : public std::streambuf {
+public:
+    explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<size_t>(n), file_));
+    }
+    int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+
+private:
+    std::FILE* file_;
+};
+
 // The commands that need no terminal; the list name follows the dialer's own rules.
 int runCommand(const vp::MainOptions& options) {
     // The file to import is the user's, named from where vp was started, also with --dir.
@@ -51,13 +73,15 @@ int runCommand(const vp::MainOptions& options) {
     const std::string list = vp::parseCommandLine(options.commandTail).listName;
     vp::LogQuery query{list, options.format, options.since, options.until, options.by, options.rate};
     request.listName = list;
+    StdioBuffer outBuffer(stdout), errBuffer(stderr);
+    std::ostream out(&outBuffer), err(&errBuffer);
     try {
         switch (options.mode) {
-            case vp::RunMode::importContacts: return vp::importContacts(files, request, std::cout, std::cerr);
-            case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, std::cout, std::cerr);
-            case vp::RunMode::printList: return vp::printList(files, list, options.format, std::cout, std::cerr);
-            case vp::RunMode::printLog: return vp::printLog(files, query, std::cout, std::cerr);
-            case vp::RunMode::printReport: return vp::printReport(files, query, std::cout, std::cerr);
+            case vp::RunMode::importContacts: return vp::importContacts(files, request, out, err);
+            case vp::RunMode::exportContacts: return vp::exportContacts(files, list, options.format, out, err);
+            case vp::RunMode::printList: return vp::printList(files, list, options.format, out, err);
+            case vp::RunMode::printLog: return vp::printLog(files, query, out, err);
+            case vp::RunMode::printReport: return vp::printReport(files, query, out, err);
             default: return -1;
         }
     } catch (const std::bad_alloc&) {

@@ -39,6 +39,6 @@ struct MainOptions {
 MainOptions parseMainOptions(const std::vector<std::string>& args);
 
 std::string usageText();
-std::string versionText();  // "vp (Vantaphone) X.Y.Z"
+std::string versionText();  // "vp (Vantaphone) X.Y.Z", then the copyright and licence lines
 
 }  // namespace vp

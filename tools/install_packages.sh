@@ -4,7 +4,8 @@
 #   build    vp and fakemodem alone (make run)
 #   test     also the tests and benchmarks (make test)
 #   package  also the Debian package tools (make package)
-#   ci       everything .ci/run uses, the second compiler too
+#   ci       everything .ci/run uses: the second compiler, the packaging checks and
+#            debhelper for dpkg-buildpackage
 # As root with apt-get it installs what is missing; otherwise it prints the one command
 # that would and fails, so the make target stops there.
 set -euo pipefail
@@ -25,10 +26,13 @@ iaxmodem         test
 abook            test
 time             test
 desktop-file-utils test
+appstream        test
 zsh              test
 dpkg-dev         package
 file             package
 clang            ci
+lintian          ci
+debhelper        ci
 "
 
 purpose=${1:-build}

@@ -1,70 +1,106 @@
-// Writes title.dat: the banner of screen rows 2-7 as 480 (character, attribute) pairs.
+// Makes title.dat from its picture (data/title.txt): the banner of screen rows 2-7 as 480
+// (character, attribute) pairs. Usage: make_title PICTURE OUTPUT.
+//
+// The picture holds "cell LETTER CHARACTER ATTRIBUTE" lines, then six rows of 80 letters,
+// each between bars; lines starting with "#" are comments.
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 6, kCols = 80;
-constexpr unsigned char kShade = 176, kBlock = 219;
-constexpr unsigned char kBackdrop = 127;  // bright white on grey, as behind every screen
-constexpr unsigned char kLetter = 0x71;   // blue on grey
-constexpr unsigned char kShadow = 0x78;   // dark grey shade on grey
 
-struct Glyph {
-    char letter;
-    const char* rows[5];
+struct Picture {
+    std::map<char, std::pair<int, int>> cells;  // letter -> (character, attribute)
+    std::vector<std::string> rows;
 };
 
-constexpr Glyph kFont[] = {
-    {'V', {"#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'A', {".###.", "#...#", "#####", "#...#", "#...#"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#"}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#.."}},
-    {'P', {"####.", "#...#", "####.", "#....", "#...."}},
-    {'H', {"#...#", "#...#", "#####", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", ".###."}},
-    {'E', {"#####", "#....", "####.", "#....", "#####"}},
+// A problem with the picture, named by its line as compilers do.
+struct Fault {
+    int line;
+    std::string what;
 };
 
-const Glyph& glyph(char c) {
-    for (const Glyph& g : kFont)
-        if (g.letter == c) return g;
-    return kFont[0];
+bool inByte(int v) { return v >= 0 && v <= 255; }
+
+void readCell(const std::string& text, int line, Picture& p) {
+    std::istringstream in(text.substr(4));
+    std::string letter;
+    int character = -1, attribute = -1;
+    in >> letter >> character >> attribute;
+    if (letter.size() != 1 || letter == "|" || !inByte(character) || !inByte(attribute))
+        throw Fault{line, "a cell line is \"cell LETTER CHARACTER ATTRIBUTE\", the numbers 0 to 255"};
+    if (!p.cells.emplace(letter[0], std::make_pair(character, attribute)).second)
+        throw Fault{line, "the letter '" + letter + "' is given twice"};
+}
+
+void readRow(const std::string& text, int line, Picture& p) {
+    if (text.size() < 2 || text.back() != '|') throw Fault{line, "a row ends with a bar"};
+    std::string row = text.substr(1, text.size() - 2);
+    if (static_cast<int>(row.size()) != kCols)
+        throw Fault{line, "a row has " + std::to_string(row.size()) + " cells, not " + std::to_string(kCols)};
+    for (char c : row)
+        if (!p.cells.count(c)) throw Fault{line, std::string("the letter '") + c + "' has no cell line"};
+    if (static_cast<int>(p.rows.size()) == kRows) throw Fault{line, "more than " + std::to_string(kRows) + " rows"};
+    p.rows.push_back(row);
+}
+
+Picture readPicture(std::istream& in) {
+    Picture p;
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (text.empty() || text[0] == '#') continue;
+        if (text.rfind("cell ", 0) == 0) readCell(text, line, p);
+        else if (text[0] == '|') readRow(text, line, p);
+        else throw Fault{line, "neither a comment, a cell line nor a row"};
+    }
+    if (static_cast<int>(p.rows.size()) != kRows)
+        throw Fault{line, std::to_string(p.rows.size()) + " rows, not " + std::to_string(kRows)};
+    return p;
+}
+
+std::string cellBytes(const Picture& p) {
+    std::string out;
+    for (const std::string& row : p.rows)
+        for (char c : row) {
+            out += static_cast<char>(p.cells.at(c).first);
+            out += static_cast<char>(p.cells.at(c).second);
+        }
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_title OUTPUT\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_title PICTURE OUTPUT\n");
         return 2;
     }
-    const std::string word = "VANTAPHONE";
-    const int glyphWidth = 5, gap = 2;
-    const int width = static_cast<int>(word.size()) * (glyphWidth + gap) - gap;
-    const int left = (kCols - width) / 2;
-
-    std::vector<bool> ink(kRows * kCols, false);
-    for (size_t i = 0; i < word.size(); ++i)
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < glyphWidth; ++c)
-                if (glyph(word[i]).rows[r][c] == '#') ink[(r + 1) * kCols + left + static_cast<int>(i) * (glyphWidth + gap) + c] = true;
-
-    std::vector<unsigned char> out;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) {
-            bool on = ink[r * kCols + c];
-            // A shadow falls one cell right and one row down of the letters.
-            bool shadow = !on && r > 0 && c > 0 && ink[(r - 1) * kCols + c - 1];
-            out.push_back(on ? kBlock : kShade);
-            out.push_back(on ? kLetter : shadow ? kShadow : kBackdrop);
-        }
-
-    FILE* f = std::fopen(argv[1], "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
+    std::ifstream in(argv[1]);
+    if (!in) {
         std::perror(argv[1]);
+        return 1;
+    }
+    std::string bytes;
+    try {
+        bytes = cellBytes(readPicture(in));
+    } catch (const Fault& f) {
+        std::fprintf(stderr, "%s:%d: %s\n", argv[1], f.line, f.what.c_str());
+        return 1;
+    }
+    FILE* f = std::fopen(argv[2], "wb");
+    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        std::perror(argv[2]);
+        std::remove(argv[2]);
         return 1;
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "dialer/call_outcomes.h"
 
-#include <cmath>
+#include <chrono>
 #include <string>
 
 #include "dialer/clock_line.h"
@@ -107,7 +107,8 @@ Point modemAnswered(CallScreen p, std::string_view reply) {
 }  // namespace
 
 Countdown countdownAt(double left) {
-    long shown = static_cast<long>(std::ceil(left));
+    // Whole seconds rounded up, by the clock library: the program needs no maths library.
+    long shown = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(std::chrono::duration<double>(left)).count());
     if (shown < 1) shown = 1;
     return {shown, left - static_cast<double>(shown - 1)};
 }

@@ -52,7 +52,7 @@ bool LineReader::fill() {
         erased_ += pos_;
         pos_ = 0;
     }
-    char chunk[65536];
+    char chunk[8192];  // a list file is a few of these; a larger one would only fill the stack
     for (;;) {
         ssize_t n = ::read(fd_, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;

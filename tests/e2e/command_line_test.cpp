@@ -91,6 +91,7 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         std::string errHas;    // what the one line on standard error holds; empty: no output
     };
     const std::string version = "vp (Vantaphone) " VP_VERSION "\n";
+    const std::string versionEnd = "There is NO WARRANTY, to the extent permitted by law.\n";
     const Case cases[] = {
         {{"--help"}, 0, "Usage: vp [OPTION]... [--] [LIST] [/H]\n", ""},
         {{"-h"}, 0, "Usage: vp [OPTION]... [--] [LIST] [/H]\n", ""},
@@ -113,8 +114,13 @@ TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
         Outcome got = runWithoutTerminal(c.args, dir.path());
         EXPECT_EQ(got.status, c.status) << shown << "\n" << got.err;
         EXPECT_EQ(got.out.substr(0, c.outStart.size()), c.outStart) << shown;
-        if (c.outStart.empty() || c.outStart == version) {
-            EXPECT_EQ(got.out, c.outStart) << shown;  // nothing more than that
+        if (c.outStart.empty()) {
+            EXPECT_EQ(got.out, "") << shown;
+        }
+        if (c.outStart == version) {  // the copyright and licence lines, then nothing more
+            ASSERT_GE(got.out.size(), versionEnd.size()) << shown;
+            EXPECT_NE(got.out.find("\nCopyright (C) "), std::string::npos) << got.out;
+            EXPECT_EQ(got.out.substr(got.out.size() - versionEnd.size()), versionEnd) << got.out;
         }
         if (c.errHas.empty()) {
             EXPECT_EQ(got.err, "") << shown;

@@ -159,9 +159,10 @@ bool PtyTerminal::start(const LaunchOptions& options) {
         error_ = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
+    auto reported = [](int asked, int own) { return static_cast<unsigned short>(asked < 0 ? 0 : asked ? asked : own); };
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.reportedRows ? options.reportedRows : height_);
-    size.ws_col = static_cast<unsigned short>(options.reportedColumns ? options.reportedColumns : width_);
+    size.ws_row = reported(options.reportedRows, height_);
+    size.ws_col = reported(options.reportedColumns, width_);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         error_ = std::string("forkpty: ") + std::strerror(errno);

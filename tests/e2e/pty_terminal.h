@@ -48,7 +48,8 @@ struct LaunchOptions {
     std::string workDir = ".";
     std::vector<std::pair<std::string, std::string>> env;  // added to or replacing the defaults
     // The size the pseudo-terminal reports, when it is to differ from the emulator's (sizes
-    // no emulator could hold); the emulator's own size otherwise.
+    // no emulator could hold); the emulator's own size otherwise. A negative one reports
+    // none (0), as a serial line does.
     int reportedRows = 0, reportedColumns = 0;
 };
 

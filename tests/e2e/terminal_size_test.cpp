@@ -210,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HugeE2e,
                                            HugeSize{"Square40000Resized", 40000, 40000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A serial line gives no size: its terminal's description does (a vt220 has 24 rows of 80),
+// and the main screen shows in the 24-row view.
+TEST(UnsizedE2e, ALineWithoutASizeHasItsDescriptionsSize) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    PtyTerminal term{24, 80};
+    LaunchOptions launch{VP_BINARY, {}, dir.path(), {{"TERM", "vt220"}}};
+    launch.reportedRows = launch.reportedColumns = -1;
+    ASSERT_TRUE(term.start(launch)) << term.error();
+    EXPECT_TRUE(term.waitUntil([&] { return term.text(11, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
+}
+
 // A LINES or COLUMNS beyond what the library can hold is named: it is the user's setting.
 TEST(SizeSettingE2e, ASizeSettingTooLargeIsNamed) {
     for (const char* name : {"LINES", "COLUMNS"}) {

@@ -224,26 +224,38 @@ TEST(MainOptions, ReportValues) {
 
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir DIR", "-d,", "--help", "-h,", "--modem DEVICE", "-m,", "--version", "--import FILE", "--charset NAME", "--export", "--format", "--",
-                             "--dial WHAT", "--list", "--log", "--report", "--since DATE", "--until DATE", "--by", "--rate",
+    // Values in the "=" form, as --name=VALUE is accepted as well as --name VALUE.
+    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--modem=DEVICE", "-m,", "--version",
+                             "--import=FILE", "--charset=NAME", "--export", "--format=WORD", "vcard", "csv", "--", "--dial=WHAT",
+                             "--list", "--log", "--report", "--since=DATE", "--until=DATE", "--by=WORD", "--rate=AMOUNT",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+    // Where to report problems, last, as GNU programs end their help.
+    const std::string last = "\nReport problems to <" VP_REPORT_ADDRESS ">.\n";
+    ASSERT_GE(usage.size(), last.size());
+    EXPECT_EQ(usage.substr(usage.size() - last.size()), last);
 }
 
-TEST(MainOptions, VersionLine) {
+TEST(MainOptions, VersionAsGnuProgramsPrintIt) {
     const std::string v = versionText();
     ASSERT_EQ(v.rfind("vp (Vantaphone) ", 0), 0u) << v;
-    const std::string number = v.substr(16);
+    const std::string number = v.substr(16, v.find('\n') - 16);
     int dots = 0;
     for (char ch : number) {
         if (ch == '.') ++dots;
         else EXPECT_TRUE(ch >= '0' && ch <= '9') << v;
     }
     EXPECT_EQ(dots, 2) << v;
+    // The lines after the first, with the holder and the licence of LICENSE.
+    EXPECT_EQ(v.substr(v.find('\n')),
+              "\nCopyright (C) 2026 Vantaphone developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.");
 }
 
 }  // namespace

@@ -124,6 +124,29 @@ TEST(TerminalColours, SgrForTheScreenLeftBehind) {
     EXPECT_EQ(sgrFor(0x70, ColourDepth::none), "\033[0;7m");
 }
 
+// A change of attribute sends only what differs; a mode turned off needs the reset, and
+// the whole look after it. Attributes of one look send nothing.
+TEST(TerminalColours, AttributeChangesSendOnlyWhatDiffers) {
+    using D = ColourDepth;
+    const struct {
+        std::uint8_t from, to;
+        ColourDepth depth;
+        const char* sgr;
+    } cases[] = {
+        {0x7F, 0x71, D::sixteen, "\033[34m"},       {0x1F, 0x7F, D::sixteen, "\033[47m"},
+        {0x17, 0x7E, D::sixteen, "\033[93;47m"},    {0x1F, 0x1F, D::sixteen, ""},
+        {0x1F, 0x9F, D::sixteen, "\033[5m"},        {0x9F, 0x1F, D::sixteen, "\033[0;97;44m"},
+        {0x17, 0x1F, D::eight, "\033[1m"},          {0x1F, 0x17, D::eight, "\033[0;37;44m"},
+        {0x1F, 0x4F, D::eight, "\033[41m"},         {0x17, 0x47, D::none, ""},
+        {0x07, 0x70, D::none, "\033[7m"},           {0x70, 0x0F, D::none, "\033[0;1m"},
+    };
+    for (const auto& c : cases) {
+        Look from = lookFor(c.from, c.depth);
+        EXPECT_EQ(sgrChange(&from, lookFor(c.to, c.depth), c.depth), c.sgr) << std::hex << int(c.from) << " to "
+                                                                             << int(c.to);
+    }
+}
+
 TEST(TerminalGlyphs, AsciiStandInsArePrintable) {
     for (int ch = 0; ch < 256; ++ch) {
         char a = asciiFor(static_cast<std::uint8_t>(ch));

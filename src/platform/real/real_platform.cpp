@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -139,7 +140,8 @@ timespec* RealPlatform::sleepFor(timespec& span) {
     if (!ending_ && console_.inputWaiting()) deadline = 0;
     if (std::isinf(deadline)) return nullptr;
     double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
-    long ms = static_cast<long>(std::ceil(seconds * 1000));
+    auto ms = static_cast<long>(
+        std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)).count());
     span.tv_sec = ms / 1000;
     span.tv_nsec = ms % 1000 * 1000000L;
     return &span;

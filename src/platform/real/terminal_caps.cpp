@@ -33,6 +33,22 @@ std::string paddedText(const std::string& expanded) {
 
 std::string padded(const char* name) { return paddedText(rawCapability(name)); }
 
+namespace {
+
+// `rep` as most terminals describe it: the character, then a sequence that does not depend
+// on it. Only that form can repeat a character written as several bytes.
+std::string repeatsAfterTheCharacter(const std::string& rep) {
+    if (rep.empty()) return {};
+    std::string x = tiparm(rep.c_str(), 'x', 5), y = tiparm(rep.c_str(), 'y', 5);
+    bool charFirst = x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) &&
+                     x.find('x', 1) == std::string::npos;
+    return charFirst ? rep : std::string();
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+}  // namespace
+
 void Capabilities::load() {
     cup = rawCapability("cup");
     cursorStyle = rawCapability("Ss");
@@ -46,6 +62,22 @@ void Capabilities::load() {
     cursorStyleReset = padded("Se");
     rmkx = padded("rmkx");
     rmcup = padded("rmcup");
+    hpa = rawCapability("hpa");
+    cuf = rawCapability("cuf");
+    cr = padded("cr");
+    cud1 = padded("cud1");
+    ech = rawCapability("ech");
+    el = padded("el");
+    rep = repeatsAfterTheCharacter(rawCapability("rep"));
+    autoMargin = flag("am");
+    wrapPending = flag("xenl");
+    backColourErase = flag("bce");
+    lineSet = {};
+    std::string pairs = rawCapability("acsc");
+    for (size_t i = 0; !smacs.empty() && i + 1 < pairs.size(); i += 2) {
+        auto letter = static_cast<unsigned char>(pairs[i]);
+        if (letter < lineSet.size()) lineSet[letter] = pairs[i + 1];
+    }
     // Terminals that do not know the mode ignore it, as they do any private mode.
     pasteOn = padded("BE");
     pasteOff = padded("BD");
@@ -57,6 +89,23 @@ void Capabilities::load() {
 
 std::string Capabilities::moveTo(int line, int column) const {
     return paddedText(tiparm(cup.c_str(), line, column));
+}
+
+std::string Capabilities::toColumn(int column) const {
+    return hpa.empty() ? std::string() : paddedText(tiparm(hpa.c_str(), column));
+}
+
+std::string Capabilities::forward(int cells) const {
+    return cuf.empty() ? std::string() : paddedText(tiparm(cuf.c_str(), cells));
+}
+
+std::string Capabilities::erase(int cells) const {
+    return ech.empty() ? std::string() : paddedText(tiparm(ech.c_str(), cells));
+}
+
+std::string Capabilities::repeatTail(int count) const {
+    if (rep.empty()) return {};
+    return paddedText(tiparm(rep.c_str(), 'x', count)).substr(1);
 }
 
 std::string Capabilities::cursorShape(int style) const {

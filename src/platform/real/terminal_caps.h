@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 // Capability strings of the terminal in use, written as the terminal library prescribes:
@@ -19,10 +20,26 @@ struct Capabilities {
     std::string cursorStyle;  // "Ss", raw
     std::string sgr0, clear, smacs, rmacs, civis, cnorm, cvvis, cursorStyleReset, rmkx, rmcup;
     std::string pasteOn, pasteOff;  // bracketed paste; the usual xterm forms where not described
+    // For shorter updates, each empty where the terminal lacks it: moves (hpa, cuf raw),
+    // the start of the line and the line below it, erases (ech raw, el), and `rep` where it
+    // writes the character first, so a character of several bytes can stand in its place.
+    std::string hpa, cuf, cr, cud1, ech, el, rep;
+    bool autoMargin = false;      // am: writing the last column moves on
+    bool wrapPending = false;     // xenl: ...only once the next character comes
+    bool backColourErase = false; // bce: erased cells take the current background
+    // The terminal's own character for each letter of the VT100 line set, 0 where it has
+    // none: its description's pairs (the library's own table marks every letter as drawn).
+    std::array<char, 128> lineSet{};
 
     void load();
     std::string moveTo(int line, int column) const;  // cup expanded, padding processed
     std::string cursorShape(int style) const;       // Ss expanded, padding processed
+    // Expanded with padding processed; empty where the terminal lacks the capability.
+    std::string toColumn(int column) const;
+    std::string forward(int cells) const;
+    std::string erase(int cells) const;
+    // What follows a character to make `count` of it in all.
+    std::string repeatTail(int count) const;
 };
 
 }  // namespace vp::term

@@ -93,20 +93,24 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     caps_.load();
     setUpColours();
-    setUpLineSet();
     setUpKeys();
+    writer_.setUp(caps_, depth_, utf8_);
     curs_set(0);
     cursorVisibility_ = 0;
-    lowerRightSafe_ = !tigetflag("am") || tigetflag("xenl") > 0;
     refresh();  // the library's own start: alternate screen, keypad mode, a cleared screen
-    fitToTerminal();
+    libraryCleared_ = true;
+    fitToTerminal(false);  // the first frame is the program's first screen, not a blank one
     setUpMouse();
     terminalModes(true);
     signals::armCrashRestore(restoreString());
 }
 
-// A terminal larger than the library can hold (or than is worth its memory) is taken as
-// the largest it holds; a LINES or COLUMNS set beyond its limit is the user's to mend.
+// A terminal larger than the library can hold is taken as the largest it holds; a LINES or
+// COLUMNS set beyond its limit is the user's to mend. The library is told of a terminal one
+// column wide: the program draws its own updates, and the library's three copies of the
+// screen (some 80 bytes a cell) would hold nothing anyone reads. It keeps the true number of
+// lines, which its scroll region and its leaving for the shell follow. A terminal that gives
+// no size (a serial line) has the one the library takes from its description.
 void TerminalConsole::startLibrary() {
     for (const char* name : {"LINES", "COLUMNS"})
         if (sizeSetting(name) > term::kLibraryLimit)
@@ -116,13 +120,14 @@ void TerminalConsole::startLibrary() {
     term::Size fit = term::clampedSize(size);
     std::optional<SettingForStart> lines, columns;
     if (fit.lines != size.lines) lines.emplace("LINES", fit.lines);
-    if (fit.columns != size.columns) columns.emplace("COLUMNS", fit.columns);
+    if (fit.columns > 0) columns.emplace("COLUMNS", 1);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         const char* name = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use the terminal type \"") + (name ? name : "") +
                                  "\"; set TERM to your terminal's type");
     }
+    size_ = {LINES, fit.columns > 0 ? fit.columns : COLS};
 }
 
 void TerminalConsole::setUpColours() {
@@ -142,17 +147,6 @@ void TerminalConsole::setUpColours() {
     }
 }
 
-// Which letters of the VT100 line set this terminal draws, and with what byte: its
-// description's pairs (the library's own table marks every letter as drawn).
-void TerminalConsole::setUpLineSet() {
-    std::string pairs = term::rawCapability("acsc");
-    if (caps_.smacs.empty()) return;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        auto letter = static_cast<unsigned char>(pairs[i]);
-        if (letter < lineSet_.size()) lineSet_[letter] = pairs[i + 1];
-    }
-}
-
 // The modes the program keeps while it has the terminal: drag reports (ncurses never asks
 // for them itself) and bracketed paste.
 void TerminalConsole::terminalModes(bool on) {
@@ -164,8 +158,7 @@ void TerminalConsole::terminalModes(bool on) {
 
 // After the terminal showed something else: nothing of what it holds is known.
 void TerminalConsole::forgetTerminalState() {
-    attrKnown_ = false;
-    altCharset_ = true;  // so the next drawing switches the line set off for certain
+    writer_.forget();
     cursorVisibility_ = -1;
     drawnValid_ = false;
 }
@@ -174,7 +167,7 @@ void TerminalConsole::forgetTerminalState() {
 // (it believes the terminal still has the plain ones it left).
 void TerminalConsole::resetCursorShape() {
     std::string out = caps_.sgr0;
-    if (altCharset_) out += caps_.rmacs;
+    if (writer_.lineSetMayBeOn()) out += caps_.rmacs;
     if (!caps_.cursorStyleReset.empty() && cursorVisibility_ != 0) out += caps_.cursorStyleReset;
     writeAll(out);
     forgetTerminalState();
@@ -185,23 +178,22 @@ std::string TerminalConsole::restoreString() const {
            caps_.rmkx + caps_.rmcup;
 }
 
-void TerminalConsole::fitToTerminal() {
-    tooSmall_ = LINES < kScreenRows - 1 || COLS < columns;
+void TerminalConsole::fitToTerminal(bool drawNow) {
+    tooSmall_ = size_.lines < kScreenRows - 1 || size_.columns < columns;
     drawnValid_ = false;
+    writer_.setSize(size_.lines, size_.columns);
     if (tooSmall_) {
         view_ = term::View{};
         view_.tooSmall = true;
-        erase();
-        clearok(curscr, TRUE);
-        mvaddnstr(0, 0, kEnlarge, COLS);
-        curs_set(0);
-        cursorVisibility_ = 0;
-        refresh();
-        erase();
-        attrKnown_ = false;
+        libraryCleared_ = false;
+        writer_.clearScreen();
+        writer_.append(std::string_view(kEnlarge).substr(0, static_cast<size_t>(std::max(size_.columns, 0))));
+        showCursor(0);
+        writer_.forget();
+        writeAll(writer_.take());
     } else {
         markChanged();
-        present();
+        if (drawNow) present();
     }
     // Reading a key would otherwise let the library repaint its own (empty) window over ours.
     untouchwin(stdscr);
@@ -210,8 +202,10 @@ void TerminalConsole::fitToTerminal() {
 void TerminalConsole::followTerminalSize() {
     if (!open_ || suspended_) return;
     term::Size size = term::clampedSize(sizeNow());
-    if (size.lines > 0 && size.columns > 0 && (size.lines != LINES || size.columns != COLS))
-        resizeterm(size.lines, size.columns);
+    if (size.lines > 0 && size.columns > 0) {
+        if (size.lines != size_.lines) resizeterm(size.lines, 1);
+        size_ = size;
+    }
     fitToTerminal();
 }
 
@@ -219,54 +213,15 @@ void TerminalConsole::followTerminalSize() {
 void TerminalConsole::showView() {
     CursorRecord cur = saveCursor();
     int cursorRow = cursorVisible() ? cur.row : 0;
-    term::View v = term::viewFor(LINES, COLS, focusTop(), focusBottom(), cursorRow);
+    term::View v = term::viewFor(size_.lines, size_.columns, focusTop(), focusBottom(), cursorRow);
     if (drawnValid_ && v == view_) return;
     view_ = v;
-    setAltCharset(false);
-    out_ += caps_.sgr0 + caps_.clear;
-    attrKnown_ = false;
+    if (libraryCleared_)
+        writer_.forget();  // where the library left its cursor and attributes is its own affair
+    else
+        writer_.clearScreen();
+    libraryCleared_ = false;
     drawnValid_ = false;
-}
-
-void TerminalConsole::setAltCharset(bool on) {
-    if (on == altCharset_) return;
-    out_ += on ? caps_.smacs : caps_.rmacs;
-    altCharset_ = on;
-}
-
-void TerminalConsole::setStyle(std::uint8_t attr, bool reversed) {
-    int style = attr | (reversed ? 0x100 : 0);
-    if (attrKnown_ && style == termAttr_) return;
-    out_ += term::sgrFor(attr, depth_, reversed);
-    termAttr_ = style;
-    attrKnown_ = true;
-}
-
-void TerminalConsole::drawCell(const Cell& cell) {
-    if (utf8_) {
-        setStyle(cell.attr, false);
-        out_ += utf8FromCp437(std::string(1, static_cast<char>(cell.ch)));
-        return;
-    }
-    // Without UTF-8: the terminal's own line set where it has the character, a block as a
-    // blank in reversed colours, the nearest plain letter for the rest.
-    char letter = term::lineLetterFor(cell.ch);
-    char glyph = letter != 0 ? lineSet_[static_cast<size_t>(letter)] : 0;
-    bool block = glyph == 0 && term::isSolidBlock(cell.ch);
-    setStyle(cell.attr, block);
-    setAltCharset(glyph != 0);
-    out_ += glyph != 0 ? glyph : block ? ' ' : term::asciiFor(cell.ch);
-}
-
-// One run of cells of a screen row (0-based), from its first to its last column.
-void TerminalConsole::drawRun(int row, int first, int last) {
-    const std::vector<Cell>& c = cells();
-    int line = row + 1 - view_.firstRow + view_.top;
-    int column = first + view_.left;
-    if (!lowerRightSafe_ && line == LINES - 1 && last + view_.left == COLS - 1) --last;
-    if (last < first) return;
-    out_ += caps_.moveTo(line, column);
-    for (int col = first; col <= last; ++col) drawCell(c[static_cast<size_t>(row) * columns + col]);
 }
 
 void TerminalConsole::placeTerminalCursor() {
@@ -275,21 +230,21 @@ void TerminalConsole::placeTerminalCursor() {
     if (visible && (cur.row < view_.firstRow || cur.row > view_.lastRow)) visible = false;
     int want = !visible ? 0 : cur.shape == CursorShape::block ? 2 : 1;
     if (want != cursorVisibility_) showCursor(want);
-    if (visible) out_ += caps_.moveTo(cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
+    if (visible) writer_.moveTo(cur.row - view_.firstRow + view_.top, cur.col - 1 + view_.left);
 }
 
 // 1 underline, 2 block, 0 hidden. Where the terminal can set the shape itself we do
 // that; else "very visible" stands for the block, as on terminals of old.
 void TerminalConsole::showCursor(int want) {
     if (want == 0) {
-        out_ += caps_.civis;
+        writer_.append(caps_.civis);
     } else if (!caps_.cursorStyle.empty()) {
-        if (cursorVisibility_ <= 0) out_ += caps_.cnorm;
-        out_ += caps_.cursorShape(want == 2 ? 2 : 4);
+        if (cursorVisibility_ <= 0) writer_.append(caps_.cnorm);
+        writer_.append(caps_.cursorShape(want == 2 ? 2 : 4));
     } else {
         // Some descriptions make "very visible" a change on the normal cursor only.
-        if (cursorVisibility_ != 1) out_ += caps_.cnorm;
-        if (want == 2) out_ += caps_.cvvis;
+        if (cursorVisibility_ != 1) writer_.append(caps_.cnorm);
+        if (want == 2) writer_.append(caps_.cvvis);
     }
     cursorVisibility_ = want;
 }
@@ -299,29 +254,16 @@ void TerminalConsole::present() {
     if (drawnValid_ && !changed()) return;  // nothing drawn: nothing compared, nothing sent
     showView();
     const std::vector<Cell>& c = cells();
-    // Unchanged cells between two changes are sent again when that is shorter than
-    // moving the cursor past them.
-    constexpr int kGapWorthAMove = 6;
     for (int row = view_.firstRow - 1; row < view_.lastRow; ++row) {
-        int first = -1, last = -1;
-        for (int col = 0; col < columns; ++col) {
-            size_t i = static_cast<size_t>(row) * columns + col;
-            if (drawnValid_ && c[i] == drawn_[i]) continue;
-            if (first >= 0 && col - last > kGapWorthAMove) {
-                drawRun(row, first, last);
-                first = -1;
-            }
-            if (first < 0) first = col;
-            last = col;
-        }
-        if (first >= 0) drawRun(row, first, last);
+        size_t first = static_cast<size_t>(row) * columns;
+        writer_.drawRow(row + 1 - view_.firstRow + view_.top, view_.left, &c[first],
+                        drawnValid_ ? &drawn_[first] : nullptr, columns);
     }
     drawn_ = c;
     drawnValid_ = true;
     markPresented();
     placeTerminalCursor();
-    writeAll(out_);
-    out_.clear();
+    writeAll(writer_.take());
 }
 
 void TerminalConsole::beep() {

@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/real/screen_writer.h"
 #include "platform/real/terminal_caps.h"
 #include "platform/real/terminal_tables.h"
 
@@ -75,7 +75,6 @@ private:
     void startLibrary();
     void setUpKeys();
     void setUpColours();
-    void setUpLineSet();
     void setUpMouse();
     void takeKey(int status, unsigned code);
     bool takePasted(int status, unsigned code);
@@ -83,12 +82,8 @@ private:
     void takeMouse();
     void queueMouse(MouseEvent event);
     bool clickedKeyHelp(const MouseEvent& event);
-    void fitToTerminal();
+    void fitToTerminal(bool drawNow = true);
     void showView();
-    void drawRun(int row, int first, int last);
-    void drawCell(const Cell& cell);
-    void setStyle(std::uint8_t attr, bool reversed);
-    void setAltCharset(bool on);
     void placeTerminalCursor();
     void showCursor(int visibility);
     void forgetTerminalState();
@@ -112,16 +107,12 @@ private:
     int pasteStart_ = 0, pasteEnd_ = 0;  // key codes bound to the paste brackets
     int keyHelpHeld_ = 0;  // the key of the key-help text the button went down on
     bool buttonHeld_ = false;  // a press was taken in and its release not yet
+    term::Size size_;  // of the terminal, as the program draws on it
     term::View view_;
     // The screen is drawn here, not by the library: it ends every update with an attribute
-    // reset of its own, some 25 bytes after each clock tick. `out_` collects one update.
-    std::string out_;
-    bool attrKnown_ = false;  // the terminal's current attribute is termAttr_
-    int termAttr_ = 0;        // attribute, +0x100 when drawn in reversed colours
-    bool altCharset_ = false;
-    // The terminal's own character for each letter of the VT100 line set, 0 where it has none.
-    std::array<char, 128> lineSet_{};
-    bool lowerRightSafe_ = true;  // writing the last cell of the last line does not scroll
+    // reset of its own, some 25 bytes after each clock tick.
+    term::ScreenWriter writer_;
+    bool libraryCleared_ = false;  // the library's start cleared the screen: the first frame needs no clear
     bool hasMouse_ = false;
     term::ColourDepth depth_ = term::ColourDepth::none;
     term::ExtraKeys extraKeys_;

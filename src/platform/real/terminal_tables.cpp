@@ -88,19 +88,34 @@ CellStyle styleFor(std::uint8_t attr, ColourDepth depth) {
     return s;
 }
 
-std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed) {
+Look lookFor(std::uint8_t attr, ColourDepth depth, bool reversed) {
     CellStyle s = styleFor(attr, depth);
-    std::string out = "\033[0";
-    if (s.bold) out += ";1";
-    if (s.blink) out += ";5";
-    if (s.reverse != reversed) out += ";7";
+    return {s.fg, s.bg, s.bold, s.blink, s.reverse != reversed};
+}
+
+std::string sgrChange(const Look* from, const Look& to, ColourDepth depth) {
+    if (from != nullptr && *from == to) return {};
+    bool reset = from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) ||
+                 (from->reverse && !to.reverse);
+    std::string out = "\033[";
+    auto add = [&](char first, int digit) {
+        if (out.size() > 2) out += ';';
+        out += first;
+        if (digit >= 0) out += static_cast<char>('0' + digit);
+    };
+    if (reset) add('0', -1);
+    if (to.bold && (reset || !from->bold)) add('1', -1);
+    if (to.blink && (reset || !from->blink)) add('5', -1);
+    if (to.reverse && (reset || !from->reverse)) add('7', -1);
     if (depth != ColourDepth::none) {
-        out += s.fg >= 8 ? ";9" : ";3";
-        out += static_cast<char>('0' + (s.fg & 7));
-        out += ";4";
-        out += static_cast<char>('0' + s.bg);
+        if (reset || from->fg != to.fg) add(to.fg >= 8 ? '9' : '3', to.fg & 7);
+        if (reset || from->bg != to.bg) add('4', to.bg);
     }
     return out + "m";
+}
+
+std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed) {
+    return sgrChange(nullptr, lookFor(attr, depth, reversed), depth);
 }
 
 char asciiFor(std::uint8_t ch) {

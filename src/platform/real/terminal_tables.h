@@ -41,8 +41,26 @@ struct CellStyle {
 CellStyle styleFor(std::uint8_t attr, ColourDepth depth);
 int pairCount(ColourDepth depth);  // pairs 1..n-1 to initialise (pair 0 is fixed)
 
-// The SGR sequence that gives an attribute on a plain terminal. `reversed` swaps its
-// colours, bright ones included: a blank drawn so is a solid block of the foreground.
+// How a cell looks on the terminal: what an SGR sequence sets. Attributes that look the
+// same on a terminal (most of them, on one without colours) have one look.
+struct Look {
+    int fg = 7;  // curses colours, 8-15 bright; unused without colours
+    int bg = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool operator==(const Look&) const = default;
+};
+// `reversed` swaps the attribute's colours, bright ones included: a blank drawn so is a
+// solid block of the foreground.
+Look lookFor(std::uint8_t attr, ColourDepth depth, bool reversed = false);
+
+// The SGR sequence from the look the terminal has (none when unknown) to another: only
+// what differs, or a reset and the whole look where a mode must be turned off; nothing
+// when they are the same.
+std::string sgrChange(const Look* from, const Look& to, ColourDepth depth);
+
+// The whole SGR sequence that gives an attribute on a plain terminal.
 std::string sgrFor(std::uint8_t attr, ColourDepth depth, bool reversed = false);
 
 // Where the 80x25 screen sits on a terminal of `lines` x `cols`. A larger terminal shows it
@@ -75,8 +93,7 @@ char lineLetterFor(std::uint8_t ch);
 bool isSolidBlock(std::uint8_t ch);
 
 // Terminal sizes beyond these are taken as these: the screen is centred within them.
-// They keep the library far from its own limit and its memory for the windows it keeps
-// (some 80 bytes a cell) small.
+// They keep the library far from its own limit.
 constexpr int kLargestLines = 500;
 constexpr int kLargestColumns = 1000;
 // The largest size the library can hold at all: a LINES or COLUMNS setting above it is

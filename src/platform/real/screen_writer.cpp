@@ -1,0 +1,203 @@
+#include "platform/real/screen_writer.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace vp::term {
+
+void ScreenWriter::setUp(const Capabilities& caps, ColourDepth depth, bool utf8) {
+    caps_ = &caps;
+    depth_ = depth;
+    utf8_ = utf8;
+    lowerRightSafe_ = !caps.autoMargin || caps.wrapPending;
+    for (size_t ch = 0; ch < utf8Glyphs_.size(); ++ch) {
+        std::string text;
+        appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+        utf8Sizes_[ch] = static_cast<std::uint8_t>(std::min<size_t>(text.size(), 4));
+        std::copy_n(text.begin(), utf8Sizes_[ch], utf8Glyphs_[ch].begin());
+    }
+    forget();
+}
+
+void ScreenWriter::setSize(int lines, int columns) {
+    lines_ = lines;
+    columns_ = columns;
+}
+
+// Without UTF-8: the terminal's own line set where it has the character, a block as a
+// blank in reversed colours, the nearest plain letter for the rest.
+Glyph ScreenWriter::glyphFor(const Cell& cell) const {
+    Glyph g;
+    if (utf8_) {
+        g.bytes = utf8Glyphs_[cell.ch];
+        g.size = utf8Sizes_[cell.ch];
+        g.look = lookFor(cell.attr, depth_);
+        return g;
+    }
+    char letter = lineLetterFor(cell.ch);
+    char mapped = letter != 0 ? caps_->lineSet[static_cast<size_t>(letter)] : 0;
+    bool block = mapped == 0 && isSolidBlock(cell.ch);
+    g.look = lookFor(cell.attr, depth_, block);
+    g.lineSet = mapped != 0;
+    g.bytes[0] = mapped != 0 ? mapped : block ? ' ' : asciiFor(cell.ch);
+    g.size = 1;
+    return g;
+}
+
+void ScreenWriter::forget() { state_ = State{}; }
+
+void ScreenWriter::clearScreen() {
+    if (lineSetMayBeOn()) out_ += caps_->rmacs;
+    out_ += caps_->sgr0 + caps_->clear;
+    state_ = State{};
+    state_.line = state_.column = 0;
+    state_.lineSetKnown = true;
+    // The reset leaves the terminal's own colours, which no look with colours has.
+    state_.lookKnown = depth_ == ColourDepth::none;
+}
+
+std::string ScreenWriter::take() { return std::exchange(out_, std::string()); }
+
+// The shortest of the moves the terminal has from where the cursor is; the absolute move
+// where that is not known.
+std::string ScreenWriter::moveText(const State& s, int line, int column) const {
+    if (s.line == line && s.column == column) return {};
+    std::string best = caps_->moveTo(line, column);
+    auto consider = [&](std::string other) {
+        if (!other.empty() && other.size() < best.size()) best = std::move(other);
+    };
+    const bool known = s.line != kUnknown && s.column != kUnknown;
+    const bool pendingWrap = s.column == columns_;
+    if (known && s.line == line) {
+        if (column == 0) consider(caps_->cr);
+        if (!pendingWrap) {
+            consider(caps_->toColumn(column));
+            if (column > s.column) consider(caps_->forward(column - s.column));
+        }
+    }
+    // The line below: to its start, then along it.
+    if (known && line == s.line + 1 && !caps_->cr.empty() && !caps_->cud1.empty()) {
+        std::string along = column == 0 ? std::string() : caps_->forward(column);
+        if (column == 0 || !along.empty()) consider(caps_->cr + caps_->cud1 + along);
+    }
+    return best;
+}
+
+void ScreenWriter::move(State& s, std::string& out, int line, int column) const {
+    out += moveText(s, line, column);
+    s.line = line;
+    s.column = column;
+}
+
+void ScreenWriter::moveTo(int line, int column) { move(state_, out_, line, column); }
+
+void ScreenWriter::setLook(State& s, std::string& out, const Glyph& g) const {
+    if (g.lineSet != s.lineSet || !s.lineSetKnown) out += g.lineSet ? caps_->smacs : caps_->rmacs;
+    s.lineSet = g.lineSet;
+    s.lineSetKnown = true;
+    out += sgrChange(s.lookKnown ? &s.look : nullptr, g.look, depth_);
+    s.look = g.look;
+    s.lookKnown = true;
+}
+
+// The cursor after `columns` characters: past the last column it waits there for the next
+// character (a pending wrap) or, on terminals that wrap at once, is not known.
+void ScreenWriter::advance(State& s, int columns) const {
+    s.column += columns;
+    if (s.column < columns_) return;
+    if (caps_->autoMargin && caps_->wrapPending) {
+        s.column = columns_;
+    } else {
+        s.line = s.column = kUnknown;
+    }
+}
+
+// An erased blank must look as a written one: the background it takes is the current one
+// only where the terminal says so; without colours it is the plain look.
+bool ScreenWriter::erasable(const Glyph& g) const {
+    if (!g.blank() || g.look.bold || g.look.blink || g.look.reverse) return false;
+    return depth_ == ColourDepth::none || caps_->backColourErase;
+}
+
+// `count` of the same glyph: written out, repeated or erased, whichever is shortest.
+// `more` says that the row goes on after them.
+void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, const Glyph& g, int count,
+                             bool more) const {
+    move(s, out, line, column);
+    setLook(s, out, g);
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    const size_t literal = g.size * static_cast<size_t>(count);
+    // A repeat that leaves the cursor on the last column makes some emulators (libvterm)
+    // wrap the character after it: it ends a cell earlier, and that cell is written.
+    int repeated = column + count == columns_ - 1 ? count - 1 : count;
+    std::string tail = repeated >= 2 ? caps_->repeatTail(repeated) : std::string();
+    size_t viaRepeat = tail.empty() ? kNone : g.size * static_cast<size_t>(1 + count - repeated) + tail.size();
+    std::string erase;
+    size_t viaErase = kNone;
+    if (erasable(g)) {
+        bool toEnd = column + count == columns_ && !caps_->el.empty();
+        erase = toEnd ? caps_->el : caps_->erase(count);
+        if (!erase.empty()) viaErase = erase.size() + (more ? moveText(s, line, column + count).size() : 0);
+    }
+    if (viaErase < literal && viaErase < viaRepeat) {
+        out += erase;  // the cursor stays
+        return;
+    }
+    if (viaRepeat < literal) {
+        out += g.text();
+        out += tail;
+        advance(s, repeated);
+        count -= repeated;
+    }
+    for (int i = 0; i < count; ++i) out += g.text();
+    advance(s, count);
+}
+
+void ScreenWriter::drawSpan(State& s, std::string& out, int line, int column, const Glyph* glyphs, int count) const {
+    for (int i = 0; i < count;) {
+        int j = i + 1;
+        while (j < count && glyphs[j] == glyphs[i]) ++j;
+        drawGroup(s, out, line, column + i, glyphs[i], j - i, j < count);
+        i = j;
+    }
+}
+
+void ScreenWriter::drawRow(int line, int column, const Cell* cells, const Cell* shown, int count) {
+    if (line < 0 || line >= lines_) return;
+    std::array<Glyph, Console::columns> glyphs;
+    std::array<bool, Console::columns> changed{};
+    int n = std::min(count, Console::columns);
+    if (!lowerRightSafe_ && line == lines_ - 1 && column + n == columns_) --n;  // that cell would scroll
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        changed[static_cast<size_t>(i)] = shown == nullptr || !(cells[i] == shown[i]);
+        any = any || changed[static_cast<size_t>(i)];
+    }
+    if (!any) return;
+    for (int i = 0; i < n; ++i) glyphs[static_cast<size_t>(i)] = glyphFor(cells[i]);
+    int drawnTo = -1;  // the end of the cells drawn so far
+    for (int i = 0; i < n;) {
+        if (!changed[static_cast<size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int start = i;
+        while (i < n && changed[static_cast<size_t>(i)]) ++i;
+        // Unchanged cells between two changes are drawn again when that is shorter than
+        // moving past them.
+        int from = start;
+        if (drawnTo >= 0) {
+            State trial = state_;
+            std::string again;
+            drawSpan(trial, again, line, column + drawnTo, &glyphs[static_cast<size_t>(drawnTo)], start - drawnTo);
+            if (again.size() <= moveText(state_, line, column + start).size()) from = drawnTo;
+        }
+        drawSpan(state_, out_, line, column + from, &glyphs[static_cast<size_t>(from)], i - from);
+        drawnTo = i;
+    }
+}
+
+}  // namespace vp::term

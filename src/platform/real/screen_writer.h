@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/real/terminal_caps.h"
+#include "platform/real/terminal_tables.h"
+
+namespace vp::term {
+
+// One cell as the terminal draws it: its bytes, its look, and whether the bytes are letters
+// of the terminal's line set.
+struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    bool lineSet = false;
+    Look look;
+    bool operator==(const Glyph&) const = default;
+    std::string_view text() const { return {bytes.data(), size}; }
+    bool blank() const { return size == 1 && bytes[0] == ' ' && !lineSet; }
+};
+
+// Turns rows of cells into the bytes that draw them, as few as the terminal's description
+// allows: the cursor is moved the shortest way it knows, attributes change by what
+// differs, and a run of one character is repeated or erased where the terminal can. It
+// keeps what the terminal shows of its own state (cursor, attributes, line set) between
+// updates, until told to forget it.
+class ScreenWriter {
+public:
+    // Without UTF-8 the characters of the terminal's line set stand in for CP437's lines.
+    void setUp(const Capabilities& caps, ColourDepth depth, bool utf8);
+    void setSize(int lines, int columns);
+
+    Glyph glyphFor(const Cell& cell) const;
+
+    // Others wrote to the terminal: nothing of its state is known.
+    void forget();
+    // Attributes and line set off, the screen cleared, the cursor home.
+    void clearScreen();
+    // `count` cells of a row from a terminal line and column (0-based). `shown` holds what
+    // the terminal shows there (nullptr: nothing known); only the cells that differ from it
+    // are drawn, with those between them where that is shorter than moving past them.
+    void drawRow(int line, int column, const Cell* cells, const Cell* shown, int count);
+    void moveTo(int line, int column);
+    // Bytes the writer does not make itself (cursor shapes), in their place in the update.
+    void append(std::string_view bytes) { out_ += bytes; }
+    // The line set may be on: it must be turned off before others use the terminal.
+    bool lineSetMayBeOn() const { return state_.lineSet || !state_.lineSetKnown; }
+    // The bytes of the update so far, which the caller then writes.
+    std::string take();
+
+private:
+    static constexpr int kUnknown = -1;
+    struct State {
+        int line = kUnknown;  // of the cursor; its column is `columns_` while a wrap is pending
+        int column = kUnknown;
+        bool lookKnown = false;
+        Look look;
+        bool lineSetKnown = false;
+        bool lineSet = false;
+    };
+
+    std::string moveText(const State& s, int line, int column) const;
+    void move(State& s, std::string& out, int line, int column) const;
+    void setLook(State& s, std::string& out, const Glyph& g) const;
+    void drawSpan(State& s, std::string& out, int line, int column, const Glyph* glyphs, int count) const;
+    void drawGroup(State& s, std::string& out, int line, int column, const Glyph& g, int count, bool more) const;
+    void advance(State& s, int columns) const;
+    bool erasable(const Glyph& g) const;
+
+    const Capabilities* caps_ = nullptr;
+    ColourDepth depth_ = ColourDepth::none;
+    bool utf8_ = true;
+    std::array<std::array<char, 4>, 256> utf8Glyphs_{};
+    std::array<std::uint8_t, 256> utf8Sizes_{};
+    bool lowerRightSafe_ = true;  // writing the last cell of the last line does not scroll
+    int lines_ = 0;
+    int columns_ = 0;
+    State state_;
+    std::string out_;
+};
+
+}  // namespace vp::term
