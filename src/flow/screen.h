@@ -11,7 +11,7 @@ namespace vp {
 struct Screen {
     Platform& platform;
     ui::Kit& kit;
-    Point& trap;  // where a Failure leads: each activity installs the one it needs
+    Point& trap;  // where a Failure leads: a TrapScope for a block, assigned where it outlasts the activity
 
     Console& console() const { return platform.console(); }
     Files& files() const { return platform.files(); }
