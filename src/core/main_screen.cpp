@@ -7,7 +7,7 @@
 
 #include "calls/incoming_calls.h"
 #include "config/call_options_panel.h"
-#include "config/config_file.h"
+#include "config/config_screen.h"
 #include "core/dial_request.h"
 #include "core/restart.h"
 #include "lists/backdrop_areas.h"
@@ -54,10 +54,7 @@ Point afterSearch(Program& p) {
 // F6..F10: a failed rewrite of the configuration ends on the directory screen.
 Point afterToggle(Program& p, int functionKey) {
     toggleCallOption(p.config.options, functionKey);
-    Point mainTrap = p.trap;
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
-    p.trap = mainTrap;
+    saveConfiguration(p);
     return Point::showList;
 }
 
