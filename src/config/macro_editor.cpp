@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/config_file.h"
+#include "config/config_screen.h"
+#include "flow/trap_scope.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -75,7 +76,7 @@ void drawEditor(ConfigScreen p) {
 
 Point macroEditor(ConfigScreen p) {
     p.console().clear(ui::colours::screen);
-    p.trap = Point::memoryProblem;
+    TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p.kit.input);
     drawEditor(p);
     p.kit.input.INITINPT(1, 1, 1, 0, 1);
@@ -86,9 +87,7 @@ Point macroEditor(ConfigScreen p) {
     p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
     for (int i = 0; i < kMacros; ++i) macros.text[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
     if (exitKey == ui::ends::esc) return Point::restart;
-
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
+    saveConfiguration(p);
     return Point::restart;
 }
 
