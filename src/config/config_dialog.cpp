@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/serial_port.h"
 #include "ui/edit_ends.h"
@@ -188,16 +189,26 @@ void dropTrailingCaretM(std::string& modemInit) {
 
 }  // namespace configform
 
+namespace {
+
+// The dialog drawn and the defaults filled in; a failure meanwhile opens the dialog afresh.
+// The settings as opened come back, for ESC to put back.
+Settings openDialog(ConfigScreen p) {
+    TrapScope drawing(p.trap, Point::configurationDialog);
+    drawDialog(p);
+    configform::fillDefaults(p.config.settings);
+    return p.config.settings;
+}
+
+}  // namespace
+
 Point configurationDialog(ConfigScreen p) {
     Settings& settings = p.config.settings;
-    p.trap = Point::configurationDialog;  // a failure while drawing opens the dialog afresh
-    drawDialog(p);
-    configform::fillDefaults(settings);
     // ESC abandons the dialog: texts a failed check left in the settings must not reach
     // the file with the next F6-F10.
-    const Settings opened = settings;
+    const Settings opened = openDialog(p);
 
-    p.trap = Point::memoryProblem;
+    TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p.kit.input);
     int start = 1;
     std::vector<std::string> values = fieldTexts(settings);
@@ -217,8 +228,7 @@ Point configurationDialog(ConfigScreen p) {
         start = failed;
     }
     configform::dropTrailingCaretM(settings.modemInit);
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
+    saveConfiguration(p);
     return Point::restart;
 }
 
