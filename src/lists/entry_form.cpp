@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -37,7 +38,7 @@ constexpr FormField kFields[] = {
     {kCapitalsCode, 21, 60, kNumberCharacters},
 };
 
-void prepareForm(ListScreen p, const char* title, bool adding) {
+void drawForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
     w.DROPWIND(Windows::form);
     if (adding) w.DROPWIND(Windows::menu);
@@ -54,7 +55,9 @@ void prepareForm(ListScreen p, const char* title, bool adding) {
     w.PRNTWIND("Note:", 5, 2);
     w.PRNTWIND("Number:", 8, 2);
     w.PRNTWIND(" F1=Save    ESC=Abort ", 11, ui::centred);
-    p.trap = Point::memoryProblem;
+}
+
+void defineFields(ListScreen p) {
     p.kit.input.INPTSCRN(kFormScreen, 25, "E1", ui::colours::highlight);
     int field = 1;
     for (const FormField& f : kFields)
@@ -93,7 +96,7 @@ void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {
 }
 
 void saveChange(ListScreen p, const ListChange& change) {
-    p.trap = Point::directoryProblem;
+    TrapScope saving(p.trap, Point::directoryProblem);
     saveListChange(p.files(), p.list, p.state, change);
 }
 
@@ -110,7 +113,9 @@ Point refuseFullList(ListScreen p) {
 
 Point addEntry(ListScreen p) {
     if (p.list.full()) return refuseFullList(p);
-    prepareForm(p, "@ Add to Vantaphone's list ", true);
+    drawForm(p, "@ Add to Vantaphone's list ", true);
+    TrapScope editing(p.trap, Point::memoryProblem);
+    defineFields(p);
     std::vector<std::string> values(3);
     if (!runForm(p, values)) {
         p.state.currentEntry = 1;
@@ -126,7 +131,9 @@ Point editEntry(ListScreen p) {
     int which = p.state.editEntry;
     if (which < 1 || which > p.list.entryCount) return Point::restart;
     PhoneEntry e = p.list.entry(which);
-    prepareForm(p, "@ Edit an entry ", false);
+    drawForm(p, "@ Edit an entry ", false);
+    TrapScope editing(p.trap, Point::memoryProblem);
+    defineFields(p);
     std::vector<std::string> values{e.name, e.description.substr(0, 60), e.number};
     p.kit.input.INITINPT(1, 1, 1, 0, 1);
     if (!runForm(p, values)) return Point::restart;
