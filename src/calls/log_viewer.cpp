@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -171,18 +172,20 @@ void pageLog(CallScreen p, LineReader& log) {
 }  // namespace
 
 Point viewLog(CallScreen p) {
-    p.trap = Point::restart;
-    closeAllFiles(p);
-    try {
-        p.files().openLines(p.logFileName());
-    } catch (const Failure& f) {
-        if (f.error == ENOENT) throw;  // no log yet: nothing to show
-        // A log that is there but cannot be read (or is no plain file) is named by its cause.
-        p.trap = Point::directoryProblem;
-        throw;
+    {
+        TrapScope opening(p.trap, Point::restart);
+        closeAllFiles(p);
+        try {
+            p.files().openLines(p.logFileName());
+        } catch (const Failure& f) {
+            if (f.error == ENOENT) throw;  // no log yet: nothing to show
+            // A log that is there but cannot be read (or is no plain file) is named by its cause.
+            p.trap = Point::directoryProblem;
+            throw;
+        }
     }
 
-    p.trap = Point::directoryProblem;
+    TrapScope viewing(p.trap, Point::directoryProblem);
     for (int i = 1; i <= p.list.entryCount; ++i) {
         PhoneEntry& e = p.list.entry(i);
         e.name.clear();
