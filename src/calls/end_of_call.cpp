@@ -8,6 +8,7 @@
 #include "calls/call_log.h"
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"
+#include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "platform/cp437.h"
@@ -61,23 +62,19 @@ void unmarkLastDialed(DialState& state) {
     if (at >= 1 && at <= static_cast<int>(state.dialMarks.size())) state.dialMarks[static_cast<size_t>(at - 1)] = ' ';
 }
 
-// The first call of a list creates its log with the header; later ones only append.
-void appendToLog(CallScreen p) {
-    const std::string name = p.logFileName();
+// The first call of a list creates its log with the header; later ones only append. A log
+// that cannot be begun ends on the directory problem screen (or on that of its cause).
+void beginLog(CallScreen p, const std::string& name) {
+    if (logPresent(p.files(), name)) return;
+    TrapScope beginning(p.trap, Point::directoryProblem);
     closeAllFiles(p);
-    if (!logPresent(p.files(), name)) {
-        p.trap = Point::directoryProblem;
-        closeAllFiles(p);
-        p.files().replace(name, logHeader());
-    }
-    p.trap = Point::enterMainScreen;
-    closeAllFiles(p);
-    p.files().append(name, logRecordText(recordOf(p)));
-    closeAllFiles(p);
+    p.files().replace(name, logHeader());
 }
 
-Point logAndSave(CallScreen p) {
-    appendToLog(p);
+Point appendAndSave(CallScreen p, const std::string& log) {
+    closeAllFiles(p);
+    p.files().append(log, logRecordText(recordOf(p)));
+    closeAllFiles(p);
     Console& con = p.console();
     con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
     con.placeCursor(1, 1);
@@ -111,10 +108,17 @@ void leaveAfterFailedSave(CallScreen p, const Failure& failure) {
 Point endOfCall(CallScreen p) {
     closeAllFiles(p);
     takeNotes(p);
+    const std::string log = p.logFileName();
+    closeAllFiles(p);
+    beginLog(p, log);
+    // Past the log's beginning a failure costs the record and the main screen comes back (a
+    // full disk or a refused write names its cause first). The main screen's trap stays in
+    // force after the call as well, for the next marked entry's dial.
+    p.trap = Point::enterMainScreen;
     try {
-        return logAndSave(p);
+        return appendAndSave(p, log);
     } catch (const Failure& failure) {
-        if (p.trap == Point::enterMainScreen) leaveAfterFailedSave(p, failure);
+        leaveAfterFailedSave(p, failure);
         throw;
     }
 }
