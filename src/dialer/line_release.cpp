@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialer/modem_notes.h"
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 
 namespace vp {
@@ -63,7 +64,7 @@ Point returnToTheMenu(CallScreen p) {
     shade(p, 17, 24, 1, 47);
     clearStatus(p, 1, 38);
     status(p, 2, "Returning to the menu...");
-    p.trap = Point::restart;
+    TrapScope releasing(p.trap, Point::restart);
     releaseLine(p, byTheUser());
     p.call.note.clear();
     shade(p, 9, 25);

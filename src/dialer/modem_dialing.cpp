@@ -13,6 +13,7 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
+#include "flow/trap_scope.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/window_description.h"
@@ -124,7 +125,7 @@ std::optional<int> sendDialCommand(CallScreen p) {
 std::optional<Point> leavePreparing(CallScreen p, WaitEnd end) {
     if (end == WaitEnd::ringing) return lineRinging(p);
     if (end != WaitEnd::cancelled) return std::nullopt;
-    p.trap = Point::restart;
+    TrapScope releasing(p.trap, Point::restart);
     releaseLine(p, byTheUser());
     return Point::restart;
 }
