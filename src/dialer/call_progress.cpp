@@ -10,6 +10,7 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
+#include "flow/trap_scope.h"
 #include "platform/keys.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -94,7 +95,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
             hangUpDial(p, byTheUser());
             return Point::endOfCall;
         }
-        p.trap = Point::restart;
+        TrapScope releasing(p.trap, Point::restart);
         releaseLine(p, byTheUser());
         return Point::restart;
     }
@@ -108,7 +109,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
 // The handset has the call: a port that fails now loses the hang-up, never the call.
 // ESC in the hang-up's pauses is left for the talk screen, which then restarts.
 Point talk(CallScreen p) {
-    p.trap = Point::talkScreen;
+    TrapScope hangingUp(p.trap, Point::talkScreen);
     p.state.cancelled = !p.state.noHangup && hangUp(p) == WaitEnd::cancelled;
     p.platform.serial().setDialLive(false);
     return Point::talkScreen;
