@@ -7,6 +7,7 @@
 #include "dialer/line_release.h"
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
+#include "flow/trap_scope.h"
 
 namespace vp {
 namespace {
@@ -94,9 +95,11 @@ Point modemAnswered(CallScreen p, std::string_view reply) {
     p.call.modemReplies.clear();
     clearStatus(p, 1, 38);
     showNote(p, "A modem or fax answered (" + std::string(reply) + "): hung up.");  // longer than row 25 holds
-    p.trap = Point::abandonCall;
-    sendEscape(p);
-    hangUpDial(p, byTheUser());
+    {
+        TrapScope hangingUp(p.trap, Point::abandonCall);
+        sendEscape(p);
+        hangUpDial(p, byTheUser());
+    }
     p.trap = Point::modemProblem;  // the call goes on to a redial, or leaves
     WaitEnd end = restOfTheMessage(p, since);
     clearNote(p);
