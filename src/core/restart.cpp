@@ -9,6 +9,7 @@
 
 #include "config/config_file.h"
 #include "core/command_line.h"
+#include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "lists/sort_order.h"
@@ -52,13 +53,15 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.core.dialMarks.clear();
 
-    p.trap = Point::memoryProblem;
-    p.core.currentEntry = 1;
-    p.console().clear(ui::colours::screen);
-    p.kit.wind.INITMOUS(1);
-    p.console().mouseHide();
+    {
+        TrapScope preparing(p.trap, Point::memoryProblem);
+        p.core.currentEntry = 1;
+        p.console().clear(ui::colours::screen);
+        p.kit.wind.INITMOUS(1);
+        p.console().mouseHide();
+    }
 
-    p.trap = Point::directoryProblem;
+    TrapScope reading(p.trap, Point::directoryProblem);
     closeAllFiles(p);
     removeLeftovers(p.files());
     std::string banner = readBanner(p);
