@@ -42,7 +42,8 @@ struct Program {
     Configuration config;
     CallState call;
 
-    // Where a Failure leads: each activity installs the trap it needs before it works.
+    // Where a Failure leads: a block's trap is a TrapScope; one that holds past its activity
+    // (the main screen's, a call's) is assigned.
     Point trap = Point::end;
     int exitStatus = 0;
     // What the last failure was refused on, for the not-allowed screen's command.

@@ -72,7 +72,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 }
 
 void drawBackdrop(Program& p) {
-    p.trap = Point::directoryProblem;
+    p.trap = Point::directoryProblem;  // the restart's, until the list is read
     Console& con = p.console();
     ui::shadeArea(con, 1, 25);
     const std::string& img = p.core.bannerImage;
@@ -176,7 +176,7 @@ Point useDefaultList(PhoneList& list, std::string& dialMarks) {
 Point enterMainScreen(Program& p) {
     placeMouseAtCentre(p);
     p.call.tryNumber = 1;
-    p.trap = Point::enterMainScreen;
+    p.trap = Point::enterMainScreen;  // for the main screen and its menu, as long as they run
     return Point::redrawMainScreen;
 }
 

@@ -121,7 +121,7 @@ Countdown countdownAt(double left) {
 Point cancelCall(CallScreen p) {
     if (p.call.callStarted == 0) return returnToTheMenu(p);
     refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
-    p.trap = Point::endOfCall;
+    p.trap = Point::endOfCall;  // held on through the end of the call
     if (p.state.noHangup) {
         p.platform.serial().setDialLive(false);  // "/H": the line stays with the handset
     } else {

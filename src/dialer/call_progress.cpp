@@ -91,7 +91,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     if (exitKey == key::esc) {
         if (timed) {  // tones went out before: the call is on and is logged
             refreshCallTimer(p);
-            p.trap = Point::endOfCall;
+            p.trap = Point::endOfCall;  // held on through the end of the call
             hangUpDial(p, byTheUser());
             return Point::endOfCall;
         }

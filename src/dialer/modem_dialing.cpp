@@ -202,7 +202,7 @@ Point dialNumberNow(CallScreen p) {
     // are awaited with the call's own, and a ring it heard stops the dial.
     const bool ringing = p.state.listening.rings.ringing();
     const bool held = stopListening(p.state.listening) && p.platform.serial().isOpen();
-    p.trap = Point::modemProblem;
+    p.trap = Point::modemProblem;  // the dial's, through its tries and redials
     if (held) {
         if (!ringing) p.call.modemLines.clearRing();
     } else {
