@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "config/decimal.h"
+#include "platform/decimal.h"
 #include "platform/failure.h"
 
 namespace vp {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/decimal.h"
 #include "platform/cp437.h"
+#include "platform/decimal.h"
 #include "platform/failure.h"
 
 namespace vp {
