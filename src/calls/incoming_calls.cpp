@@ -9,6 +9,7 @@
 #include "lists/caller_lookup.h"
 #include "lists/list_file.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 

@@ -12,6 +12,7 @@
 #include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/serial_port.h"
+#include "platform/text.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -83,10 +84,8 @@ std::int16_t numberOrZero(std::string_view text) {
 
 // One of the speeds the serial line is offered at, in digits with blanks around at most.
 bool validBaud(const Settings& s) {
-    std::string_view text = s.baudRate;
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string_view text = trimmedView(s.baudRate);
+    if (text.empty()) return false;
     if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
     const int baud = std::stoi(std::string(text));
     return std::find(std::begin(kLineSpeeds), std::end(kLineSpeeds), baud) != std::end(kLineSpeeds);
@@ -163,8 +162,8 @@ std::vector<std::string> fieldTexts(const Settings& s) {
 
 void takeFieldTexts(const std::vector<std::string>& values, Settings& s) {
     for (size_t i = 0; i < kFields.size(); ++i) s.*kFields[i].value = values[i];
-    s.modemInit = upperCase(s.modemInit);
-    s.hangupCommand = upperCase(s.hangupCommand);
+    s.modemInit = upperAscii(s.modemInit);
+    s.hangupCommand = upperAscii(s.hangupCommand);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "lists/list_file.h"
 #include "lists/text_fields.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

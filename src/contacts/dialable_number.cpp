@@ -1,6 +1,7 @@
 #include "contacts/dialable_number.h"
 
 #include "contacts/list_text.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

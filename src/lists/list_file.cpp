@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/decimal.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -78,11 +79,6 @@ ListFault readEntries(LineReader& file, PhoneList& list, int& entry) {
 }
 
 }  // namespace
-
-std::string withoutTrailingBlanks(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
 
 std::string countText(int calls) { return (calls < 0 ? '-' : ' ') + std::to_string(calls < 0 ? -calls : calls); }
 
