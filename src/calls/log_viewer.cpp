@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "ui/attributes.h"
 
 namespace vp {
@@ -103,9 +104,7 @@ void tellViewerNotStarted(CallScreen p, const std::string& viewer, int error) {
 // find another file where letter case matters.
 void runViewer(CallScreen p) {
     const std::string& viewer = p.config.settings.fileViewer;
-    std::string lower = viewer;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string lower = lowerAscii(viewer);
     std::string path = p.files().path(p.logFileName());
     std::vector<std::string> names{viewer};
     if (lower != viewer) names.push_back(lower);
