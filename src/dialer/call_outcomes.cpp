@@ -41,7 +41,7 @@ std::string countdownText(long seconds) {
 }
 
 double configuredRedialPause(CallScreen p) {
-    return static_cast<double>(leadingNumber(p.config.settings.redialPause));
+    return static_cast<double>(numberAfterBlanks(p.config.settings.redialPause));
 }
 
 // The pause before the next try, `pause` seconds counted from the outcome at `since`:

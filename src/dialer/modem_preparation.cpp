@@ -68,7 +68,7 @@ std::vector<std::string> initialisationParts(std::string_view init) {
     return parts;
 }
 
-double initialisationPause(const Settings& settings) { return leadingNumber(settings.baudRate) > 2400 ? 1.0 : 2.0; }
+double initialisationPause(const Settings& settings) { return numberAfterBlanks(settings.baudRate) > 2400 ? 1.0 : 2.0; }
 
 std::vector<PreparationLine> preparationLines(const Settings& settings, const CallOptions& options, bool noHangup) {
     std::vector<PreparationLine> lines;
