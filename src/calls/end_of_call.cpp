@@ -21,8 +21,6 @@ namespace {
 constexpr char kMark = 16;
 constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 
-void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
-
 void takeNotes(CallScreen p) {
     if (p.config.options.useNotes != 0) {
         notesEditor(p, "@Type any notes.  Press F1 to save/end call.  Call's length was: " + p.call.callLength);
@@ -67,14 +65,14 @@ void unmarkLastDialed(DialState& state) {
 void beginLog(CallScreen p, const std::string& name) {
     if (logPresent(p.files(), name)) return;
     TrapScope beginning(p.trap, Point::directoryProblem);
-    closeAllFiles(p);
+    closeSerialPort(p);
     p.files().replace(name, logHeader());
 }
 
 Point appendAndSave(CallScreen p, const std::string& log) {
-    closeAllFiles(p);
+    closeSerialPort(p);
     p.files().append(log, logRecordText(recordOf(p)));
-    closeAllFiles(p);
+    closeSerialPort(p);
     Console& con = p.console();
     con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
     con.placeCursor(1, 1);
@@ -106,10 +104,10 @@ void leaveAfterFailedSave(CallScreen p, const Failure& failure) {
 }  // namespace
 
 Point endOfCall(CallScreen p) {
-    closeAllFiles(p);
+    closeSerialPort(p);
     takeNotes(p);
     const std::string log = p.logFileName();
-    closeAllFiles(p);
+    closeSerialPort(p);
     beginLog(p, log);
     // Past the log's beginning a failure costs the record and the main screen comes back (a
     // full disk or a refused write names its cause first). The main screen's trap stays in

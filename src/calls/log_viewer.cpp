@@ -23,8 +23,6 @@ constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 constexpr int kLinesPerPage = 22;
 const std::string kPrompt = "Press any key to continue...";
 
-void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
-
 // Text written as a terminal would: wrapping at the right edge, scrolling at the bottom.
 class Teletype {
 public:
@@ -173,7 +171,7 @@ void pageLog(CallScreen p, LineReader& log) {
 Point viewLog(CallScreen p) {
     {
         TrapScope opening(p.trap, Point::restart);
-        closeAllFiles(p);
+        closeSerialPort(p);
         try {
             p.files().openLines(p.logFileName());
         } catch (const Failure& f) {
@@ -193,10 +191,10 @@ Point viewLog(CallScreen p) {
     }
     p.console().clear(kWhiteOnBlue);
     if (p.config.settings.fileViewer == "TYPE") {
-        closeAllFiles(p);
+        closeSerialPort(p);
         auto log = p.files().openLines(p.logFileName());
         pageLog(p, *log);
-        closeAllFiles(p);
+        closeSerialPort(p);
     } else {
         runViewer(p);
         p.files().forgetNames();  // the viewer may have made or removed files

@@ -28,8 +28,6 @@ struct Windows {
 
 constexpr size_t kBannerBytes = 960;
 
-void closeAllFiles(Program& p) { p.platform.serial().close(); }
-
 void placeMouseAtCentre(Program& p) { p.console().placeMouse(13, 41); }
 
 // title.dat: the current directory first, then where the program was installed.
@@ -62,7 +60,7 @@ Point startUp(Program& p, std::string_view commandLine) {
     }
 
     TrapScope reading(p.trap, Point::directoryProblem);
-    closeAllFiles(p);
+    closeSerialPort(p);
     removeLeftovers(p.files());
     std::string banner = readBanner(p);
     if (banner.size() < kBannerBytes) throw Failure("title.dat is short");
@@ -115,7 +113,7 @@ Point restart(Program& p) {
     drawBackdrop(p);
     p.console().mouseShow();
     // A configuration that cannot be read opens the dialog with what was read so far.
-    closeAllFiles(p);
+    closeSerialPort(p);
     ConfigRead read = readConfiguration(p.files(), p.config);
     if (configUnreadable(read)) failOnUnreadable(p, kConfigFileName, read.error, "vp.cnf cannot be read");
     if (read.failed()) return Point::configurationDialog;
@@ -144,7 +142,7 @@ std::unique_ptr<PhoneList> listBeforeAChange(Program& p, const LineReader& file)
 Point loadList(Program& p) {
     std::unique_ptr<LineReader> file;
     try {
-        closeAllFiles(p);
+        closeSerialPort(p);
         file = p.files().openLines(p.listFileName());
     } catch (const Failure& f) {
         if (f.error != ENOENT) failOnUnreadable(p, p.listFileName(), f.error, f.what());
@@ -184,7 +182,7 @@ Point exitProgram(Program& p) {
     p.kit.wind.DROPWIND(Windows::fullScreen);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
-    closeAllFiles(p);
+    closeSerialPort(p);
     p.console().placeCursor(22, 1);
     p.console().close(false);
     p.exitStatus = 0;

@@ -17,4 +17,8 @@ struct Screen {
     Files& files() const { return platform.files(); }
 };
 
+// The modem's port given back, for another program to use or before the program ends; the
+// lists and the log are never held open, each is closed as it is written.
+inline void closeSerialPort(Screen screen) { screen.platform.serial().close(); }
+
 }  // namespace vp
