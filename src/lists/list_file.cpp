@@ -16,8 +16,6 @@
 namespace vp {
 namespace {
 
-constexpr size_t kNameWidth = 36;
-constexpr size_t kTextWidth = 60;
 constexpr size_t kFractionShown = 6;  // more would run off the info line
 
 std::string fitted(std::string_view text, size_t width) {
@@ -84,13 +82,13 @@ std::string countText(int calls) { return (calls < 0 ? '-' : ' ') + std::to_stri
 
 std::string displayLine(std::string_view description, std::string_view countText) {
     static const std::string separator = cp437(" │ Calls:");
-    return fitted(description, kTextWidth) + separator + std::string(countText);
+    return fitted(description, kEntryTextWidth) + separator + std::string(countText);
 }
 
 PhoneEntry entryFromLines(std::string_view first, std::string_view description, std::string_view number) {
-    Count count = readCount(first.size() > kNameWidth ? first.substr(kNameWidth) : std::string_view());
+    Count count = readCount(first.size() > kEntryNameWidth ? first.substr(kEntryNameWidth) : std::string_view());
     PhoneEntry e;
-    e.name = withoutTrailingBlanks(first.substr(0, kNameWidth));
+    e.name = withoutTrailingBlanks(first.substr(0, kEntryNameWidth));
     e.description = displayLine(description, count.text);
     e.number = withoutTrailingBlanks(number);
     e.calls = count.calls;
@@ -132,8 +130,8 @@ void throwReadFailure(const ListRead& read) {
 }
 
 std::string entryFileLines(const PhoneEntry& e) {
-    return fitted(e.name, kNameWidth) + countText(e.calls) + "\r\n" + fitted(e.description, kTextWidth) + "\r\n" +
-           fitted(e.number, kTextWidth) + "\r\n";
+    return fitted(e.name, kEntryNameWidth) + countText(e.calls) + "\r\n" + fitted(e.description, kEntryTextWidth) +
+           "\r\n" + fitted(e.number, kEntryTextWidth) + "\r\n";
 }
 
 std::string keptFileLines(const PhoneList& list) {
@@ -156,7 +154,7 @@ FileStamp writeList(Files& files, std::string_view fileName, const PhoneList& li
 void makeDefaultList(PhoneList& list, std::string& dialMarks) {
     dialMarks.clear();
     PhoneEntry& e = list.entry(1);
-    e.name = fitted("Tamrel Works", kNameWidth);
+    e.name = fitted("Tamrel Works", kEntryNameWidth);
     e.description = displayLine("1 Sample Street   Anytown, ST 00000-0000", countText(0));
     e.number = "555-555-0100";
     e.calls = 0;
