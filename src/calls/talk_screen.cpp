@@ -39,7 +39,7 @@ Point talkScreen(CallScreen p) {
     if (p.state.cancelled) return Point::restart;  // ESC during the hang-up pauses
     drawTalkScreen(p);
     CallState& call = p.call;
-    if (call.callStarted == 0) {
+    if (!call.callStarted) {
         call.callStartTime = p.platform.clock().timeOfDay();
         call.callStartDate = p.platform.clock().date();
     }

@@ -108,7 +108,7 @@ Point restart(Program& p) {
     p.console().clear(ui::kBackdropCell.attr);
     placeMouseAtCentre(p);
     p.call.modemReplies.clear();
-    p.call.callStarted = 0;
+    p.call.callStarted = false;
     p.call.notesReady = 0;
     drawBackdrop(p);
     p.console().mouseShow();

@@ -84,7 +84,7 @@ Point refusedWait(CallScreen p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
-    if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted == 1) return cancelCall(p);
+    if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted) return cancelCall(p);
     return backToTheList(p);
 }
 
@@ -119,7 +119,7 @@ Countdown countdownAt(double left) {
 // A port that has gone away while the call is given up still ends where the cancel
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
 Point cancelCall(CallScreen p) {
-    if (p.call.callStarted == 0) return returnToTheMenu(p);
+    if (!p.call.callStarted) return returnToTheMenu(p);
     refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
     p.trap = Point::endOfCall;  // held on through the end of the call
     if (p.state.noHangup) {

@@ -52,7 +52,7 @@ void drawProgressScreen(CallScreen p) {
 }
 
 void startCallNow(CallScreen p) {
-    p.call.callStarted = 1;
+    p.call.callStarted = true;
     p.call.callStartTime = p.platform.clock().timeOfDay();
     p.call.callStartDate = p.platform.clock().date();
 }
@@ -70,7 +70,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
                                    .colour = ui::colours::window,
                                    .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
-    const bool timed = p.call.callStarted == 1;
+    const bool timed = p.call.callStarted;
     if (!timed) startCallNow(p);
     p.trap = Point::callProgress;  // the call is timed: a port lost from now on keeps it
 
@@ -136,7 +136,7 @@ std::optional<Point> keyAction(CallScreen p, int k) {
     }
     if (k == key::enter) return talk(p);
     if (k == key::esc || k == '+') return cancelCall(p);
-    if (keypadTonesOn(p) && p.call.callStarted == 0 && p.config.options.useRedial == 1 && (k == 'R' || k == 'r'))
+    if (keypadTonesOn(p) && !p.call.callStarted && p.config.options.useRedial == 1 && (k == 'R' || k == 'r'))
         return manualRedial(p);
     return std::nullopt;
 }
@@ -153,7 +153,7 @@ std::optional<Point> pollPass(CallScreen p) {
         p.call.showProgress = false;
     }
     refreshClock(p);
-    if (p.call.callStarted == 1) refreshCallTimer(p);
+    if (p.call.callStarted) refreshCallTimer(p);
     readModem(p);
     auto [outcome, reply] = nextOutcome(p);
     p.call.lastChunk.clear();
