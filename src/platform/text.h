@@ -13,6 +13,13 @@ std::string lowerAscii(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = lowerAscii(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
 // Blanks trimmed from the text: spaces, or the characters of `blanks`.
 std::string_view trimmedView(std::string_view text, std::string_view blanks = " ");
 std::string trimmed(std::string_view text);

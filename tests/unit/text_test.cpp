@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vp {
 namespace {
 
@@ -17,6 +19,12 @@ TEST(TextTest, LetterCaseIsAsciiOnly) {
     EXPECT_TRUE(startsWithIgnoringCase("TEL:+1", "tel:"));
     EXPECT_FALSE(startsWithIgnoringCase("te", "tel"));
     EXPECT_TRUE(startsWithIgnoringCase("", ""));
+}
+
+TEST(TextTest, HexDigitsOfEitherCase) {
+    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'G', -1},
+                                          {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {'\xC1', -1}};
+    for (auto [c, value] : cases) EXPECT_EQ(hexDigitValue(c), value) << c;
 }
 
 TEST(TextTest, BlanksGoFromTheEndsAskedForOnly) {
