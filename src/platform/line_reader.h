@@ -24,7 +24,7 @@ public:
 
     // Paging back and forth (line_seek.cpp). Offsets count bytes from the file's start.
     std::uint64_t offset() const { return erased_ + pos_; }  // where the next line starts
-    void seek(std::uint64_t offset);                          // to the start of a line
+    void seek(std::uint64_t offset);                         // to the start of a line
     // Where the text ends: the file's end, or the Ctrl-Z that marks it.
     std::uint64_t endOfText() const;
     // The start of the line `count` lines before the line that starts at `offset` (or
@@ -39,8 +39,8 @@ private:
     std::string buf_;
     size_t pos_ = 0;
     bool eof_ = false;
-    bool ended_ = false;  // the end-of-file mark was reached
-    size_t erased_ = 0;   // bytes of the file dropped from the front of buf_
+    bool ended_ = false;        // the end-of-file mark was reached
+    size_t erased_ = 0;         // bytes of the file dropped from the front of buf_
     size_t textAfterMark_ = 0;  // file offset of the last text byte found after a Ctrl-Z
 };
 

@@ -22,7 +22,7 @@ TEST(TextTest, LetterCaseIsAsciiOnly) {
 }
 
 TEST(TextTest, HexDigitsOfEitherCase) {
-    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'G', -1},
+    const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'F', 15}, {'g', -1},   {'G', -1},
                                           {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {'\xC1', -1}};
     for (auto [c, value] : cases) EXPECT_EQ(hexDigitValue(c), value) << c;
 }
