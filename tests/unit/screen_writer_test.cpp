@@ -69,27 +69,43 @@ std::string times(const std::string& s, int n) {
 }
 
 TEST(ScreenWriter, RunsOfOneCharacterAreRepeatedWhereTheTerminalCan) {
-    const std::string shade = "░";
     {
         Writer w("xterm-256color", ColourDepth::sixteen);
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033[0;97;47m" + shade + "\033[79b");
+        EXPECT_EQ(w.draw(0, cells(times("-", 80), 0x7F)), "\033[0;97;47m-\033[79b");
         // A repeat that would leave the cursor on the last column ends a cell earlier (some
         // emulators wrap the next character there).
-        EXPECT_EQ(w.draw(1, cells(times(shade, 79) + "X", 0x7F)), "\r\n" + shade + "\033[77b" + shade + "X");
+        EXPECT_EQ(w.draw(1, cells(times("-", 79) + "X", 0x7F)), "\r\n-\033[77b-X");
         // Short runs are cheaper written out.
         EXPECT_EQ(w.draw(2, cells("ab", 0x7F)), "\r\nab");
     }
     {
         Writer w("tmux-256color", ColourDepth::sixteen);  // no rep in its description
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033[0;97;47m" + times(shade, 80));
+        EXPECT_EQ(w.draw(0, cells(times("-", 80), 0x7F)), "\033[0;97;47m" + times("-", 80));
     }
     {
         Writer w("xterm-256color", ColourDepth::sixteen, false);  // the line set's checkerboard
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033(0" "\033[0;97;47m" "a\033[79b");
+        EXPECT_EQ(w.draw(0, cells(times("░", 80), 0x7F)), "\033(0" "\033[0;97;47m" "a\033[79b");
     }
+}
+
+// Terminals differ in which characters they repeat: tmux repeats only ASCII and draws a
+// single shade for a repeated one, leaving the rest of the row to the next character. A
+// character sent as several bytes in UTF-8 is always written out, the ASCII around it
+// still repeated.
+TEST(ScreenWriter, CharactersOfSeveralBytesAreNeverRepeated) {
+    Writer w("xterm-256color", ColourDepth::sixteen);
+    ASSERT_TRUE(w.loaded());
+    int line = 0;
+    for (const std::string ch : {"░", "▒", "█", "═", "─", "é", "☺"}) {
+        std::string row = w.draw(line++, cells(times(ch, 80), 0x7F));
+        EXPECT_EQ(row.find("b"), std::string::npos) << ch;
+        EXPECT_NE(row.find(times(ch, 80)), std::string::npos) << ch;
+    }
+    EXPECT_EQ(w.draw(line, cells(times("═", 20) + times("=", 40) + times("═", 20), 0x7F)),
+              "\r\n" + times("═", 20) + "=\033[39b" + times("═", 20));
 }
 
 // An erased cell takes the current background only where the description says so (bce),

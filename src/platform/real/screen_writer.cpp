@@ -122,6 +122,12 @@ bool ScreenWriter::erasable(const Glyph& g) const {
     return depth_ == ColourDepth::none || caps_->backColourErase;
 }
 
+// Terminals differ in what they repeat (tmux repeats only ASCII, a UTF-8 character once):
+// only a printable character of one byte is repeated everywhere.
+bool ScreenWriter::repeatable(const Glyph& g) {
+    return g.size == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
+}
+
 // `count` of the same glyph: written out, repeated or erased, whichever is shortest.
 // `more` says that the row goes on after them.
 void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, const Glyph& g, int count,
@@ -133,7 +139,7 @@ void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, c
     // A repeat that leaves the cursor on the last column makes some emulators (libvterm)
     // wrap the character after it: it ends a cell earlier, and that cell is written.
     int repeated = column + count == columns_ - 1 ? count - 1 : count;
-    std::string tail = repeated >= 2 ? caps_->repeatTail(repeated) : std::string();
+    std::string tail = repeated >= 2 && repeatable(g) ? caps_->repeatTail(repeated) : std::string();
     size_t viaRepeat = tail.empty() ? kNone : g.size * static_cast<size_t>(1 + count - repeated) + tail.size();
     std::string erase;
     size_t viaErase = kNone;

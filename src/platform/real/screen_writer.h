@@ -69,6 +69,7 @@ private:
     void drawGroup(State& s, std::string& out, int line, int column, const Glyph& g, int count, bool more) const;
     void advance(State& s, int columns) const;
     bool erasable(const Glyph& g) const;
+    static bool repeatable(const Glyph& g);
 
     const Capabilities* caps_ = nullptr;
     ColourDepth depth_ = ColourDepth::none;

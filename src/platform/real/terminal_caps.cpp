@@ -36,7 +36,8 @@ std::string padded(const char* name) { return paddedText(rawCapability(name)); }
 namespace {
 
 // `rep` as most terminals describe it: the character, then a sequence that does not depend
-// on it. Only that form can repeat a character written as several bytes.
+// on it. Only that form lets the character go out as for any other cell (its line set,
+// its look).
 std::string repeatsAfterTheCharacter(const std::string& rep) {
     if (rep.empty()) return {};
     std::string x = tiparm(rep.c_str(), 'x', 5), y = tiparm(rep.c_str(), 'y', 5);

@@ -22,7 +22,7 @@ struct Capabilities {
     std::string pasteOn, pasteOff;  // bracketed paste; the usual xterm forms where not described
     // For shorter updates, each empty where the terminal lacks it: moves (hpa, cuf raw),
     // the start of the line and the line below it, erases (ech raw, el), and `rep` where it
-    // writes the character first, so a character of several bytes can stand in its place.
+    // writes the character first, so the character is sent as for any other cell.
     std::string hpa, cuf, cr, cud1, ech, el, rep;
     bool autoMargin = false;      // am: writing the last column moves on
     bool wrapPending = false;     // xenl: ...only once the next character comes
