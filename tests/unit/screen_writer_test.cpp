@@ -44,6 +44,13 @@ public:
         writer_.drawRow(line, 0, row.data(), shown ? shown->data() : nullptr, static_cast<int>(row.size()));
         return writer_.take();
     }
+    // Rows one below the other from a line, all drawn anew.
+    std::string drawRows(int line, const std::vector<std::vector<Cell>>& rows) {
+        std::vector<Cell> all;
+        for (const auto& row : rows) all.insert(all.end(), row.begin(), row.end());
+        writer_.drawRows(line, 0, all.data(), nullptr, static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+        return writer_.take();
+    }
     ScreenWriter& writer() { return writer_; }
 
 private:
@@ -165,12 +172,34 @@ TEST(ScreenWriter, TheCursorTakesTheShortestWay) {
     EXPECT_EQ(w.writer().take(), "\033[21;31H");
 }
 
+// A look in many places is drawn in one go where moving between them is shorter than
+// changing looks: the second row's left half straight after the first's (a carriage
+// return and a line feed), then the right halves, up a line and back two cells between.
+// Where that is not shorter the rows are drawn in order.
+TEST(ScreenWriter, ScreensOfFewLooksInManyPlacesAreDrawnALookAtATime) {
+    const std::vector<Cell> row = cells("ab", 0x17) + cells("cd", 0x70);
+    {
+        Writer w("xterm-256color", ColourDepth::sixteen);
+        ASSERT_TRUE(w.loaded());
+        w.writer().setLineFeedsKept(true);
+        EXPECT_EQ(w.drawRows(0, {row, row}), "\033[0;37;44mab\r\nab\033[30;47mcd\033[A\b\bcd");
+        // One look throughout: in order.
+        EXPECT_EQ(w.drawRows(5, {cells("abcd", 0x17), cells("efgh", 0x17)}), "\r\033[5B\033[37;44mabcd\r\nefgh");
+    }
+    {
+        Writer w("vt220", ColourDepth::none);  // line feeds the line may turn into new lines
+        ASSERT_TRUE(w.loaded());
+        const std::vector<Cell> reversed = cells("ab", 0x70) + cells("cd", 0x07);
+        EXPECT_EQ(w.drawRows(0, {reversed, reversed}), "\033[7mab\r\nab\033[0mcd\033[A\b\bcd");
+    }
+}
+
 // Without the pending wrap (am, no xenl) writing the last column moves the cursor on, and
 // on the last line scrolls the screen: that cell is left alone and the cursor is placed anew.
 TEST(ScreenWriter, WrappingTerminalsNeitherScrollNorLoseTheCursor) {
     Writer w("ansi", ColourDepth::none);
     ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.draw(24, cells(times("ab", 40), 0x07)), "\033[25;1Hab" + times("ab", 38) + "a");
+    EXPECT_EQ(w.draw(24, cells(times("ab", 40), 0x07)), "\033[24Bab" + times("ab", 38) + "a");
     EXPECT_EQ(w.draw(0, cells(times("ab", 40), 0x07)), "\033[1;1H" + times("ab", 40));
     EXPECT_EQ(w.draw(1, cells("x", 0x07)), "\033[2;1Hx");
 }
