@@ -65,4 +65,21 @@ expect "vp vp " "/H"
 expect "vp --list vp " ""
 expect "vp --since " ""
 expect "vp -- " "vp"
+
+# A list name the shell would split or unquote is offered quoted, as one word.
+mkdir -p "$work/odd" && touch "$work/odd/MY LIST.LST" "$work/odd/o'hara.lst"
+quoted() {
+    local word=$1 got want
+    shift
+    COMP_WORDS=(vp -d ../odd "$word")
+    COMP_CWORD=3
+    COMPREPLY=()
+    "$function" vp "$word" ../odd
+    got=$(printf '[%s]' "${COMPREPLY[@]}")
+    want=$(printf '[%s]' "$@")
+    [[ $got == "$want" ]] || { echo "'vp -d ../odd $word': offered $got, expected $want"; failed=1; }
+}
+quoted my 'MY\ LIST'
+quoted 'my\ l' 'MY\ LIST'
+quoted O "o\'hara"
 exit $failed

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +17,12 @@
 #include "core/command_line.h"
 #include "core/restart.h"
 #include "core/run.h"
+#include "core/watch_calls.h"
 #include "main_options.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/real/headless_platform.h"
 #include "platform/import_sources.h"
 #include "platform/real/real_platform.h"
 
@@ -103,12 +106,15 @@ int answerOnStandardOutput(const std::string& text) {
     return vp::kExitCannotWrite;
 }
 
+int runWatch(const vp::MainOptions& options);
+
 // Help, version and the commands need no terminal; help and version make no file.
 int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
         case vp::RunMode::help: return answerOnStandardOutput(vp::usageText());
         case vp::RunMode::version: return answerOnStandardOutput(vp::versionText() + "\n");
         case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
+        case vp::RunMode::watchCalls: return runWatch(options);
         case vp::RunMode::program: break;
         default: return runCommand(options);
     }
@@ -123,6 +129,30 @@ std::string modemPath(const std::string& given) {
     return failed ? given : (here / given).string();
 }
 
+// --watch: the modem listens without a screen until SIGINT or SIGTERM.
+int runWatch(const vp::MainOptions& options) {
+    std::unique_ptr<vp::Platform> platform;
+    const std::string modem = modemPath(options.modem);
+    try {
+        if (!options.directory.empty()) vp::enterDirectory(options.directory);
+        platform = vp::makeHeadlessPlatform(modem);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, answered with status 74
+    try {
+        vp::Program program(*platform);
+        StdioBuffer outBuffer(stdout), errBuffer(stderr);
+        std::ostream out(&outBuffer), err(&errBuffer);
+        return vp::watchCalls(program, options.commandTail, out, err);
+    } catch (const std::exception& e) {
+        platform.reset();  // closes the port
+        std::fprintf(stderr, "vp: %s\n", e.what());
+        return 3;
+    }
+}
+
 int runDialer(const vp::MainOptions& options, const char* executablePath) {
     std::unique_ptr<vp::Platform> platform;
     const std::string modem = modemPath(options.modem);
@@ -135,6 +165,7 @@ int runDialer(const vp::MainOptions& options, const char* executablePath) {
     }
     try {
         vp::Program program(*platform);
+        program.core.listening.wanted = options.listen;
         program.core.dialRequest = options.dial;
         // The dialer reads its command line as one text, as the PC hands a program its tail.
         return vp::runProgram(program, options.commandTail);

@@ -205,6 +205,10 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
         } else if (word == "--export" || word == "--log" || word == "--report" || word == "--list") {
             for (const Command& c : commands())
                 if (c.option == word && !command(word, c.mode)) return oneAtATime(word);
+        } else if (word == "--watch") {
+            if (!command(word, RunMode::watchCalls)) return oneAtATime(word);
+        } else if (word == "--listen" || word == "-l") {
+            o.listen = true;
         } else if (names(word, "--format", "")) {
             if (!takeValue(args, i, "--format", "", o.format)) return usageError("option '--format' needs a word");
             sawFormat = true;
@@ -237,6 +241,8 @@ std::string usageText() {
            "                 leading '.' or control character\n"
            "  /H             never send the modem's hang-up command\n"
            "  -d, --dir=DIR  work in DIR instead of the current directory\n"
+           "  -l, --listen   keep the modem listening at the main screen and show who is\n"
+           "                 calling (caller ID); missed calls go to LIST.log\n"
            "  -m, --modem=DEVICE\n"
            "                 dial through DEVICE (for example /dev/ttyACM0 or a name in\n"
            "                 /dev/serial/by-id/) instead of the COMn of the settings\n"
@@ -245,6 +251,9 @@ std::string usageText() {
            "                 a number, or the start of an entry's name\n"
            "\n"
            "Without a terminal:\n"
+           "      --watch [LIST] [/H]\n"
+           "                 one line a call ringing in on standard output, missed calls\n"
+           "                 logged, until SIGINT or SIGTERM (then exit status 0)\n"
            "      --import=FILE [LIST]\n"
            "                 add the contacts of a vCard or CSV file to LIST (vp);\n"
            "                 FILE may be a directory of .vcf files, or - for\n"

@@ -12,6 +12,7 @@ enum class RunMode {
     usageError,  // a line on standard error, exit status kUsageExitStatus
     importContacts,  // --import FILE|DIR|- [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
+    watchCalls,      // --watch [LIST] [/H]: incoming calls as lines on standard output, no screen
     printLog,        // --log [LIST]: the call records on standard output
     printReport,     // --report [LIST]: the call totals on standard output
     printList,       // --list [LIST]: the entries on standard output
@@ -28,6 +29,7 @@ struct MainOptions {
     std::string commandTail;  // LIST and /H, as one text; for the other commands LIST alone
     std::string importFile;   // --import: the vCard or CSV file, a directory of cards, or "-"
     std::string charset;      // --charset: the import file's character set
+    bool listen = false;      // --listen: the main screen shows who is calling
     std::string format;       // --export vcard|csv, --log csv|json|jsonl, --report and --list text|csv(|json)
     std::string dial;         // --dial WHAT: dialed once the main screen is up; empty for none
     std::string since, until; // --log and --report: the first and last day

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "hayes/hayes_modem.h"
 
@@ -37,6 +38,16 @@ const char kUsage[] =
     "  --default RESULT         outcome of every other number (default SILENT)\n"
     "  --delay SECONDS          time from a dial command to its outcome (default 2)\n"
     "  --guard SECONDS          guard time around +++ (default 1)\n"
+    "  --caller NUMBER[,NAME]   the caller of the calls that ring in (NUMBER P or O: withheld)\n"
+    "  --ring-after SECONDS     ring in once, when no command line has come for SECONDS\n"
+    "  --rings N                rings of each call (default 4)\n"
+    "  --ring-every SECONDS     time from one RING to the next (default 6)\n"
+    "  --caller-id-first        report the caller before the first RING, not after it\n"
+    "  --caller-id-command vcid|cid|none\n"
+    "                           what turns caller ID on: AT+VCID=1 (default), AT#CID=1,\n"
+    "                           or nothing (both answer ERROR; rings come alone)\n"
+    "  --caller-id-layout spaced|tight|mesg\n"
+    "                           NMBR = 5550143 (default), NMBR=5550143, or one MESG line\n"
     "  --log FILE               write every byte received to FILE (truncated at start)\n"
     "  --trace FILE             write each reply sent to FILE as one line: the CLOCK_MONOTONIC\n"
     "                           seconds it went out, a blank, its bytes (CR as \\r, LF as \\n)\n"
@@ -46,17 +57,22 @@ const char kUsage[] =
     "RESULT is one of BUSY, NO-CARRIER, NO-DIALTONE, CONNECT (CONNECT 2400) or SILENT\n"
     "(the line rings and nothing is reported, as in a voice call). A dial command ending\n"
     "in ';' answers OK at once. Any byte received while a call is being placed aborts it\n"
-    "with NO CARRIER. fakemodem ends on SIGTERM, SIGINT or SIGHUP, when the stop file\n"
-    "appears, or when its parent process dies. When ready it prints one line,\n"
+    "with NO CARRIER. SIGUSR1 rings a call in at once; ATA, ATH1 or a dial while it rings\n"
+    "takes it, and the rings stop. fakemodem ends on SIGTERM, SIGINT or SIGHUP, when the\n"
+    "stop file appears, or when its parent process dies. When ready it prints one line,\n"
     "'fakemodem: LINK -> DEVICE', on standard output.\n";
 
 struct Config {
     std::string link, logPath, stopFile, tracePath;
     hayes::Options modem;
+    hayes::IncomingCall call;
+    double ringAfter = -1;  // seconds of quiet after a command line; -1: only on SIGUSR1
 };
 
 volatile sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t ringSignal = 0;
 void onSignal(int sig) { stopSignal = sig; }
+void onRingSignal(int) { ringSignal = 1; }
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "fakemodem: %s\nTry 'fakemodem --help'.\n", message.c_str());
@@ -67,6 +83,33 @@ hayes::Outcome outcomeArg(const std::string& text) {
     auto outcome = hayes::parseOutcome(text);
     if (!outcome) usageError("unknown result '" + text + "'");
     return *outcome;
+}
+
+template <typename Choice, std::size_t N>
+Choice choiceArg(const std::string& option, const std::string& text, const std::pair<const char*, Choice> (&choices)[N]) {
+    for (const auto& [name, choice] : choices)
+        if (text == name) return choice;
+    usageError("unknown value '" + text + "' for " + option);
+}
+
+hayes::CallerIdCommand callerIdCommandArg(const std::string& text) {
+    static const std::pair<const char*, hayes::CallerIdCommand> choices[] = {
+        {"vcid", hayes::CallerIdCommand::vcid}, {"cid", hayes::CallerIdCommand::cid}, {"none", hayes::CallerIdCommand::none}};
+    return choiceArg("--caller-id-command", text, choices);
+}
+
+hayes::CallerIdLayout callerIdLayoutArg(const std::string& text) {
+    static const std::pair<const char*, hayes::CallerIdLayout> choices[] = {{"spaced", hayes::CallerIdLayout::spaced},
+                                                                            {"tight", hayes::CallerIdLayout::tight},
+                                                                            {"mesg", hayes::CallerIdLayout::mesg}};
+    return choiceArg("--caller-id-layout", text, choices);
+}
+
+int ringsArg(const std::string& text) {
+    char* end = nullptr;
+    long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < 1 || n > 100) usageError("bad number of rings '" + text + "'");
+    return static_cast<int>(n);
 }
 
 double secondsArg(const std::string& text) {
@@ -109,6 +152,24 @@ Config parseArgs(int argc, char** argv) {
             cfg.modem.replyDelay = secondsArg(next());
         } else if (arg == "--guard") {
             cfg.modem.guardTime = secondsArg(next());
+        } else if (arg == "--caller") {
+            std::string caller = next();
+            std::size_t comma = caller.find(',');
+            cfg.call.number = caller.substr(0, comma);
+            cfg.call.name = comma == std::string::npos ? "" : caller.substr(comma + 1);
+        } else if (arg == "--ring-after") {
+            cfg.ringAfter = secondsArg(next());
+        } else if (arg == "--rings") {
+            cfg.call.rings = ringsArg(next());
+        } else if (arg == "--ring-every") {
+            cfg.call.every = secondsArg(next());
+            if (cfg.call.every < 0.1) usageError("--ring-every wants 0.1 seconds or more");
+        } else if (arg == "--caller-id-first") {
+            cfg.call.callerIdFirst = true;
+        } else if (arg == "--caller-id-command") {
+            cfg.modem.callerIdCommand = callerIdCommandArg(next());
+        } else if (arg == "--caller-id-layout") {
+            cfg.modem.callerIdLayout = callerIdLayoutArg(next());
         } else if (arg == "--log") {
             cfg.logPath = next();
         } else if (arg == "--trace") {
@@ -201,6 +262,9 @@ sigset_t installSignals() {
         sigaction(sig, &sa, nullptr);
         sigaddset(&block, sig);
     }
+    sa.sa_handler = onRingSignal;
+    sigaction(SIGUSR1, &sa, nullptr);
+    sigaddset(&block, SIGUSR1);
     signal(SIGPIPE, SIG_IGN);
     // Held back except inside ppoll, so a signal can never slip in between check and wait.
     sigprocmask(SIG_BLOCK, &block, &old);
@@ -219,14 +283,28 @@ public:
             int ready = ppoll(&pfd, 1, &timeout, &waitMask);
             if (ready < 0 && errno != EINTR) die("poll");
             if (ready > 0 && (pfd.revents & POLLIN)) receive();
+            ringWhenDue(monotonicNow());
             reply(modem_.step(monotonicNow()));
         }
     }
 
 private:
+    // A call rings in on SIGUSR1, or once when the line has been quiet long enough.
+    void ringWhenDue(double now) {
+        bool quietLongEnough = cfg_.ringAfter >= 0 && heardAt_ >= 0 && now - heardAt_ >= cfg_.ringAfter;
+        if (!ringSignal && !quietLongEnough) return;
+        if (quietLongEnough) {
+            heardAt_ = -1;
+            rangAfterQuiet_ = true;  // once
+        }
+        ringSignal = 0;
+        modem_.ring(cfg_.call, now);
+    }
+
     timespec timeoutFor(double now) const {
         double wait = kCheckEvery;
         if (auto due = modem_.nextDue()) wait = std::max(0.0, std::min(wait, *due - now));
+        if (cfg_.ringAfter >= 0 && heardAt_ >= 0) wait = std::max(0.0, std::min(wait, heardAt_ + cfg_.ringAfter - now));
         timespec ts{};
         ts.tv_sec = static_cast<time_t>(wait);
         ts.tv_nsec = static_cast<long>((wait - std::floor(wait)) * 1e9);
@@ -241,6 +319,7 @@ private:
             if (n <= 0) return;
             std::string bytes(buf, static_cast<std::size_t>(n));
             if (log_ >= 0) writeAll(log_, bytes);
+            if (cfg_.ringAfter >= 0 && bytes.find('\r') != std::string::npos && !rangAfterQuiet_) heardAt_ = monotonicNow();
             reply(modem_.feed(bytes, monotonicNow()));
         }
     }
@@ -265,6 +344,8 @@ private:
     int log_;
     FILE* trace_;
     hayes::HayesModem modem_;
+    double heardAt_ = -1;  // when the last command line came, while --ring-after is still to ring
+    bool rangAfterQuiet_ = false;
 };
 
 }  // namespace

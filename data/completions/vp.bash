@@ -40,7 +40,8 @@ _vp_directory() {
     printf '%s\n' "$dir"
 }
 
-# The names of the lists (NAME.lst, any case) that start with $1, ignoring case.
+# The names of the lists (NAME.lst, any case) that start with $1, ignoring case; quoted, so
+# that a name holding a blank or a quote stays one word.
 _vp_lists() {
     local dir file name
     dir=$(_vp_directory)
@@ -48,7 +49,7 @@ _vp_lists() {
         [[ -f $file ]] || continue
         name=${file##*/}
         [[ ${name,,} == *.lst ]] || continue
-        name=${name%.*}
+        printf -v name '%q' "${name%.*}"
         [[ ${name,,} == "${1,,}"* ]] && COMPREPLY+=("$name")
     done
 }

@@ -3,6 +3,7 @@
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 
 namespace vp {
 namespace {
@@ -73,6 +74,31 @@ std::string logRecordText(const LogRecord& r) {
 std::string logNumber(std::string_view dialNumber, bool cardUsed) {
     if (dialNumber == "Incoming call") return "Unknown";
     return maskedNumber(dialNumber, cardUsed);
+}
+
+LogRecord missedCallRecord(std::string_view name, std::string_view firstRingDate, std::string_view firstRingTime,
+                           std::string_view number, int rings) {
+    std::string times = rings == 1 ? "1 time" : std::to_string(rings) + " times";
+    return LogRecord{name.empty() ? std::string("Incoming call") : std::string(name),
+                     std::string(firstRingDate),
+                     std::string(firstRingTime),
+                     "00:00:00",
+                     number.empty() ? std::string("Unknown") : std::string(number),
+                     {"Not answered here (rang " + times + ")"}};
+}
+
+bool logPresent(const Files& files, std::string_view logFile) {
+    try {
+        files.openLines(logFile);
+        return true;
+    } catch (const Failure&) {
+        return files.exists(logFile);
+    }
+}
+
+void writeToLog(Files& files, std::string_view logFile, const LogRecord& record) {
+    if (!logPresent(files, logFile)) files.replace(logFile, logHeader());
+    files.append(logFile, logRecordText(record));
 }
 
 }  // namespace vp

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace vp {
 
 // The two lines a new call log starts with, CR LF after each.
@@ -30,5 +32,16 @@ std::string logRecordText(const LogRecord& record);
 
 // The number as the log shows it: "Unknown" for an answered call, the card masked.
 std::string logNumber(std::string_view dialNumber, bool cardUsed);
+
+// A call that rang here and was answered nowhere near the program: the caller's name (or
+// "Incoming call"), the date and time of its first ring, no length, its number ("Unknown"
+// when none came) and one note saying how often it rang.
+LogRecord missedCallRecord(std::string_view name, std::string_view firstRingDate, std::string_view firstRingTime,
+                           std::string_view number, int rings);
+
+// Whether the log is there: one that cannot be read is still the user's log, never made anew.
+bool logPresent(const Files& files, std::string_view logFile);
+// A record at the end of the log, which is first made with its header when there is none.
+void writeToLog(Files& files, std::string_view logFile, const LogRecord& record);
 
 }  // namespace vp

@@ -64,16 +64,8 @@ void unmarkLastDialed(DialState& state) {
 // The first call of a list creates its log with the header; later ones only append.
 void appendToLog(CallScreen p) {
     const std::string name = p.logFileName();
-    // A log that is there but cannot be read is still the user's log: it is never made anew.
-    bool present = false;
-    try {
-        closeAllFiles(p);
-        p.files().openLines(name);
-        present = true;
-    } catch (const Failure&) {
-        present = p.files().exists(name);
-    }
-    if (!present) {
+    closeAllFiles(p);
+    if (!logPresent(p.files(), name)) {
         p.trap = Point::directoryProblem;
         closeAllFiles(p);
         p.files().replace(name, logHeader());

@@ -58,8 +58,6 @@ bool takeRange(const LogQuery& q, DayRange& range, std::ostream& err) {
     return true;
 }
 
-std::string reason(const Failure& f) { return f.error ? std::strerror(f.error) : f.what(); }
-
 // Reads the log once, handing each record in the range to `take`; 0 or the status of
 // the failure, told on `err`.
 int readLog(const Files& files, const LogQuery& q, const DayRange& range, std::ostream& err,
@@ -74,7 +72,7 @@ int readLog(const Files& files, const LogQuery& q, const DayRange& range, std::o
         }
         lines = files.openLines(name);
     } catch (const Failure& f) {
-        err << "vp: cannot read " << name << ": " << reason(f) << "\n";
+        err << "vp: cannot read " << name << ": " << f.cause() << "\n";
         return kExitNoInput;
     }
     long skipped = 0, records = 0;
@@ -88,7 +86,7 @@ int readLog(const Files& files, const LogQuery& q, const DayRange& range, std::o
             if (range.holds(r)) take(r);
         }
     } catch (const Failure& f) {
-        err << "vp: cannot read " << name << " to its end: " << reason(f) << "\n";
+        err << "vp: cannot read " << name << " to its end: " << f.cause() << "\n";
         return kExitCannotWrite;
     }
     if (records == 0 && skipped > 0) {

@@ -20,28 +20,26 @@ namespace {
 constexpr size_t kLargestFile = 256u << 20;  // far beyond any address book without photos
 constexpr size_t kColumnsNamed = 8;          // of a header no column of which is placed
 
-std::string reason(int error, const std::string& what) { return error ? std::strerror(error) : what; }
-std::string reason(const Failure& f) { return reason(f.error, f.what()); }
-
-// Reads the list as the program would, entries past the 300th kept as they are; false
-// (with the reason told) when it cannot be read whole.
-bool readWholeList(Files& files, const std::string& listFile, PhoneList& list, std::ostream& err) {
+// Reads the list as the program would, entries past the 300th kept as they are; 0, or the
+// status of a list that cannot be opened (no input) or read whole (bad data), told on `err`.
+int readWholeList(Files& files, const std::string& listFile, PhoneList& list, std::ostream& err) {
     list.entryCount = 0;
     list.keptLines.clear();
-    if (!files.exists(listFile)) return true;
-    auto cannotRead = [&](int error, const std::string& what) {
-        err << "vp: cannot read " << shownOnTerminal(listFile) << ": " << reason(error, what) << "; it is left as it is\n";
-        return false;
+    if (!files.exists(listFile)) return 0;
+    auto cannotRead = [&](const std::string& cause, int status) {
+        err << "vp: cannot read " << shownOnTerminal(listFile) << ": " << cause << "; it is left as it is\n";
+        return status;
     };
     std::unique_ptr<LineReader> reader;
     try {
         reader = files.openLines(listFile);
     } catch (const Failure& f) {
-        return cannotRead(f.error, f.what());
+        return cannotRead(f.cause(), kExitNoInput);
     }
     ListRead read = readList(*reader, list);
     if (read.fault == ListFault::noMemory) throwReadFailure(read);
-    return !read.failed() || cannotRead(read.error, read.message);
+    if (!read.failed()) return 0;
+    return cannotRead(read.error ? std::strerror(read.error) : read.message, kExitBadData);
 }
 
 std::string listFileName(Files& files, const std::string& listName) {
@@ -87,7 +85,7 @@ std::optional<Sources> sourcesOf(const ImportRequest& request, const std::string
         s.directory = true;
         for (const std::string& name : vcardFilesIn(request.source)) s.paths.push_back(request.source + "/" + name);
     } catch (const Failure& f) {
-        err << "vp: cannot read " << shown << ": " << reason(f) << "\n";
+        err << "vp: cannot read " << shown << ": " << f.cause() << "\n";
         return std::nullopt;
     }
     if (s.paths.empty()) {
@@ -107,7 +105,7 @@ int readSources(const Sources& sources, const std::string& shown, TextDecoding& 
             try {
                 bytes = readPlainFile(path, kLargestFile);
             } catch (const Failure& f) {
-                err << "vp: cannot read " << shownOnTerminal(path) << ": " << reason(f) << "\n";
+                err << "vp: cannot read " << shownOnTerminal(path) << ": " << f.cause() << "\n";
                 return kExitNoInput;
             }
             readContacts(bytes, decoding, take);  // a file that holds no card is passed over
@@ -118,7 +116,7 @@ int readSources(const Sources& sources, const std::string& shown, TextDecoding& 
     try {
         bytes = sources.standardInput ? readStream(sources.inputFd, kLargestFile) : readPlainFile(sources.paths[0], kLargestFile);
     } catch (const Failure& f) {
-        err << "vp: cannot read " << shown << ": " << reason(f) << "\n";
+        err << "vp: cannot read " << shown << ": " << f.cause() << "\n";
         return kExitNoInput;
     }
     ContactFileRead read = readContacts(bytes, decoding, take);
@@ -142,7 +140,7 @@ int writeListOut(Files& files, const std::string& listName, std::ostream& out, s
         return kExitNoInput;
     }
     auto list = std::make_unique<PhoneList>();
-    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+    if (int status = readWholeList(files, listFile, *list, err)) return status;
     out << writer(*list);
     out.flush();
     if (!out) {
@@ -166,7 +164,7 @@ int importContacts(Files& files, const ImportRequest& request, std::ostream& out
     if (!sources) return kExitNoInput;
     std::string listFile = listFileName(files, request.listName);
     auto list = std::make_unique<PhoneList>();
-    if (!readWholeList(files, listFile, *list, err)) return kExitBadData;
+    if (int status = readWholeList(files, listFile, *list, err)) return status;
 
     ListImport import(*list);
     if (int status = readSources(*sources, shown, decoding, import, err)) return status;
@@ -183,7 +181,7 @@ int importContacts(Files& files, const ImportRequest& request, std::ostream& out
         try {
             writeImportedList(files, listFile, *list, import);
         } catch (const Failure& f) {
-            err << "vp: cannot write " << shownOnTerminal(listFile) << ": " << reason(f) << "; it is left as it was\n";
+            err << "vp: cannot write " << shownOnTerminal(listFile) << ": " << f.cause() << "; it is left as it was\n";
             return kExitCannotWrite;
         }
     }

@@ -86,28 +86,6 @@ bool digitFollows(std::string_view text, size_t i) {
     return i < text.size() && isDigit(text[i]);
 }
 
-// A run of letters after the first digit: the extension or pause it names, else its keypad
-// digits. Letters before the first digit are a label and go.
-void takeLetters(std::string_view text, size_t& i, bool afterDigit, std::string& out) {
-    size_t end = i;
-    while (end < text.size() && isLetter(text[end])) ++end;
-    std::string word = lowerAscii(text.substr(i, end - i));
-    i = end - 1;
-    if (!afterDigit) return;
-    bool marks = digitFollows(text, end);
-    if (marks && extensionWord(word)) {
-        out += '~';
-    } else if (marks && onlyPausesAndWaits(word)) {
-        for (char c : word) out += c == 'p' ? '~' : '|';
-    } else {
-        // Seven letters stand for a local number, and are laid out as one: FLOWERS 356-9377.
-        for (size_t k = 0; k < word.size(); ++k) {
-            if (word.size() == 7 && k == 3) out += '-';
-            out += kKeypad[static_cast<size_t>(word[k] - 'a')];
-        }
-    }
-}
-
 // Whether an extension word and its digits follow at `i`, after blanks.
 bool extensionFollows(std::string_view text, size_t i) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -116,30 +94,94 @@ bool extensionFollows(std::string_view text, size_t i) {
     return end > i && extensionWord(lowerAscii(text.substr(i, end - i))) && digitFollows(text, end);
 }
 
+// The number as it is taken: what was kept, and what tells a vanity word from a label.
+struct Taken {
+    std::string out;
+    int digits = 0;       // written ones
+    int letters = 0;      // turned into keypad digits
+    bool spaced = false;  // a blank since the last digit or letter
+    bool ended = false;   // a label came: the rest is no number
+};
+
+// Vanity letters belong to the number: joined to it (1-800-FLOWERS-2), or after a blank while
+// the number is still a prefix (0800 CALL NOW: under 7 digits, at most 7 letters). A word in
+// brackets or after a complete number ("(home)", "ask for Bob") is a label; after a digit it
+// ends the number, before one it goes.
+bool labelWord(const Taken& n, size_t length) {
+    return n.spaced && (n.digits >= 7 || n.letters + static_cast<int>(length) > 7);
+}
+
+// A run of letters after the first digit: the extension or pause it names, else its keypad
+// digits, unless it is a label. Letters before the first digit are a label and go.
+void takeLetters(std::string_view text, size_t& i, Taken& n) {
+    size_t end = i;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    std::string word = lowerAscii(text.substr(i, end - i));
+    i = end - 1;
+    if (n.digits == 0) return;
+    bool marks = digitFollows(text, end);
+    if (marks && extensionWord(word)) {
+        n.out += '~';
+    } else if (marks && onlyPausesAndWaits(word)) {
+        for (char c : word) n.out += c == 'p' ? '~' : '|';
+    } else if (labelWord(n, word.size())) {
+        n.ended = true;
+    } else {
+        // Seven letters stand for a local number, and are laid out as one: FLOWERS 356-9377.
+        for (size_t k = 0; k < word.size(); ++k) {
+            if (word.size() == 7 && k == 3) n.out += '-';
+            n.out += kKeypad[static_cast<size_t>(word[k] - 'a')];
+        }
+        n.letters += static_cast<int>(word.size());
+        n.spaced = false;
+    }
+}
+
+// A bracket before a word that names no extension opens a label ("(home)", "[work]").
+void takeBracket(std::string_view text, size_t& i, Taken& n) {
+    size_t word = i + 1;
+    while (word < text.size() && text[word] == ' ') ++word;
+    if (word >= text.size() || !isLetter(text[word]) || extensionFollows(text, word)) {
+        if (text[i] == '(') n.out += '(';
+    } else if (n.digits > 0) {
+        n.ended = true;
+    } else {
+        size_t close = text.find(text[i] == '(' ? ')' : ']', word);
+        i = close == std::string_view::npos ? text.size() : close;
+    }
+}
+
 // The characters of a written number the list keeps, as the entry form would take them.
 std::string cleaned(std::string_view text) {
-    std::string out;
-    bool digit = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    Taken n;
+    for (size_t i = 0; i < text.size() && !n.ended; ++i) {
         char c = text[i];
         if (char d = isDigit(c) ? c : static_cast<unsigned char>(c) >= 0x80 ? otherDigit(text, i) : 0) {
-            out += d;
-            digit = true;
+            n.out += d;
+            ++n.digits;
+            n.spaced = false;
+        } else if (c == ' ' || c == '\t') {
+            n.spaced = true;
         } else if (c == '+') {
-            if (!digit && out.find('+') == std::string::npos) out += '+';
-        } else if (c == '#' || c == '*' || c == '(' || c == ')' || c == '-') {
-            out += c;
+            if (n.digits == 0 && n.out.find('+') == std::string::npos) n.out += '+';
+        } else if (c == '(' || c == '[') {
+            takeBracket(text, i, n);
+        } else if (c == '#' || c == '*' || c == ')' || c == '-') {
+            n.out += c;
         } else if (otherDash(text, i)) {
-            out += '-';
+            n.out += '-';
         } else if (c == ',' || c == ';') {
             // Before an extension word (";ext=22", ", ext. 22") the word's own pause is the one.
-            if (digit && !extensionFollows(text, i + 1)) out += c == ',' ? '~' : '|';
+            if (n.digits > 0 && !extensionFollows(text, i + 1)) n.out += c == ',' ? '~' : '|';
         } else if (isLetter(c)) {
-            takeLetters(text, i, digit, out);
+            takeLetters(text, i, n);
         }
     }
+    std::string& out = n.out;
     // "+49 (0)30": the trunk zero in brackets is not dialled after a country code.
     if (size_t zero = out.find("(0)"); out.starts_with('+') && zero != std::string::npos) out.erase(zero, 3);
+    // What stood between the number and its label ("555-1234 - office", "555-1234, Bob").
+    if (n.ended) out.erase(out.find_last_not_of("-(~|") + 1);
     while (!out.empty() && (out.back() == '~' || out.back() == '|')) out.pop_back();
     return out;
 }

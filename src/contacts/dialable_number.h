@@ -7,7 +7,8 @@ namespace vp {
 
 // A telephone number from an address book (UTF-8) as the list dials it: only characters the
 // entry form takes, so nothing from a file reaches the modem as a command. A "tel:" URI is
-// decoded; letters become keypad digits (1-800-FLOWERS is 1-800-356-9377); "ext.", "x",
+// decoded; letters become keypad digits (1-800-FLOWERS is 1-800-356-9377) unless they are a
+// label ("555-1234 (home)", "555-1234 ask for Bob"), which goes; "ext.", "x",
 // ";ext=", "p" and "," become the pause sign "~", "w" and ";" (wait for the caller) the
 // card pause sign "|", which waits for a key; a leading "+" stays; digits, "#", "*" and the
 // layout characters "-", "(" and ")" stay; anything else goes (blanks, dots, slashes).

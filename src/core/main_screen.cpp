@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calls/incoming_calls.h"
 #include "config/call_options_panel.h"
 #include "config/config_file.h"
 #include "core/dial_request.h"
@@ -59,6 +61,21 @@ Point afterToggle(Program& p, int functionKey) {
     return Point::showList;
 }
 
+// Asked on every pass of the list while listening: ends the pick when the screen must
+// show something (the window of a call ringing in, a line on the info line).
+bool watchForCalls(Program& p) {
+    ListenTurn turn = listenTurn(p);
+    if (std::string notice = turn.infoLine(); !notice.empty()) p.core.listenNotice = notice;
+    if (turn.openWindow) p.core.ringingWindowDue = true;
+    return !p.core.listenNotice.empty() || p.core.ringingWindowDue;
+}
+
+Point afterWatch(Program& p) {
+    if (!p.core.listenNotice.empty()) p.kit.wind.noticeOnInfo(std::exchange(p.core.listenNotice, {}));
+    if (std::exchange(p.core.ringingWindowDue, false)) return Point::ringingWindow;
+    return Point::showList;
+}
+
 Point dispatch(Program& p, int key) {
     p.core.currentEntry = p.core.listCursor;
     p.core.editEntry = p.core.listCursor;
@@ -79,6 +96,7 @@ Point dispatch(Program& p, int key) {
         case ui::ends::fKey(8):
         case ui::ends::fKey(9):
         case ui::ends::fKey(10): return afterToggle(p, key);
+        case ui::ends::watched: return afterWatch(p);
         default: return Point::optionsMenu;
     }
 }
@@ -117,6 +135,7 @@ Point showList(Program& p) {
     }
     if (!tellSaveNotice(p)) noticeLongFile(p);
     if (std::optional<Point> dial = dialRequested(p)) return *dial;
+    if (p.core.listening.wanted) p.kit.pick.PICKWATCH([&p] { return watchForCalls(p); });
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
     int key = p.kit.pick.PICKLIST({.items = names,
                                    .help = help,

@@ -22,6 +22,9 @@ struct CoreState : DialState {
     int showNumbers = 0;
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
+    // What listening brought while the list waited: a line for the info line, the window due.
+    std::string listenNotice;
+    bool ringingWindowDue = false;
     std::string listRead;  // the list whose file the list in memory was last read from
     std::string dialRequest;  // --dial WHAT, until the main screen first answers it
 };

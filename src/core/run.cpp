@@ -5,6 +5,7 @@
 #include "calls/end_of_call.h"
 #include "calls/incoming_call.h"
 #include "calls/log_viewer.h"
+#include "calls/ringing_window.h"
 #include "calls/talk_screen.h"
 #include "config/config_dialog.h"
 #include "config/macro_editor.h"
@@ -47,6 +48,7 @@ Activity activityFor(Point point) {
         case Point::endOfCall: return handed<endOfCall>;
         case Point::viewLog: return handed<viewLog>;
         case Point::incomingCall: return handed<incomingCall>;
+        case Point::ringingWindow: return handed<ringingWindow>;
         case Point::dialSelected: return handed<dialSelected>;
         case Point::dialNumberNow: return handed<dialNumberNow>;
         case Point::redialNow: return handed<redialNow>;

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialer/clock_line.h"
 #include "dialer/dial_string.h"
 #include "dialer/line_release.h"
+#include "dialer/listening.h"
+#include "dialer/modem_preparation.h"
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
@@ -31,11 +34,6 @@ constexpr WaitRules kPreparing{.ringing = true};
 std::string trimRight(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-std::string trimLeft(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 // Position (1-based) of the next marked entry after `after`, or 0.
@@ -77,22 +75,14 @@ WaitEnd awaitInitialisationOk(CallScreen p) {
 // The initialisation string, split at each "^M" from the third character on, an OK
 // awaited after each line. Cancelled when ESC abandoned it, ringing when a caller came.
 WaitEnd sendInitialisation(CallScreen p) {
-    std::string working = p.config.settings.modemInit;  // the setting itself never changes
-    for (char& c : working)
-        if (c == '~') c = ',';
-    for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
-        sendLine(p, working.substr(0, at));
-        working = trimLeft(working.substr(at + 2));
+    const std::vector<std::string> lines = initialisationParts(p.config.settings.modemInit);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        sendLine(p, lines[i]);
         if (WaitEnd end = awaitInitialisationOk(p); leaves(end)) return end;
     }
-    sendLine(p, working);
-    WaitEnd end = waitFor(p, leadingNumber(p.config.settings.baudRate) > 2400 ? 1 : 2, kPreparing);
+    sendLine(p, lines.back());
+    WaitEnd end = waitFor(p, initialisationPause(p.config.settings), kPreparing);
     return leaves(end) ? end : awaitInitialisationOk(p);
-}
-
-std::string registersLine(CallScreen p) {
-    return "AT S8=" + trimLeft(p.config.settings.pauseSeconds) +
-           (p.config.options.useKeypadTones == 0 ? " S11=70" : " S11=250");
 }
 
 // The card pause: the modem dials what it has while the user waits for the card tone.
@@ -207,12 +197,20 @@ Point dialNumberNow(CallScreen p) {
     drawCallWindow(p);
     writeTryLine(p, true);
 
-    p.platform.serial().close();
+    // A port the listener holds is the call's now, lock and all: the replies it still owes
+    // are awaited with the call's own, and a ring it heard stops the dial.
+    const bool ringing = p.state.listening.rings.ringing();
+    const bool held = stopListening(p.state.listening) && p.platform.serial().isOpen();
     p.trap = Point::modemProblem;
-    const Settings& s = p.config.settings;
-    p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
-    p.call.modemLines.reset();
-    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+    if (held) {
+        if (!ringing) p.call.modemLines.clearRing();
+    } else {
+        p.platform.serial().close();
+        const Settings& s = p.config.settings;
+        p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
+        p.call.modemLines.reset();
+        p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+    }
     p.call.note.clear();
     return Point::redialNow;
 }
@@ -227,7 +225,7 @@ Point redialNow(CallScreen p) {
         if (end == WaitEnd::answered) p.platform.serial().setDialLive(false);  // the last attempt's dial is over
         if (std::optional<Point> out = leavePreparing(p, end)) return *out;
     }
-    sendLine(p, registersLine(p));
+    sendLine(p, registersLine(p.config.settings, p.config.options));
     if (std::optional<Point> out = leavePreparing(p, awaitOk(p, kPreparing))) return *out;
     WaitEnd init = sendInitialisation(p);
     if (init == WaitEnd::ringing) return lineRinging(p);

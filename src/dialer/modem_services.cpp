@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialer/clock_line.h"
+#include "dialer/modem_preparation.h"
 #include "dialer/modem_notes.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
@@ -126,17 +128,12 @@ void sendEscape(CallScreen p, const WaitRules& rules) {
 }
 
 WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
-    std::string working = p.config.settings.hangupCommand;  // the setting itself never changes
-    for (std::size_t at = working.find("^M"); at != std::string::npos && at + 2 < working.size();
-         at = working.find("^M")) {
-        WaitEnd end = hangUpLine(p, working.substr(0, at), rules);
-        working.erase(0, at + 2);
+    const std::vector<std::string> parts = hangUpParts(p.config.settings.hangupCommand);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        WaitEnd end = hangUpLine(p, parts[i], rules);
         if (end == WaitEnd::cancelled || end == WaitEnd::ringing) return end;
     }
-    for (char& c : working)
-        if (c == '~') c = ',';
-    if (working.size() >= 2 && working.compare(working.size() - 2, 2, "^M") == 0) working.resize(working.size() - 2);
-    return hangUpLine(p, working, rules);
+    return hangUpLine(p, parts.back(), rules);
 }
 
 void callOverAtMainScreen(CallScreen p) {

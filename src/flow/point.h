@@ -21,6 +21,7 @@ enum class Point {
     manualDialing,
     viewLog,
     incomingCall,
+    ringingWindow,
     // options-menu activities
     optionsMenu,
     addEntry,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ struct Failure : std::runtime_error {
     bool notAllowed() const { return error == EACCES || error == EPERM || error == EROFS; }
     // No room: the disk, the user's quota or the largest file allowed.
     bool diskFull() const { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+    // The cause in words for a message: what was found where the file should be, else the
+    // system's word for the refused call.
+    std::string cause() const { return wrongKind || error == 0 ? what() : std::strerror(error); }
 };
 
 // Raised once when SIGTERM, SIGHUP, SIGINT or another ending signal arrived, or when the

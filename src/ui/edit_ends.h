@@ -19,6 +19,7 @@ constexpr int down = 19;
 constexpr int filledUp = 20;  // an auto-advance field that ends the editing filled up
 constexpr int esc = 27;
 constexpr int outsideClick = 200;
+constexpr int watched = 201;  // the pick's watcher asked for the screen (PICKWATCH)
 // A pick in form mode ("X") ends on these too.
 constexpr int home = 30;
 constexpr int end = 35;

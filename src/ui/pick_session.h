@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ struct Setup {
     int markColour = 0;
     bool keepDisplay = false;
     InputKit* input = nullptr;  // runs the button row; none: no buttons are shown
+    std::function<bool()> watcher = {};
 };
 
 // One run of PICKLIST: its state lives from the start of the pick to its end.
@@ -159,6 +161,7 @@ private:
     InputKit* input_ = nullptr;
     std::string keyLetters_;  // the pick's keys, handed on to the button row
     bool keepDisplay_ = false;
+    std::function<bool()> watcher_;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
     int result_ = -1;
     int lastClickItem_ = 0;  // the double-click memory

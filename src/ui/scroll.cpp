@@ -19,7 +19,7 @@ void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markC
 int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                        PickPosition& position, int hotColour, int scrollBars, int buttons) {
     pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
-                      keys_, marks_, markColour_, keepDisplay_, input_};
+                      keys_, marks_, markColour_, keepDisplay_, input_, std::move(watcher_)};
     pick::Session session(wind_, setup);
     int result = session.run();
     if (session.marksOut()) {
@@ -28,9 +28,10 @@ int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading
         options = blank ? std::string() : marks;
     }
     position = session.position();
-    // Every pick states its own keys and marks.
+    // Every pick states its own keys, marks and watcher.
     keys_.clear();
     marks_.clear();
+    watcher_ = nullptr;
     return result;
 }
 
@@ -132,6 +133,7 @@ void Session::checkAndFrame(const Setup& s) {
     frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode >= 100};
     buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
     keepDisplay_ = s.keepDisplay;
+    watcher_ = s.watcher;
     if (buttons_ != 0) {
         if (a.rows - 4 < 3) wind_.KITERROR(15);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
@@ -264,6 +266,10 @@ int Session::run() {
             if (ended()) break;
         } else if (int notches = console_.takeWheel()) {
             wheel(notches);
+        }
+        if (watcher_ && watcher_()) {
+            end(ends::watched);
+            break;
         }
         wind_.platform().idle();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ public:
 
     // States which keys end the next pick and the marks it starts with.
     void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
+    // Asked on every pass of the next pick while it waits for a key; true ends the pick
+    // with ends::watched (something besides the user wants the screen: a call ringing in).
+    void PICKWATCH(std::function<bool()> watcher) { watcher_ = std::move(watcher); }
 
     // Runs the pick and returns what ended it. options: the option letters in; with "M"
     // the marks out (empty when nothing is marked).
@@ -70,6 +74,7 @@ private:
     std::string marks_;
     int markColour_ = 0;
     bool keepDisplay_ = false;
+    std::function<bool()> watcher_;
 };
 
 }  // namespace vp::ui

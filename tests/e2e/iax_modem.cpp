@@ -73,7 +73,8 @@ IaxModem::IaxModem(const std::string& workDir, int serverPort) : dir_(workDir) {
         // No registration (refresh 0): the server is the peer at the address given.
         std::string server = "127.0.0.1";
         if (serverPort > 0) server += ":" + std::to_string(serverPort);
-        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << freeUdpPort()
+        port_ = freeUdpPort();
+        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << port_
             << "\nrefresh\t0\nserver\t" << server
             << "\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
             << "codec\tslinear\n";
@@ -125,9 +126,18 @@ IaxModem::~IaxModem() {
     if (relay_.joinable()) relay_.join();
     if (master_ >= 0) ::close(master_);
     if (modemFd_ >= 0) ::close(modemFd_);
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    // iaxmodem can hang in its own SIGTERM handler when the signal meets it mid-call: a
+    // test must end all the same.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= end) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            return;
+        }
+        usleep(20000);
     }
 }
 

@@ -18,6 +18,9 @@ public:
     IaxModem(const IaxModem&) = delete;
     IaxModem& operator=(const IaxModem&) = delete;
 
+    // The modem's own UDP port on loopback, where calls to it go.
+    int port() const { return port_; }
+
     // Empty when the modem is up; otherwise why it could not be started here.
     const std::string& unavailable() const { return unavailable_; }
     // The reason is the machine's (not installed, no root), not a fault of the modem's start.
@@ -43,6 +46,7 @@ private:
     std::string unavailable_;
     bool cannotRunHere_ = false;
     int pid_ = -1;
+    int port_ = 0;
     int modemFd_ = -1;
     int master_ = -1;
     std::thread relay_;

@@ -141,9 +141,26 @@ bool IaxPeer::waitFor(const std::function<bool(const std::vector<Call>&)>& done,
     }
 }
 
+void IaxPeer::placeCall(int port, const std::string& callingNumber, const std::string& callingName,
+                        const std::string& calledNumber) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back({true, port, callingNumber, callingName, calledNumber});
+}
+
+void IaxPeer::hangUpPlacedCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back({.place = false});
+}
+
 void IaxPeer::run() {
     char buf[2048];
     while (!stop_) {
+        std::vector<Request> asked;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            asked.swap(requests_);
+        }
+        for (const Request& r : asked) carryOut(r);
         pollfd p{socket_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(kPoll.count())) <= 0) continue;
         sockaddr_storage from{};
@@ -167,10 +184,54 @@ void IaxPeer::receive(const std::string& datagram, const std::string& from) {
     if (fresh) handle(*session, *frame);
 }
 
-// The call a frame belongs to; a NEW begins one (a retransmitted NEW finds its own).
+void IaxPeer::carryOut(const Request& request) {
+    if (request.place) return place(request);
+    for (Session& s : sessions_) {
+        if (!s.placed) continue;
+        send(s, {.type = iax::iaxControl, .subclass = iax::hangup, .elements = {{iax::cause, "Normal Clearing"}}});
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!calls_[s.call].ended) calls_[s.call].ended = Clock::now();
+    }
+}
+
+// A NEW to the peer, as a caller's exchange sends it.
+void IaxPeer::place(const Request& request) {
+    sockaddr_in there{};
+    there.sin_family = AF_INET;
+    there.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    there.sin_port = htons(static_cast<std::uint16_t>(request.port));
+    Session s;
+    s.address = std::string(reinterpret_cast<const char*>(&there), sizeof there);
+    s.ours = static_cast<std::uint16_t>(100 + sessions_.size());
+    s.placed = true;
+    s.began = Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        s.call = calls_.size();
+        calls_.push_back({request.calledNumber, request.callingNumber, request.callingName, s.began, std::nullopt,
+                          std::nullopt});
+    }
+    sessions_.push_back(s);
+    send(sessions_.back(), {.type = iax::iaxControl,
+                            .subclass = iax::newCall,
+                            .elements = {{iax::version, iax::u16(2)},
+                                         {iax::calledNumber, request.calledNumber},
+                                         {iax::callingNumber, request.callingNumber},
+                                         {iax::callingName, request.callingName},
+                                         {iax::format, iax::u32(iax::kSlinear)},
+                                         {iax::capability, iax::u32(iax::kSlinear)}}});
+}
+
+// The call a frame belongs to; a NEW begins one (a retransmitted NEW finds its own). The
+// first answer to a call we placed tells its number at the far end.
 IaxPeer::Session* IaxPeer::sessionFor(const iax::FullFrame& frame, const std::string& from) {
     for (Session& s : sessions_)
         if (s.theirs == frame.sourceCall && s.address == from) return &s;
+    for (Session& s : sessions_)
+        if (s.placed && s.theirs == 0 && s.ours == frame.destinationCall && s.address == from) {
+            s.theirs = frame.sourceCall;
+            return &s;
+        }
     if (frame.type != iax::iaxControl || frame.subclass != iax::newCall) return nullptr;
     Session s;
     s.address = from;

@@ -66,9 +66,9 @@ std::string u16(std::uint16_t value);
 
 }  // namespace iax
 
-// A small IAX2 peer on loopback UDP: it takes the calls iaxmodem places (ACCEPT, RINGING),
-// acknowledges every full frame, answers PING and LAGRQ, and records each call and when
-// it was hung up. Bound to a port of its own (port 0), so tests side by side never meet.
+// A small IAX2 peer on loopback UDP: it takes the calls iaxmodem places (ACCEPT, RINGING)
+// and places calls to it with a calling number and name, acknowledges every full frame,
+// answers PING and LAGRQ, and records each call and when it was hung up. Bound to a port of its own (port 0), so tests side by side never meet.
 class IaxPeer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -88,6 +88,12 @@ public:
     bool ready() const { return socket_ >= 0; }
     int port() const { return port_; }
 
+    // Rings the IAX2 peer at loopback `port` (an iaxmodem's) from the calling number and
+    // name given; the call is in calls() too. It rings until hangUpPlacedCalls().
+    void placeCall(int port, const std::string& callingNumber, const std::string& callingName,
+                   const std::string& calledNumber = "100");
+    void hangUpPlacedCalls();
+
     std::vector<Call> calls() const;
     // True once `done` holds for the calls so far, within the timeout.
     bool waitFor(const std::function<bool(const std::vector<Call>&)>& done, std::chrono::milliseconds timeout) const;
@@ -96,13 +102,23 @@ private:
     // One call: the far end's address and call number, ours, the sequence counters.
     struct Session {
         std::string address;  // the sockaddr it came from, as bytes
-        std::uint16_t ours = 0, theirs = 0;
+        std::uint16_t ours = 0, theirs = 0;  // theirs 0: a call we placed, not answered yet
+        bool placed = false;
         std::uint8_t outSeq = 0, inSeq = 0;
         Clock::time_point began;
         std::size_t call = 0;  // in calls_
     };
 
+    // What the test asked of the peer's thread, which alone sends.
+    struct Request {
+        bool place = true;  // else hang the placed calls up
+        int port = 0;
+        std::string callingNumber = {}, callingName = {}, calledNumber = {};
+    };
+
     void run();
+    void carryOut(const Request& request);
+    void place(const Request& request);
     void receive(const std::string& datagram, const std::string& from);
     Session* sessionFor(const iax::FullFrame& frame, const std::string& from);
     void handle(Session& session, const iax::FullFrame& frame);
@@ -115,6 +131,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
+    std::vector<Request> requests_;
     std::vector<Session> sessions_;  // the thread's own
 };
 

@@ -1,6 +1,8 @@
 // build/vp against a real AT command interpreter, Debian's iaxmodem: the hang-up and
 // initialisation exchange with word and numeric codes, echo on and off, and ERROR for a
-// command it refuses. Without an IAX2 server behind it the modem stays silent after ATDT.
+// command it refuses. Without an IAX2 server behind it the modem stays silent after ATDT;
+// with the test's own IAX2 peer it rings the far end, and rings in the peer's calls with
+// their caller ID.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -36,7 +38,8 @@ std::string configWith(const std::string& init, bool keypadTones) {
 // A working directory and the program in a terminal, with one of the modems below as COM1.
 class IaxSession : public ::testing::Test {
 protected:
-    void startWith(IaxModem& modem, const std::string& preset, const std::string& init, bool keypadTones = false) {
+    void startWith(IaxModem& modem, const std::string& preset, const std::string& init, bool keypadTones = false,
+                   const std::vector<std::string>& args = {}) {
         if (modem.cannotRunHere()) GTEST_SKIP() << modem.unavailable();
         ASSERT_EQ(modem.unavailable(), "");
         if (!preset.empty()) {
@@ -46,7 +49,7 @@ protected:
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.cnf", configWith(init, keypadTones));
         dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
-        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
+        ASSERT_TRUE(term.start({VP_BINARY, args, dir.path(), {}})) << term.error();
         ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
@@ -215,6 +218,37 @@ INSTANTIATE_TEST_SUITE_P(IaxModem, FarEnd,
                                            FarEndCase{"escInTheDialWaitOfAKeypadDial", true, false},
                                            FarEndCase{"sighupOnTheProgressScreen", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A call coming in through iaxmodem, placed by the peer with a calling number and name:
+// iaxmodem reports the caller before the first RING (DATE=, NMBR=, NAME=, and tags of its
+// own left <NONE>), vp --listen names the list entry, and ENTER times the call with it.
+TEST_F(IaxNetworkE2e, ACallRingingInShowsItsCallerAndIsTimedWithIt) {
+    if (IsSkipped()) return;
+    startWith(modem, "ATE1V1\r", "AT S7=45 M1 X4 V1 Q0 L3", false, {"--listen"});
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Listening once the modem has taken AT+VCID=1.
+    auto askedForCallerId = [&] {
+        std::string e = modem.exchange();
+        std::size_t asked = e.find(">AT+VCID=1\r");
+        return asked != std::string::npos && e.find("OK", asked) != std::string::npos;
+    };
+    ASSERT_TRUE(term.waitUntil(askedForCallerId, kPatience)) << modem.exchange();
+    peer.placeCall(modem.port(), "5550101", "A ARCHER");
+    ASSERT_TRUE(waitFor("Incoming call")) << modem.exchange() << term.dump();
+    EXPECT_TRUE(waitFor("555-O1O1")) << "the entry's number: the caller was found\n" << term.dump();
+    EXPECT_TRUE(waitFor("Rang 1 time since")) << term.dump();
+    EXPECT_NE(modem.received().find("NMBR=5550101"), std::string::npos) << modem.exchange();
+
+    term.sendKey(Key::enter);
+    ASSERT_TRUE(waitFor("Press + or ESC when your call is done.")) << term.dump();
+    EXPECT_TRUE(waitFor("Accountant")) << term.dump();
+    peer.hangUpPlacedCalls();
+    term.sendKey(Key::escape);
+    ASSERT_TRUE(term.waitUntil([&] { return dir.read("vp.log").find("Telephone number: 555-0101") != std::string::npos; },
+                               kPatience))
+        << dir.read("vp.log") << term.dump();
+    EXPECT_NE(dir.read("vp.log").find("\r\nAnn Archer "), std::string::npos) << dir.read("vp.log");
+}
 
 }  // namespace
 }  // namespace vp::e2e

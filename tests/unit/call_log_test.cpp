@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "test_platform.h"
 
 namespace vp {
 namespace {
@@ -112,6 +114,42 @@ TEST(CallLog, NumberLine) {
     EXPECT_EQ(logNumber("0-555-0123|123456", true), "0-555-0123|******");
     EXPECT_EQ(logNumber("0-555-0123|123456", false), "0-555-0123|123456");
     EXPECT_EQ(logNumber("555-0123", true), "555-0123");
+}
+
+// A missed call is a record like any other: caller, first ring, no length, one note.
+TEST(CallLog, MissedCalls) {
+    struct Case {
+        const char* name;
+        const char* number;
+        int rings;
+        std::string record;
+    };
+    const std::string tamrel = "Tamrel Works" + std::string(29, ' ') + "Dec 25, 2O26    1:12:O5 pm   OO:OO:OO\r\n";
+    const std::string unknown = "Incoming call" + std::string(28, ' ') + "Dec 25, 2O26    1:12:O5 pm   OO:OO:OO\r\n";
+    const Case cases[] = {
+        {"Tamrel Works", "555-0143", 3,
+         "\r\n" + tamrel + "  Telephone number: 555-0143\r\n  Not answered here (rang 3 times)\r\n"},
+        {"", "Withheld", 1, "\r\n" + unknown + "  Telephone number: Withheld\r\n  Not answered here (rang 1 time)\r\n"},
+        {"", "", 2, "\r\n" + unknown + "  Telephone number: Unknown\r\n  Not answered here (rang 2 times)\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(logRecordText(missedCallRecord(c.name, "12-25-2026", "13:12:05", c.number, c.rings)), c.record)
+            << c.name << c.number;
+}
+
+// The first record makes the log with its header; later ones only append.
+TEST(CallLog, WrittenOutsideACall) {
+    test::TempDir dir;
+    Files files(dir.path());
+    LogRecord record = missedCallRecord("Tamrel Works", "12-25-2026", "13:12:05", "555-0143", 3);
+    EXPECT_FALSE(logPresent(files, "VP.log"));
+    writeToLog(files, "VP.log", record);
+    writeToLog(files, "VP.log", record);
+    EXPECT_EQ(dir.read("VP.log"), logHeader() + logRecordText(record) + logRecordText(record));
+    dir.write("OLD.LOG", "an older log without the header\r\n");
+    files.forgetNames();  // written behind the file code's back, as another program would
+    writeToLog(files, "old.log", record);
+    EXPECT_EQ(dir.read("OLD.LOG"), "an older log without the header\r\n" + logRecordText(record));
 }
 
 }  // namespace

@@ -325,6 +325,37 @@ TEST_F(ContactCommands, ImportOfAPipeOrADeviceNamesIt) {
     EXPECT_FALSE(dir.exists("vp.lst"));
 }
 
+// A list that is a directory or a pipe cannot be read: no input, named for what it is, and
+// left where it stands by every command.
+TEST_F(ContactCommands, AListThatIsNoPlainFileIsNamedForWhatItIs) {
+    dir.write("in.csv", kOne);
+    const std::string list = dir.path() + "/vp.lst";
+    struct Case {
+        const char* kind;
+        int (*make)(const char*);
+        const char* said;
+    } cases[] = {
+        {"directory", [](const char* p) { return ::mkdir(p, 0700); }, "is a directory"},
+        {"pipe", [](const char* p) { return ::mkfifo(p, 0600); }, "not a plain file"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.make(list.c_str()), 0) << c.kind;
+        const std::string said = "vp: cannot read vp.lst: " + std::string(c.said) + "; it is left as it is\n";
+        EXPECT_EQ(import("in.csv"), kExitNoInput) << c.kind;
+        EXPECT_EQ(err.str(), said) << c.kind;
+        EXPECT_EQ(exportList("vp", "csv"), kExitNoInput) << c.kind;
+        EXPECT_EQ(err.str(), said) << c.kind;
+        err.str("");
+        EXPECT_EQ(printList(files, "vp", "text", out, err), kExitNoInput) << c.kind;
+        EXPECT_EQ(err.str(), said) << c.kind;
+        EXPECT_EQ(out.str(), "") << c.kind;
+        struct stat st {};
+        ASSERT_EQ(::stat(list.c_str(), &st), 0) << c.kind;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.kind;
+        ::remove(list.c_str());
+    }
+}
+
 TEST_F(ContactCommands, ImportInADeclaredCodePage) {
     dir.write("in.csv", "Name,Phone\n\xc8\xe2\xe0\xed \xcf\xe5\xf2\xf0\xee\xe2,1\n");
     ImportRequest request{dir.path() + "/in.csv", "in.csv", "vp", "windows-1251", 0};

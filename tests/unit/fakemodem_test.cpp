@@ -106,6 +106,31 @@ TEST_F(FakeModem, AnswersOnItsLinkLogsWhatItGotAndCleansUp) {
     EXPECT_EQ(dir_.read("fakemodem.log"), "ATZ\rATDT555-0101\r");
 }
 
+int openRaw(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    termios t{};
+    if (fd >= 0 && tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+// A call rings in once the line has been quiet after the commands, and again on SIGUSR1.
+TEST_F(FakeModem, RingsInWithCallerId) {
+    start({"--no-echo", "--caller", "5550143,TAMREL WORKS", "--ring-after", "0.3", "--rings", "2", "--ring-every",
+           "0.2", "--caller-id-layout", "tight"});
+    int fd = openRaw(link_);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "AT+VCID=1\r", 10), 10);
+    EXPECT_EQ(readUntil(fd, "OK\r\n"), "\r\nOK\r\n");
+    EXPECT_EQ(readUntil(fd, "NAME=TAMREL WORKS\r\n\r\nRING\r\n"),
+              "\r\nRING\r\n\r\nDATE=1225\r\nTIME=1312\r\nNMBR=5550143\r\nNAME=TAMREL WORKS\r\n\r\nRING\r\n");
+    kill(pid_, SIGUSR1);
+    EXPECT_EQ(readUntil(fd, "NAME=TAMREL WORKS\r\n"), "\r\nRING\r\n\r\nDATE=1225\r\nTIME=1312\r\nNMBR=5550143\r\nNAME=TAMREL WORKS\r\n");
+    close(fd);
+}
+
 TEST_F(FakeModem, EndsWhenTheStopFileAppears) {
     start({"--stop-file", dir_.path() + "/stop"});
     EXPECT_TRUE(linkExists());
@@ -116,7 +141,8 @@ TEST_F(FakeModem, EndsWhenTheStopFileAppears) {
 }
 
 TEST_F(FakeModem, RefusesBadOptions) {
-    for (const char* bad : {"--outcome=555", "--default=LOUD", "--delay=-1", "--bogus"}) {
+    for (const char* bad : {"--outcome=555", "--default=LOUD", "--delay=-1", "--bogus", "--rings=0",
+                            "--caller-id-command=hayes", "--ring-every=0"}) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialer/caller_id.h"
 #include "hayes_adapter.h"
 #include "test_platform.h"
 
@@ -168,6 +169,91 @@ TEST(HayesModem, AnswersThroughTheTestSerialPort) {
     port.open("COM1:2400");
     EXPECT_EQ(port.readAll(), "");
     EXPECT_FALSE(modem.offHook());
+}
+
+// What the line gives between `from` and `to`, stepped as the fake modem's loop does.
+std::string stepThrough(HayesModem& modem, double from, double to) {
+    std::string out;
+    for (double t = from; t <= to + 1e-9; t += 0.5) out += modem.step(t);
+    return out;
+}
+
+const std::string RING = "\r\nRING\r\n";
+const std::string REPORT = "\r\nDATE = 1225\r\nTIME = 1312\r\nNMBR = 5550143\r\nNAME = TAMREL WORKS\r\n";
+
+TEST(HayesModem, RingsWithCallerIdOnceItIsTurnedOn) {
+    struct Case {
+        const char* title;
+        CallerIdCommand command;
+        bool callerIdFirst;
+        std::vector<Exchange> turnOn;  // at 0..1, echo off
+        std::string firstRing;         // what the first ring brings
+    };
+    const Case cases[] = {
+        {"no caller ID asked for", CallerIdCommand::vcid, false, {}, RING},
+        {"+VCID", CallerIdCommand::vcid, false, {{0, "AT+VCID=1\r", OK}}, RING + REPORT},
+        {"+VCID before the first ring", CallerIdCommand::vcid, true, {{0, "AT+VCID=1\r", OK}}, REPORT + RING},
+        {"#CID on an older chip", CallerIdCommand::cid, false,
+         {{0, "AT+VCID=1\r", "\r\nERROR\r\n"}, {0.5, "AT#CID=1\r", OK}}, RING + REPORT},
+        {"neither", CallerIdCommand::none, false,
+         {{0, "AT+VCID=1\r", "\r\nERROR\r\n"}, {0.5, "AT#CID=1\r", "\r\nERROR\r\n"}}, RING},
+        {"ATZ turns it off again", CallerIdCommand::vcid, false, {{0, "AT+VCID=1\r", OK}, {0.5, "ATZ\r", OK}}, RING},
+        {"read back", CallerIdCommand::vcid, false, {{0, "AT+VCID=2\r", OK}, {0.5, "AT+VCID?\r", "\r\n1\r\n" + OK}},
+         RING + REPORT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Options options;
+        options.echo = false;
+        options.callerIdCommand = c.command;
+        HayesModem modem(options);
+        for (const Exchange& e : c.turnOn) EXPECT_EQ(modem.feed(e.send, e.at), e.reply);
+        modem.ring(IncomingCall{"5550143", "TAMREL WORKS", "1225", "1312", 3, 6.0, c.callerIdFirst}, 2);
+        EXPECT_EQ(modem.nextDue(), 2);
+        EXPECT_EQ(stepThrough(modem, 1, 2), c.firstRing);
+        EXPECT_EQ(stepThrough(modem, 2.5, 7.5), "");
+        EXPECT_EQ(stepThrough(modem, 8, 14), RING + RING) << "caller ID comes once";
+        EXPECT_FALSE(modem.callComingIn());
+        EXPECT_EQ(stepThrough(modem, 14.5, 40), "");
+    }
+}
+
+// Each layout reads back as the same caller through the dialer's own reader.
+TEST(HayesModem, CallerIdLayouts) {
+    for (CallerIdLayout layout : {CallerIdLayout::spaced, CallerIdLayout::tight, CallerIdLayout::mesg}) {
+        for (const char* number : {"5550143", "P", "O"}) {
+            Options options;
+            options.echo = false;
+            options.verbose = false;
+            options.callerIdLayout = layout;
+            HayesModem modem(options);
+            modem.feed("AT+VCID=1\r", 0);
+            modem.ring(IncomingCall{number, "TAMREL WORKS"}, 1);
+            std::string out = modem.step(1);
+            ASSERT_EQ(out.substr(0, 2), "2\r") << "RING in digits under V0";
+            vp::CallerId id;
+            std::size_t lines = 0;
+            for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2)
+                lines += vp::readCallerIdLine(out.substr(at, end - at), id) ? 1 : 0;
+            EXPECT_EQ(lines, layout == CallerIdLayout::mesg ? 1u : 4u);
+            EXPECT_EQ(id.date + id.time, "12251312");
+            EXPECT_EQ(id.shownNumber(),
+                      std::string(number) == "P" ? "Withheld" : std::string(number) == "O" ? "Unavailable" : number);
+            EXPECT_EQ(id.name, "TAMREL WORKS");
+        }
+    }
+}
+
+// Going off hook while it rings takes the call: the rings stop.
+TEST(HayesModem, TakingTheLineStopsTheRings) {
+    for (const char* command : {"ATA\r", "ATDT5550101\r", "ATH1\r"}) {
+        HayesModem modem;
+        modem.ring(IncomingCall{}, 0);
+        EXPECT_EQ(modem.step(0), RING);
+        modem.feed(command, 1);
+        EXPECT_FALSE(modem.callComingIn()) << command;
+        EXPECT_EQ(stepThrough(modem, 6, 30).find("RING"), std::string::npos) << command;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "calls/log_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -129,6 +130,14 @@ TEST_F(LogCommands, StatusesAndMessages) {
         EXPECT_EQ(status, c.status) << c.what;
         EXPECT_EQ(err.str(), c.err) << c.what;
         EXPECT_EQ(out.str(), "") << c.what;
+    }
+}
+
+TEST_F(LogCommands, ALogThatIsAPipeIsNamedForWhatItIs) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/WORK.log").c_str(), 0600), 0);
+    for (bool asReport : {false, true}) {
+        EXPECT_EQ(asReport ? report({.listName = "WORK"}) : log({.listName = "WORK"}), kExitNoInput);
+        EXPECT_EQ(err.str(), "vp: cannot read WORK.log: not a plain file\n");
     }
 }
 

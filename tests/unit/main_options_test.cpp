@@ -69,6 +69,7 @@ TEST(MainOptions, Commands) {
         const char* tail;
         const char* error;      // usageError only
         const char* dial = "";  // --dial's WHAT
+        bool listen = false;
     };
     const Case cases[] = {
         {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
@@ -119,6 +120,22 @@ TEST(MainOptions, Commands) {
          "vp: --dial and --list are used one at a time; try 'vp --help'"},
         {{"--dial", "tel:call-me"}, RunMode::usageError, "", "", "",
          "vp: 'tel:call-me' is not a telephone number; try 'vp --help'"},
+        {{"--listen"}, RunMode::program, "", "", "", "", "", true},
+        {{"-l", "work", "/h"}, RunMode::program, "", "", "work /h", "", "", true},
+        {{"work", "--listen", "-d", "x"}, RunMode::program, "", "", "work", "", "", true},
+        {{"--listen", "--dial", "555-0143"}, RunMode::program, "", "", "", "", "555-0143", true},
+        {{"--", "-l"}, RunMode::program, "", "", "-l", ""},
+        {{"--watch"}, RunMode::watchCalls, "", "", "", ""},
+        {{"--watch", "work", "/H"}, RunMode::watchCalls, "", "", "work /H", ""},
+        {{"--listen", "--watch"}, RunMode::watchCalls, "", "", "", "", "", true},
+        {{"-lx"}, RunMode::usageError, "", "", "", "vp: unknown option '-lx'; try 'vp --help'"},
+        {{"--listen=yes"}, RunMode::usageError, "", "", "", "vp: unknown option '--listen=yes'; try 'vp --help'"},
+        {{"--watch", "--export"}, RunMode::usageError, "", "", "",
+         "vp: --watch and --export are used one at a time; try 'vp --help'"},
+        {{"--import", "c.vcf", "--watch"}, RunMode::usageError, "", "", "",
+         "vp: --import and --watch are used one at a time; try 'vp --help'"},
+        // Taken and left alone by the other commands, so one alias serves them all.
+        {{"--export", "-l"}, RunMode::exportContacts, "", "vcard", "", "", "", true},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -131,6 +148,7 @@ TEST(MainOptions, Commands) {
         EXPECT_EQ(got.format, c.format) << shown;
         EXPECT_EQ(got.commandTail, c.tail) << shown;
         EXPECT_EQ(got.dial, c.dial) << shown;
+        EXPECT_EQ(got.listen, c.listen) << shown;
     }
 }
 
@@ -228,6 +246,7 @@ TEST(MainOptions, UsageNamesWhatItTakes) {
     for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--modem=DEVICE", "-m,", "--version",
                              "--import=FILE", "--charset=NAME", "--export", "--format=WORD", "vcard", "csv", "--", "--dial=WHAT",
                              "--list", "--log", "--report", "--since=DATE", "--until=DATE", "--by=WORD", "--rate=AMOUNT",
+                             "-l, --listen", "--watch",
                              "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.

@@ -55,6 +55,7 @@ void HayesModem::reset() {
     connected_ = false;
     dialed_.clear();
     plusCount_ = 0;
+    callerId_ = false;
 }
 
 std::string HayesModem::result(Code code) const {
@@ -90,24 +91,30 @@ std::string HayesModem::feed(std::string_view bytes, double now) {
 }
 
 std::string HayesModem::step(double now) {
+    std::string out = ringStep(now);
     if (!held_.empty() && now >= heldUntil_) {
         deafUntil_ = now + options_.deafAfter;
-        return std::exchange(held_, std::string());
+        return out + std::exchange(held_, std::string());
     }
-    if (state_ == State::dialing && now >= dueAt_) return outcomeReply(pending_);
+    if (state_ == State::dialing && now >= dueAt_) return out + outcomeReply(pending_);
     if (state_ == State::online && plusCount_ == 3 && now - plusAt_ >= options_.guardTime) {
         plusCount_ = 0;
         state_ = State::offHook;
-        return result(Code::ok);
+        return out + result(Code::ok);
     }
-    return "";
+    return out;
 }
 
 std::optional<double> HayesModem::nextDue() const {
-    if (!held_.empty()) return heldUntil_;
-    if (state_ == State::dialing) return dueAt_;
-    if (state_ == State::online && plusCount_ == 3) return plusAt_ + options_.guardTime;
-    return std::nullopt;
+    std::optional<double> due;
+    auto earliest = [&due](double at) {
+        if (!due || at < *due) due = at;
+    };
+    if (incoming_) earliest(nextRingAt_);
+    if (!held_.empty()) earliest(heldUntil_);
+    if (state_ == State::dialing) earliest(dueAt_);
+    if (state_ == State::online && plusCount_ == 3) earliest(plusAt_ + options_.guardTime);
+    return due;
 }
 
 std::string HayesModem::hangUp(std::string reply) {
@@ -186,6 +193,10 @@ std::string HayesModem::runCommands(std::string_view s, double now) {
             reset();
             return result(Code::ok);
         }
+        if (c == '+' || c == '#') {
+            if (!extendedCommand(s, i, info)) return result(Code::error);
+            continue;
+        }
         if (c == '&' || c == 'S') {
             bool good = c == '&' ? skipAmpersand(s, i) : registerCommand(s, i, info);
             if (!good) return result(Code::error);
@@ -232,8 +243,12 @@ std::optional<std::string> HayesModem::letterCommand(char c, int value, double n
             return std::nullopt;
         case 'H':
             if (!flag) return result(Code::error);
-            if (value == 0) hangUp("");
-            else state_ = State::offHook;
+            if (value == 0) {
+                hangUp("");
+            } else {
+                pickUp();
+                state_ = State::offHook;
+            }
             return std::nullopt;
         case 'O':
             if (!connected_) return result(Code::error);
@@ -242,13 +257,15 @@ std::optional<std::string> HayesModem::letterCommand(char c, int value, double n
             plusCount_ = 0;
             return result(Code::connect2400);
         case 'A':
-            return hangUp(result(Code::noCarrier));  // nobody is calling
+            pickUp();  // a voice caller sends no carrier
+            return hangUp(result(Code::noCarrier));
         default:
             return std::nullopt;  // speaker, result sets, timing: taken and forgotten
     }
 }
 
 std::string HayesModem::dial(std::string_view rest, double now) {
+    pickUp();
     std::size_t semicolon = rest.find(';');
     dialed_ += dialDigits(rest.substr(0, semicolon));
     state_ = State::offHook;

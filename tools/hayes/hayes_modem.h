@@ -14,6 +14,27 @@ enum class Outcome { busy, noCarrier, noDialtone, connect, silent };
 // "BUSY", "NO CARRIER" (or NO-CARRIER, NO_CARRIER), "NO DIALTONE", "CONNECT", "SILENT"; any case.
 std::optional<Outcome> parseOutcome(std::string_view name);
 
+// The command that turns caller ID reports on: AT+VCID=1 (most voice modems), AT#CID=1
+// (older Rockwell chips), or none (the modem answers both with ERROR and reports rings alone).
+enum class CallerIdCommand { vcid, cid, none };
+// "NMBR = 5550143", "NMBR=5550143", or the whole network message as hex on one MESG line.
+enum class CallerIdLayout { spaced, tight, mesg };
+
+// A call coming in on the line.
+struct IncomingCall {
+    std::string number;  // "P" or "O" for a withheld one; "" reports none
+    std::string name;    // "" reports none; with no number either, no report comes at all
+    std::string date = "1225", time = "1312";  // MMDD, HHMM
+    int rings = 4;
+    double every = 6.0;  // seconds from one RING to the next
+    bool callerIdFirst = false;  // caller ID before the first RING, as some networks send it
+};
+
+// The network's multiple-data message for the call (date and time, number or why there is
+// none, name), its checksum last; and bytes as the hex a MESG line carries them in.
+std::string networkMessage(const IncomingCall& call);
+std::string hexText(std::string_view bytes);
+
 struct Options {
     bool echo = true;     // E1 after reset
     bool verbose = true;  // V1 after reset
@@ -22,6 +43,8 @@ struct Options {
     Outcome defaultOutcome = Outcome::silent;
     double replyDelay = 2.0;  // seconds from the end of a dial command to its outcome
     double guardTime = 1.0;   // silence needed before and after "+++"
+    CallerIdCommand callerIdCommand = CallerIdCommand::vcid;
+    CallerIdLayout callerIdLayout = CallerIdLayout::spaced;
     // A slow modem: each command line's result comes this many seconds late, and what
     // arrives meanwhile, or within deafAfter of the result, is lost.
     double answerDelay = 0;
@@ -38,6 +61,11 @@ public:
     std::string step(double now);
     // When step() next has something to do, if ever.
     std::optional<double> nextDue() const;
+
+    // The line starts ringing at `now`: RING after RING, with caller ID once it is turned on.
+    void ring(const IncomingCall& call, double now);
+    bool callComingIn() const { return incoming_.has_value(); }
+    bool callerIdOn() const { return callerId_; }
 
     bool offHook() const { return state_ != State::onHook; }
     const std::string& lost() const { return lost_; }  // bytes a slow modem did not take
@@ -65,6 +93,10 @@ private:
     std::string dial(std::string_view rest, double now);
     std::string outcomeReply(Outcome outcome);
     Outcome outcomeFor(const std::string& digits) const;
+    bool extendedCommand(std::string_view s, std::size_t& i, std::string& info);
+    std::string ringStep(double now);
+    std::string callerIdReport() const;
+    void pickUp() { incoming_.reset(); }  // off hook while it rings: the call is taken
 
     Options options_;
     State state_ = State::onHook;
@@ -83,6 +115,11 @@ private:
     double lastByteAt_ = -1e9;
     int plusCount_ = 0;
     double plusAt_ = 0;
+    // The call ringing in.
+    bool callerId_ = false;
+    std::optional<IncomingCall> incoming_;
+    int ringsSent_ = 0;
+    double nextRingAt_ = 0;
 };
 
 }  // namespace hayes

@@ -2,6 +2,10 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 namespace vp {
 
 LocalTime RealClock::now() const {
@@ -17,6 +21,16 @@ double RealClock::monotonicSeconds() const {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+timespec* sleepSpan(double deadline, double now, timespec& span) {
+    if (std::isinf(deadline)) return nullptr;
+    double seconds = std::max(0.0, deadline - now);
+    auto ms = static_cast<long>(
+        std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)).count());
+    span.tv_sec = ms / 1000;
+    span.tv_nsec = ms % 1000 * 1000000L;
+    return &span;
 }
 
 }  // namespace vp

@@ -1,4 +1,6 @@
 #pragma once
+#include <time.h>
+
 #include "platform/clock.h"
 
 namespace vp {
@@ -8,5 +10,9 @@ public:
     LocalTime now() const override;
     double monotonicSeconds() const override;
 };
+
+// The time from `now` to `deadline` (monotonic seconds) for ppoll(), in whole milliseconds
+// rounded up; nullptr, to sleep for ever, when the deadline is infinite.
+timespec* sleepSpan(double deadline, double now, timespec& span);
 
 }  // namespace vp

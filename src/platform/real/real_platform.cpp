@@ -138,13 +138,7 @@ void RealPlatform::followJobControl() {
 timespec* RealPlatform::sleepFor(timespec& span) {
     double deadline = takeWakeDeadline();
     if (!ending_ && console_.inputWaiting()) deadline = 0;
-    if (std::isinf(deadline)) return nullptr;
-    double seconds = std::max(0.0, deadline - clock_.monotonicSeconds());
-    auto ms = static_cast<long>(
-        std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)).count());
-    span.tv_sec = ms / 1000;
-    span.tv_nsec = ms % 1000 * 1000000L;
-    return &span;
+    return sleepSpan(deadline, clock_.monotonicSeconds(), span);
 }
 
 void RealPlatform::idle() {
