@@ -1,14 +1,10 @@
 #include "platform/real/cursor_moves.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>  // last: its capability macros must not meet the code above
+#include "terminal_type.h"
 
 namespace vp::term {
 namespace {
@@ -44,13 +40,10 @@ TEST(CursorMoves, EachMoveIsTheShortestTheTerminalHas) {
         {"ansi", false, 5, 10, 6, 10, "\033[B"},  // its line down is no line feed
         {"vt220", true, 5, 10, 5, 60, "\033[50C"},  // no hpa
     };
-    int fd = ::open("/dev/null", O_WRONLY);
-    ASSERT_GE(fd, 0);
     for (const auto& c : cases) {
-        int error = 0;
-        ASSERT_EQ(setupterm(c.type, fd, &error), OK) << c.type;
-        Capabilities caps;
-        caps.load();
+        TerminalType type(c.type);
+        ASSERT_TRUE(type.loaded()) << c.type;
+        const Capabilities& caps = type.caps();
         CursorMoves moves;
         moves.setUp(caps, c.lineFeedsKept, 25, 80);
         std::string text = moves.text(c.fromLine, c.fromColumn, c.line, c.column);
@@ -59,9 +52,7 @@ TEST(CursorMoves, EachMoveIsTheShortestTheTerminalHas) {
         EXPECT_EQ(moves.size(c.fromLine, c.fromColumn, c.line, c.column, caps.moveTo(c.line, c.column).size()),
                   text.size())
             << c.type;
-        del_curterm(cur_term);
     }
-    ::close(fd);
 }
 
 }  // namespace

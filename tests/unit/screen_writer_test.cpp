@@ -1,17 +1,12 @@
 #include "platform/real/screen_writer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>  // last: its capability macros must not meet the code above
+#include "terminal_type.h"
 
 namespace vp::term {
 namespace {
@@ -20,25 +15,15 @@ namespace {
 // screen has just been cleared.
 class Writer {
 public:
-    Writer(const char* type, ColourDepth depth, bool utf8 = true) {
-        int fd = ::open("/dev/null", O_WRONLY);
-        int error = 0;
-        loaded_ = fd >= 0 && setupterm(type, fd, &error) == OK;
-        if (fd >= 0) ::close(fd);
-        if (!loaded_) return;
-        caps_.load();
-        writer_.setUp(caps_, depth, utf8);
+    Writer(const char* type, ColourDepth depth, bool utf8 = true) : type_(type) {
+        if (!type_.loaded()) return;
+        writer_.setUp(type_.caps(), depth, utf8);
         writer_.setSize(25, 80);
         writer_.clearScreen();
         writer_.take();
     }
-    ~Writer() {
-        if (loaded_) del_curterm(cur_term);
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
 
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return type_.loaded(); }
     // The bytes that draw a row (what the terminal shows there: `shown`, when known).
     std::string draw(int line, const std::vector<Cell>& row, const std::vector<Cell>* shown = nullptr) {
         writer_.drawRow(line, 0, row.data(), shown ? shown->data() : nullptr, static_cast<int>(row.size()));
@@ -54,8 +39,7 @@ public:
     ScreenWriter& writer() { return writer_; }
 
 private:
-    bool loaded_ = false;
-    Capabilities caps_;
+    TerminalType type_;
     ScreenWriter writer_;
 };
 
