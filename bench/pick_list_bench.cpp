@@ -8,7 +8,7 @@
 #include "platform/keys.h"
 #include "sample_list.h"
 #include "test_platform.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/attributes.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace vp {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/options_menu.h"
 #include "ui/backdrop.h"
 #include "ui/edit_ends.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 #include <array>

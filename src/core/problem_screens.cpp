@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialer/line_release.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 #include "ui/window_description.h"
 
 namespace vp {

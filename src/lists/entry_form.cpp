@@ -9,7 +9,7 @@
 #include "lists/list_save.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 #include "ui/window_description.h"
 
 namespace vp {

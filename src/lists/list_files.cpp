@@ -11,7 +11,7 @@
 #include "platform/failure.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {

@@ -11,8 +11,8 @@
 #include "lists/narrow_search.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
-#include "ui/kb.h"
-#include "ui/scroll.h"
+#include "ui/key_wait.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {

@@ -12,8 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "ui/edit_ends.h"
-#include "ui/kb.h"
-#include "ui/scroll.h"
+#include "ui/key_wait.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 

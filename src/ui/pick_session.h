@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace vp::ui::pick {
 
@@ -80,7 +80,7 @@ private:
         int row = 0, col = 0;
     };
 
-    // Starting (scroll.cpp).
+    // Starting (pick_list.cpp).
     void checkAndFrame(const Setup& s);
     void prepareItems(const Setup& s);
     void placeStart();

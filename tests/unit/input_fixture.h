@@ -10,7 +10,7 @@
 
 #include "platform/keys.h"
 #include "test_platform.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui::testing {
 

@@ -5,7 +5,7 @@
 #include "input_fixture.h"
 #include "test_platform.h"
 #include "ui/edit_ends.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 namespace {

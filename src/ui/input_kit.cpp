@@ -1,5 +1,5 @@
-// Input screens and their field definitions.
-#include "ui/inptwind.h"
+// Input screens and their field definitions (this file was inptwind.cpp).
+#include "ui/input_kit.h"
 
 #include <algorithm>
 

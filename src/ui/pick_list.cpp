@@ -1,4 +1,6 @@
-#include "ui/scroll.h"
+// PICKLIST and PICKKEYS, and how a pick starts: its keys, options, colours and first page
+// (this file was scroll.cpp).
+#include "ui/pick_list.h"
 
 #include <algorithm>
 #include <cctype>

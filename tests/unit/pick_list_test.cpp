@@ -1,4 +1,4 @@
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The kit's input screens, fields, prompt box and button row: InputKit (this file was inptwind.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -7,7 +8,7 @@
 
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 

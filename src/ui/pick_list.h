@@ -1,3 +1,4 @@
+// The scrolling pick list, PICKLIST and PICKKEYS: PickList (this file was scroll.h).
 #pragma once
 #include <functional>
 #include <span>
@@ -5,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/inptwind.h"
-#include "ui/wind_rez.h"
+#include "ui/input_kit.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 

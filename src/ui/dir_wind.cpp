@@ -1,4 +1,5 @@
-#include "ui/dirwind.h"
+// DIRLIST, DRIVESPACE and CURRENTPATH over the one directory Files works in (this file was dirwind.cpp).
+#include "ui/dir_wind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,7 @@
 #include <system_error>
 
 #include "platform/failure.h"
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The kit's numbered framed windows: WindowManager (this file was wind_rez.h).
 #pragma once
 #include <array>
 #include <cstdint>

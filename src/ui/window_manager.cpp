@@ -1,11 +1,12 @@
-#include "ui/wind_rez.h"
+// Making, using, printing in and restoring the numbered windows (this file was wind_rez.cpp).
+#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "platform/cp437.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 
 namespace vp::ui {
 namespace {
