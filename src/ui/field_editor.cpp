@@ -376,16 +376,16 @@ bool InputKit::leaveCheck(const FieldRecord& f, std::string& text) const {
 }
 
 InputScreen& InputKit::checkedForEditing(int screen, int startField, int onlyField, size_t valueCount) {
-    if (!screenInRange(screen)) wind_.KITERROR(21);
+    if (!screenInRange(screen)) wind_.KITERROR(KitFault::screenNumber);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
     int n = static_cast<int>(s.fields.size());
-    if (s.screenLength == 0 || n == 0) wind_.KITERROR(21);
-    if (valueCount < s.fields.size()) wind_.KITERROR(13);
-    if (startField < 1 || startField > n || onlyField < 0 || onlyField > n) wind_.KITERROR(22);
-    if (s.screenLength != wind_.console().rows()) wind_.KITERROR(29);
+    if (s.screenLength == 0 || n == 0) wind_.KITERROR(KitFault::screenNumber);
+    if (valueCount < s.fields.size()) wind_.KITERROR(KitFault::arrayDimension);
+    if (startField < 1 || startField > n || onlyField < 0 || onlyField > n) wind_.KITERROR(KitFault::fieldNumber);
+    if (s.screenLength != wind_.console().rows()) wind_.KITERROR(KitFault::screenLength);
     // Choice fields count here: a row of buttons is a screen the user can work in.
     if (std::none_of(s.fields.begin(), s.fields.end(), [](const FieldRecord& f) { return !f.isProtected(); }))
-        wind_.KITERROR(30);
+        wind_.KITERROR(KitFault::allFieldsProtected);
     return s;
 }
 

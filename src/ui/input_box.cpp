@@ -96,7 +96,7 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
         for (int k = 1; k <= static_cast<int>(s.fields.size()); ++k) values.push_back(fieldTextOnScreen(s, k));
     } else {
         int typeCode = boxTypeCode(type);
-        if (typeCode < 0) wind_.KITERROR(24);
+        if (typeCode < 0) wind_.KITERROR(KitFault::fieldCode);
         std::string shownPrompt(prompt.substr(!prompt.empty() && prompt[0] == '@' ? 1 : 0));
         int promptLength = static_cast<int>(shownPrompt.size());
         int boxWidth = width + promptLength;
@@ -159,7 +159,7 @@ void InputKit::SHUTBOX(int restore) {
 int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
                       int hotColour, std::string_view keys) {
     int count = static_cast<int>(labels.size());
-    if (count < 1 || count > 10) wind_.KITERROR(14);
+    if (count < 1 || count > 10) wind_.KITERROR(KitFault::numberOfEntries);
     std::vector<std::string> texts;
     int total = 0;
     for (const std::string& label : labels) {
@@ -167,7 +167,7 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
         total += static_cast<int>(texts.back().size());
     }
     Console& console = wind_.console();
-    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(12);
+    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(KitFault::infoLinePlace);
     int gap = (width - total) / (count + 1);
     int at = column + std::max(gap, width - gap * count - total - 1);
     const int screen = inBox_ ? boxScreen : buttonScreen;

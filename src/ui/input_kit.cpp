@@ -23,13 +23,13 @@ bool InputKit::screenInRange(int screen) const {
 }
 
 InputScreen& InputKit::usableScreen(int screen) {
-    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0) wind_.KITERROR(21);
+    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0) wind_.KITERROR(KitFault::screenNumber);
     return screens_[static_cast<size_t>(screen)];
 }
 
 void InputKit::INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour) {
-    if (!initialised_) wind_.KITERROR(9);
-    if (!screenInRange(screen)) wind_.KITERROR(21);
+    if (!initialised_) wind_.KITERROR(KitFault::inputNotInitialised);
+    if (!screenInRange(screen)) wind_.KITERROR(KitFault::screenNumber);
     std::string upper = fieldtext::upperText(codes);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
     s = InputScreen{};
@@ -64,24 +64,24 @@ void InputKit::MAKEFLD(int screen, int field, int code, int row, int column, int
                        int hotLetter, int choiceCursor, int buttonFlag) {
     InputScreen& s = usableScreen(screen);
     int count = static_cast<int>(s.fields.size());
-    if (field < 1 || field > maxFields || field > count + 1) wind_.KITERROR(22);
+    if (field < 1 || field > maxFields || field > count + 1) wind_.KITERROR(KitFault::fieldNumber);
     DecodedCode d = decodeFieldCode(code);
-    if (!d.valid) wind_.KITERROR(24);
-    if (!widthFits(d.type, width)) wind_.KITERROR(25);
-    if (row < 1 || row > s.screenLength || column < 1 || column + width > 80) wind_.KITERROR(26);
-    if (normalColour == 0 || currentColour == 0 || pressedColour == 0) wind_.KITERROR(23);
+    if (!d.valid) wind_.KITERROR(KitFault::fieldCode);
+    if (!widthFits(d.type, width)) wind_.KITERROR(KitFault::fieldWidth);
+    if (row < 1 || row > s.screenLength || column < 1 || column + width > 80) wind_.KITERROR(KitFault::fieldPosition);
+    if (normalColour == 0 || currentColour == 0 || pressedColour == 0) wind_.KITERROR(KitFault::fieldColour);
 
     bool choice = (d.flags & fieldflag::choice) != 0;
     bool restricted = fieldtext::isText(d.type) && !d.isProtected && !choice && !allowed.empty();
     if (restricted) {
-        if (allowed.size() > 255) wind_.KITERROR(27);
+        if (allowed.size() > 255) wind_.KITERROR(KitFault::fieldAllowedCharacters);
         size_t kept = s.allowedText.size();
         if (field <= count) {
             const FieldRecord& old = s.fields[static_cast<size_t>(field - 1)];
             if (old.allowedAt() != 0)
                 kept -= static_cast<unsigned char>(s.allowedText[static_cast<size_t>(old.allowedAt() - 1)]) + 1u;
         }
-        if (kept + 1 + allowed.size() >= 1024) wind_.KITERROR(28);
+        if (kept + 1 + allowed.size() >= 1024) wind_.KITERROR(KitFault::allAllowedCharacters);
     }
 
     FieldRecord f;

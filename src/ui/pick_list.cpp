@@ -130,22 +130,22 @@ Session::Session(WindowManager& wind, const Setup& s) : wind_(wind), console_(wi
 }
 
 void Session::checkAndFrame(const Setup& s) {
-    if (wind_.activeWindow() < 0) wind_.KITERROR(1);
+    if (wind_.activeWindow() < 0) wind_.KITERROR(KitFault::noActiveWindow);
     const WorkingArea& a = wind_.area();
     frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode >= 100};
     buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
     keepDisplay_ = s.keepDisplay;
     watcher_ = s.watcher;
     if (buttons_ != 0) {
-        if (a.rows - 4 < 3) wind_.KITERROR(15);
+        if (a.rows - 4 < 3) wind_.KITERROR(KitFault::windowWidthRows);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
         WorkingArea box{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, a.attribute, 1, 0};
         wind_.overrideArea(box);  // dividers and prints go to the box until USEWIND at the end
         frame_ = Frame{box.top, box.left, box.width, box.rows, false};
     }
-    if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
-    if (s.count < 1) wind_.KITERROR(14);
-    if (frame_.width < (buttons_ == 2 ? 11 : 5) || frame_.visible() < 1) wind_.KITERROR(15);
+    if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(KitFault::arrayDimension);
+    if (s.count < 1) wind_.KITERROR(KitFault::numberOfEntries);
+    if (frame_.width < (buttons_ == 2 ? 11 : 5) || frame_.visible() < 1) wind_.KITERROR(KitFault::windowWidthRows);
     count_ = s.count;
     help_ = s.help;
     heading_ = s.heading;
@@ -203,7 +203,7 @@ void Session::prepareItems(const Setup& s) {
         } else if (colours_.hot) {
             bool tooLong = false;
             item = hotItem(text, textWidth, tooLong);
-            if (tooLong) wind_.KITERROR(16);
+            if (tooLong) wind_.KITERROR(KitFault::textTooLong);
         } else {
             item = plainItem(text);
         }
@@ -212,7 +212,7 @@ void Session::prepareItems(const Setup& s) {
         int length = static_cast<int>(text.size()) - (hidesAt ? 1 : 0);
         longest_ = std::max(longest_, length);
     }
-    if (keys_.form && count_ > visible()) wind_.KITERROR(14);
+    if (keys_.form && count_ > visible()) wind_.KITERROR(KitFault::numberOfEntries);
     sideways_ = longest_ > textWidth;
     largest_ = longest_ - frame_.width + 5;
     if (pos_.hOffset < 1 || pos_.hOffset > largest_) pos_.hOffset = 1;

@@ -52,7 +52,7 @@ public:
     void CLRWIND();
     void SETINFO(int row, int column, int width, int colour);
     void RESTINFO(int release);
-    [[noreturn]] void KITERROR(int code);  // throws KitError{code}
+    [[noreturn]] void KITERROR(KitFault fault);  // throws KitError with its number
 
     // The kit's own operations.
     void SHUTWIND(int window, int drop);
@@ -136,12 +136,5 @@ private:
     Console& console_;
     bool wasShown_;
 };
-
-// The numbered error box (black on grey, rows 12-14), drawn by the top level for a KitError;
-// it sounds the beep too.
-void drawKitErrorBox(Console& console, int code);
-std::string kitErrorText(int code);  // "ERROR 5: BAD BORDER"
-// The whole report for the top level: the box, keys typed ahead discarded, then a wait for a key.
-void showKitError(Platform& platform, int code);
 
 }  // namespace vp::ui

@@ -392,7 +392,7 @@ TEST_F(WindRez, ErrorBoxGeometry) {
     showKitError(platform, 3);
     EXPECT_GE(platform.now(), 2.0);
     EXPECT_EQ(screen.text(13, 24, 32), "│ ERROR 3: WINDOW OUT OF RANGE │") << screen.dump();
-    EXPECT_EQ(kitError([&] { wm.KITERROR(14); }), 14);
+    EXPECT_EQ(kitError([&] { wm.KITERROR(KitFault::numberOfEntries); }), 14);
     EXPECT_EQ(wm.errorCode(), 14);
 }
 
