@@ -61,8 +61,7 @@ void notesEditor(CallScreen p, std::string_view title) {
     }
     std::vector<std::string> values(call.notesLines.begin(), call.notesLines.end());
     int start = call.notesReady < 1 || call.notesReady > kLines ? 1 : call.notesReady;
-    int only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(kNotesScreen, start, "", only, exitKey, values, chosen);
+    start = p.kit.input.EDITFLDS(kNotesScreen, values, {.field = start}).field;
     for (int i = 0; i < kLines; ++i)
         call.notesLines[static_cast<size_t>(i)] = ui::fieldtext::trim(values[static_cast<size_t>(i)]);
     call.notesReady = start;

@@ -49,7 +49,7 @@ void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
 }
 
 void toggleCallOption(CallOptions& options, int functionKey) {
-    if (functionKey < ui::ends::fKey(6) || functionKey > ui::ends::fKey(10)) return;
+    if (functionKey < 6 || functionKey > 10) return;
     std::int16_t& v = options.*kRows[functionKey - 6].option;
     v = static_cast<std::int16_t>(1 - v);
 }

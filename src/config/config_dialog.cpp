@@ -203,9 +203,8 @@ Point configurationDialog(ConfigScreen p) {
     std::vector<std::string> values = fieldTexts(settings);
     for (;;) {
         p.kit.input.INITINPT(1, 1, 1, 1, 1);
-        int only = 0, exitKey = 0, chosen = 0;
-        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
-        if (exitKey == ui::ends::esc) {
+        ui::EditResult edited = p.kit.input.EDITFLDS(kFormScreen, values, {.field = start});
+        if (edited.end == ui::End::esc) {
             settings = opened;
             return Point::reloadList;
         }

@@ -82,10 +82,9 @@ Point macroEditor(ConfigScreen p) {
 
     MacroTable& macros = p.config.macros;
     std::vector<std::string> values(macros.text.begin(), macros.text.end());
-    int start = 1, only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+    ui::End end = p.kit.input.EDITFLDS(kFormScreen, values).end;
     for (int i = 0; i < kMacros; ++i) macros.text[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
-    if (exitKey == ui::ends::esc) return Point::restart;
+    if (end == ui::End::esc) return Point::restart;
 
     p.trap = Point::directoryProblem;
     writeConfiguration(p.files(), p.config);

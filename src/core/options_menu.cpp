@@ -54,14 +54,14 @@ Point optionsMenu(Program& p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(
+    ui::End end = p.kit.pick.PICKLIST(
         {.items = items, .help = items, .count = 11, .hotColour = ui::colours::highlight, .scrollBars = true}, options,
         pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
 
-    if (key == ui::ends::esc) return Point::returnToMainScreen;
+    if (end == ui::End::esc) return Point::returnToMainScreen;
     return kItems[static_cast<size_t>(p.core.currentEntry - 1)].activity;
 }
 

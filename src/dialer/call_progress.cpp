@@ -77,17 +77,16 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     in.INITINPT(1, 1, 0, 0, 1);
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
-    int exitKey = 0;
-    in.INPTBOX({.type = "U",
+    ui::End end = in.INPTBOX({.type = "U",
                 .row = 20,
                 .column = 7,
                 .width = 34,
                 .colour = ui::colours::window,
                 .fieldColour = ui::colours::field},
-               digits, exitKey);
+                             digits);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;
-    if (exitKey == key::esc) {
+    if (end == ui::End::esc) {
         if (timed) {  // tones went out before: the call is on and is logged
             refreshCallTimer(p);
             p.trap = Point::endOfCall;

@@ -47,18 +47,17 @@ Point manualDialing(CallScreen p) {
     call.dialNumber = call.lastManualNumber;
     ui::InputKit& in = p.kit.input;
     in.BOXKEYS("", "~#*()-0123456789ABCDEFGHIJT");
-    int exitKey = 0;
-    in.INPTBOX({.type = "U",
+    ui::End end = in.INPTBOX({.type = "U",
                 .row = 12,
                 .column = 11,
                 .width = 60,
                 .colour = ui::colours::field,
                 .fieldColour = ui::colours::field},
-               call.dialNumber, exitKey);
+                             call.dialNumber);
     in.SHUTBOX(0);
     call.lastManualNumber = call.dialNumber;
 
-    if (call.dialNumber.empty() || exitKey == key::esc) {
+    if (call.dialNumber.empty() || end == ui::End::esc) {
         p.kit.wind.DROPWIND(Windows::manual);
         shade(p, 9, 15);
         return Point::returnToMainScreen;

@@ -74,11 +74,10 @@ void prepareForm(ListScreen p, const char* title, bool adding) {
 bool runForm(ListScreen p, std::vector<std::string>& values) {
     int start = 1;
     for (;;) {
-        int only = 0, exitKey = 0, chosen = 0;
-        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+        ui::End end = p.kit.input.EDITFLDS(kFormScreen, values, {.field = start}).end;
         // A field typed full of blanks and left comes back as typed; blanks alone are no name.
         for (std::string& v : values) v = ui::fieldtext::trim(v);
-        if (exitKey == ui::ends::esc) return false;
+        if (end == ui::End::esc) return false;
         if (!values[0].empty() && !values[2].empty()) return true;
         p.console().beep();
         writeMessageRow(p, 2, "An entry needs a name and a number.");

@@ -49,8 +49,8 @@ bool refusedInName(char c) {
 
 // Checks a typed name in place: the part before a dot is kept; wildcards, a path and control
 // characters are asked again, since a list is a file of this directory only.
-NameAnswer checkName(std::string& name, int exitKey) {
-    if (exitKey == ui::ends::esc || name.empty()) return NameAnswer::abandon;
+NameAnswer checkName(std::string& name, ui::End end) {
+    if (end == ui::End::esc || name.empty()) return NameAnswer::abandon;
     size_t dot = name.find('.');
     if (dot == 0) return NameAnswer::refuse;
     if (dot != std::string::npos) name.erase(dot);
@@ -77,16 +77,14 @@ void drawCreateWindow(ListScreen p) {
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-int askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, ui::Attr colour,
-            std::string& answer) {
+ui::End askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width,
+                ui::Attr colour, std::string& answer) {
     p.kit.input.INITINPT(1, 1, 1, 1, 1);
     p.kit.input.BOXKEYS(codes, allowed);
-    int exitKey = 0;
-    p.kit.input.INPTBOX(
-        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour},
-        answer, exitKey);
+    ui::End end = p.kit.input.INPTBOX(
+        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour}, answer);
     p.kit.input.SHUTBOX(0);
-    return exitKey;
+    return end;
 }
 
 // The name is taken: asks whether to choose another; the answer, or "" for ESC.
@@ -102,8 +100,8 @@ std::string askCaution(ListScreen p, const std::string& fileName) {
     w.PRNTWIND("exists.  Do you want to", 4, 2);
     w.PRNTWIND("use a different name?", 5, 2);
     std::string answer = "Y";
-    int exitKey = askText(p, "ER", "YN", 73, 1, ui::colours::field, answer);
-    return exitKey == ui::ends::esc ? std::string() : answer;
+    ui::End end = askText(p, "ER", "YN", 73, 1, ui::colours::field, answer);
+    return end == ui::End::esc ? std::string() : answer;
 }
 
 // The new name has no file, or the user chose to start that list afresh.
@@ -150,11 +148,11 @@ Point loadListFile(ListScreen p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST(
+    ui::End end = p.kit.pick.PICKLIST(
         {.items = shown, .count = count, .hotColour = ui::colours::screen, .scrollBars = scrollBars}, options, pos);
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    if (key == ui::ends::esc) return Point::restart;
+    if (end == ui::End::esc) return Point::restart;
     p.state.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
     return Point::restart;
 }
@@ -166,8 +164,8 @@ Point makeListFile(ListScreen p) {
         drawCreateWindow(p);
         NameAnswer verdict;
         do {
-            int exitKey = askText(p, "", "", 59, 8, ui::colours::window, answer);
-            verdict = checkName(answer, exitKey);
+            ui::End end = askText(p, "", "", 59, 8, ui::colours::window, answer);
+            verdict = checkName(answer, end);
             if (verdict == NameAnswer::again) p.console().beep();
         } while (verdict == NameAnswer::again);
         if (verdict == NameAnswer::refuse) p.console().beep();

@@ -36,7 +36,7 @@ Point refuseEmptyList(ListScreen p) {
     return Point::returnToMainScreen;
 }
 
-int pickEntry(ListScreen p) {
+ui::End pickEntry(ListScreen p) {
     p.kit.pick.PICKKEYS("E05MC", "", ui::colours::field, 0);
     p.console().flushKeys();
     p.kit.wind.COLRWIND(ui::colours::warning);
@@ -48,12 +48,12 @@ int pickEntry(ListScreen p) {
     std::string options;
     tellSaveNotice(p);
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
+    ui::End end = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
                                   options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    return key;
+    return end;
 }
 
 // Writes the list without the entry and reads the file back, so memory shows what is on disk.
@@ -76,16 +76,16 @@ Point removeEntries(ListScreen p) {
         drawRemovalWindow(p);
         if (p.list.entryCount < 1) return refuseEmptyList(p);
         p.state.currentEntry = 1;
-        int key;
+        ui::End end;
         for (;;) {
-            key = pickEntry(p);
+            end = pickEntry(p);
             p.state.savedEntry = p.state.currentEntry;
-            if (key != ui::ends::fKey(5)) break;
+            if (end != ui::End::f5) break;
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
             if (narrowSearch(p)) p.state.currentEntry = p.state.listCursor;
         }
-        if (key == ui::ends::esc) return Point::returnToMainScreen;
+        if (end == ui::End::esc) return Point::returnToMainScreen;
         deleteEntry(p, p.state.currentEntry);
     }
 }

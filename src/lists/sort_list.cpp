@@ -46,11 +46,11 @@ int chooseOrder(ListScreen p) {
     p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
+    ui::End end = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    return key == ui::ends::esc ? 0 : p.state.currentEntry;
+    return end == ui::End::esc ? 0 : p.state.currentEntry;
 }
 
 // The picks reach the scratch file a few kilobytes at a time rather than in a write a

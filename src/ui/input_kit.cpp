@@ -52,7 +52,7 @@ void InputKit::removeAllowed(InputScreen& s, int field) {
     }
 }
 
-std::string InputKit::allowedFor(const InputScreen& s, const FieldRecord& f) const {
+std::string allowedCharacters(const InputScreen& s, const FieldRecord& f) {
     int at = f.allowedAt();
     if (at == 0) return {};
     int length = static_cast<unsigned char>(s.allowedText[static_cast<size_t>(at - 1)]);
@@ -123,7 +123,10 @@ int InputKit::FLDATXY(int screen) const {
     if (screen < 1 || screen > boxScreen || !wind_.mousePresent()) return 0;
     const InputScreen& s = screens_[static_cast<size_t>(screen)];
     if (s.screenLength == 0) return 0;
-    MouseState m = wind_.platform().console().mouse();
+    return fieldAt(s, wind_.platform().console().mouse());
+}
+
+int fieldAt(const InputScreen& s, const MouseState& m) {
     for (size_t i = 0; i < s.fields.size(); ++i) {
         const FieldRecord& f = s.fields[i];
         if (f.isProtected() && !f.isChoice()) continue;

@@ -18,12 +18,12 @@ void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markC
     keepDisplay_ = keepDisplay != 0;
 }
 
-int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+End PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                        PickPosition& position, int hotColour, int scrollBars, int buttons) {
     pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
                       keys_, marks_, markColour_, keepDisplay_, input_, std::move(watcher_)};
     pick::Session session(wind_, setup);
-    int result = session.run();
+    End result = session.run();
     if (session.marksOut()) {
         const std::string& marks = session.marks();
         bool blank = std::all_of(marks.begin(), marks.end(), [](char c) { return c == ' '; });
@@ -249,11 +249,11 @@ void Session::drawStart() {
     afterMove();
 }
 
-int Session::run() {
+End Session::run() {
     drawStart();
     if (opt_.view) {
         if (barDrawn()) drawRow(pos_.current, pos_.barRow, true);
-        result_ = 0;
+        result_ = End::none;
         return finish();
     }
     drawRow(pos_.current, pos_.barRow, true);
@@ -270,7 +270,7 @@ int Session::run() {
             wheel(notches);
         }
         if (watcher_ && watcher_()) {
-            end(ends::watched);
+            end(End::watched);
             break;
         }
         wind_.platform().idle();
@@ -278,10 +278,10 @@ int Session::run() {
     return finish();
 }
 
-int Session::finish() {
+End Session::finish() {
     if (opt_.pointer || opt_.unbar) drawRow(pos_.current, pos_.barRow, false);
     if (buttons_ != 0) wind_.USEWIND(wind_.activeWindow());
-    return result_;
+    return result_.value_or(End::none);
 }
 
 }  // namespace pick

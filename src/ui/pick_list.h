@@ -56,14 +56,14 @@ public:
     // States which keys end the next pick and the marks it starts with.
     void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
     // Asked on every pass of the next pick while it waits for a key; true ends the pick
-    // with ends::watched (something besides the user wants the screen: a call ringing in).
+    // with End::watched (something besides the user wants the screen: a call ringing in).
     void PICKWATCH(std::function<bool()> watcher) { watcher_ = std::move(watcher); }
 
     // Runs the pick and returns what ended it. options: the option letters in; with "M"
     // the marks out (empty when nothing is marked).
-    int PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+    End PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                  PickPosition& position, int hotColour, int scrollBars, int buttons);
-    int PICKLIST(const PickDescription& pick, std::string& options, PickPosition& position) {
+    End PICKLIST(const PickDescription& pick, std::string& options, PickPosition& position) {
         return PICKLIST(pick.items, pick.help, pick.heading, pick.count, options, position, pick.hotColour,
                         pick.scrollBars ? 1 : 0, pick.buttons);
     }

@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ struct Setup {
 class Session {
 public:
     Session(WindowManager& wind, const Setup& setup);
-    int run();
+    End run();
     const PickPosition& position() const { return pos_; }
     const std::string& marks() const { return marks_; }
     bool marksOut() const { return opt_.mark; }
@@ -85,9 +86,9 @@ private:
     void prepareItems(const Setup& s);
     void placeStart();
     void drawStart();
-    int finish();
-    bool ended() const { return result_ >= 0; }
-    bool end(int result) {
+    End finish();
+    bool ended() const { return result_.has_value(); }
+    bool end(End result) {
         result_ = result;
         return true;
     }
@@ -163,7 +164,7 @@ private:
     bool keepDisplay_ = false;
     std::function<bool()> watcher_;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
-    int result_ = -1;
+    std::optional<End> result_;
     int lastClickItem_ = 0;  // the double-click memory
     std::uint32_t lastClickTick_ = 0;
 };

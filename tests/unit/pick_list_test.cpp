@@ -59,7 +59,7 @@ protected:
     int pick(const std::string& keys, int count, int hotColour = 0, int scrollBars = 1) {
         this->keys = keys;
         kit.PICKKEYS(keys, marks, 0, 0);
-        return kit.PICKLIST(items, items, "", count, options, pos, hotColour, scrollBars, 0);
+        return code(kit.PICKLIST(items, items, "", count, options, pos, hotColour, scrollBars, 0));
     }
     int pick(const std::string& keys) { return pick(keys, static_cast<int>(items.size())); }
     int clicks() { return p.screen().beeps + static_cast<int>(p.screen().tones.size()); }
@@ -380,9 +380,9 @@ TEST_F(PickTest, PickKeysLastOnlyForOnePick) {
     window();
     kit.PICKKEYS("0", "", 0, 0);
     press({key::f10});
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0), 10);
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0)), 10);
     press({key::f10, key::enter});  // the next pick without PICKKEYS has "ER"
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0), 13);
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0)), 13);
     EXPECT_EQ(clicks(), 1);
 }
 
@@ -826,7 +826,7 @@ TEST_F(PickTest, ButtonsPutTheListInABoxOfItsOwn) {
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
     press({down, key::enter});
     kit.PICKKEYS("M", "", 0, 0);  // buttons add ENTER
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 3, options, pos, 0, 1, 1), 13);
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 3, options, pos, 0, 1, 1)), 13);
     EXPECT_EQ(screen().text(kTop + 1, kLeft + 3, 3), "┌──") << screen().dump();
     EXPECT_EQ(screen().text(kTop + 3, kLeft + 5, 6), "Item 2") << screen().dump();
     EXPECT_EQ(screen().attr(kTop + 3, kLeft + 6), kBar);
@@ -851,7 +851,7 @@ protected:
         wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
         items = numbered(3);
         withButtons.PICKKEYS(keys, "", 0, 0);
-        return withButtons.PICKLIST(items, items, "", 3, options, pos, 0, 1, buttons);
+        return code(withButtons.PICKLIST(items, items, "", 3, options, pos, 0, 1, buttons));
     }
     static constexpr int kButtonRow = kTop + 10;
     InputKit input{wind};
@@ -954,7 +954,7 @@ TEST_F(PickTest, RandomInputKeepsThePickSound) {
             if (!small && keysNow.find('X') != std::string::npos) keysNow = "E";
             kit.PICKKEYS(keysNow, kept, picks % 5 == 0 ? 14 : 0, 0);
             bool marksOut = options.find('M') != std::string::npos;
-            int result = kit.PICKLIST(list, list, "", count, options, pos, hot, picks % 4 != 3, 0);
+            int result = code(kit.PICKLIST(list, list, "", count, options, pos, hot, picks % 4 != 3, 0));
             ASSERT_GE(result, 0);
             ASSERT_GE(pos.current, 1);
             ASSERT_LE(pos.current, count);
