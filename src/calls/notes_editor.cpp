@@ -43,7 +43,7 @@ void notesEditor(CallScreen p, std::string_view title) {
     con.copyToSecondPage();
     con.clear(kWindowColour);
     p.kit.wind.DROPWIND(Windows::notes);
-    p.kit.input.INITINPT(1, 1, 0, 0, 1);
+    p.kit.input.INITINPT({.beepOnRefusal = true});
     p.kit.wind.MAKEWIND(Windows::notes, {.title = title,
                                          .top = 1,
                                          .left = 2,

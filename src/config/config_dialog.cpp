@@ -202,7 +202,7 @@ Point configurationDialog(ConfigScreen p) {
     int start = 1;
     std::vector<std::string> values = fieldTexts(settings);
     for (;;) {
-        p.kit.input.INITINPT(1, 1, 1, 1, 1);
+        p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
         ui::EditResult edited = p.kit.input.EDITFLDS(kFormScreen, values, {.field = start});
         if (edited.end == ui::End::esc) {
             settings = opened;

@@ -78,7 +78,7 @@ Point macroEditor(ConfigScreen p) {
     p.trap = Point::memoryProblem;
     defineFields(p.kit.input);
     drawEditor(p);
-    p.kit.input.INITINPT(1, 1, 1, 0, 1);
+    p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
 
     MacroTable& macros = p.config.macros;
     std::vector<std::string> values(macros.text.begin(), macros.text.end());

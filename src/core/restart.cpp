@@ -48,8 +48,8 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
     // Direct writes and sound on, colour: shadows in grey on black, buttons in white on black.
-    p.kit.wind.INITWIND(1, 1, ui::colours::plain, 0, ui::colours::screen);
-    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+    p.kit.wind.INITWIND({.sound = ui::KitSound::click, .shadow = ui::colours::plain, .buttons = ui::colours::screen});
+    p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.core.dialMarks.clear();
 
     p.trap = Point::memoryProblem;

@@ -74,7 +74,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     p.trap = Point::callProgress;  // the call is timed: a port lost from now on keeps it
 
     ui::InputKit& in = p.kit.input;
-    in.INITINPT(1, 1, 0, 0, 1);
+    in.INITINPT({.beepOnRefusal = true});
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
     ui::End end = in.INPTBOX({.type = "U",

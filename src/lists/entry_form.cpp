@@ -127,7 +127,7 @@ Point editEntry(ListScreen p) {
     PhoneEntry e = p.list.entry(which);
     prepareForm(p, "@ Edit an entry ", false);
     std::vector<std::string> values{e.name, e.description.substr(0, 60), e.number};
-    p.kit.input.INITINPT(1, 1, 1, 0, 1);
+    p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
     if (!runForm(p, values)) return Point::restart;
     fillEntry(e, values);
     saveChange(p, ListChange::edited(p.list, which, std::move(e)));

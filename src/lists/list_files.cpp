@@ -79,7 +79,7 @@ void drawCreateWindow(ListScreen p) {
 
 ui::End askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width,
                 ui::Attr colour, std::string& answer) {
-    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+    p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.kit.input.BOXKEYS(codes, allowed);
     ui::End end = p.kit.input.INPTBOX(
         {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour}, answer);

@@ -20,7 +20,7 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
 bool narrowSearch(ListScreen p) {
     p.kit.input.BOXKEYS("", "");
     p.kit.wind.COLRWIND(ui::colours::warning);
-    p.kit.input.INITINPT(1, 1, 0, 0, 1);
+    p.kit.input.INITINPT({.beepOnRefusal = true});
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
     p.kit.input.INPTBOX({.type = "A",
                          .row = 21,

@@ -9,13 +9,19 @@ namespace {
 constexpr std::string_view codeAlphabet = " 1234567890UDE";
 }
 
-void InputKit::INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal) {
-    options_.dateFormat = dateFormat >= 1 && dateFormat <= 5 ? dateFormat : 1;
-    options_.decimalPoint = decimalPoint > 0 ? '.' : ',';
-    options_.cursorAtStart = cursorAtStart > 0;
-    options_.firstKeyClears = firstKeyClears > 0;
-    options_.beepOnRefusal = beepOnRefusal > 0;
+void InputKit::INITINPT(const InputOptions& options) {
+    options_ = options;
+    if (options_.dateFormat < 1 || options_.dateFormat > 5) options_.dateFormat = 1;
+    if (options_.decimalPoint != ',') options_.decimalPoint = '.';
     initialised_ = true;
+}
+
+void InputKit::INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal) {
+    INITINPT({.dateFormat = dateFormat,
+              .decimalPoint = decimalPoint > 0 ? '.' : ',',
+              .cursorAtStart = cursorAtStart > 0,
+              .firstKeyClears = firstKeyClears > 0,
+              .beepOnRefusal = beepOnRefusal > 0});
 }
 
 bool InputKit::screenInRange(int screen) const {

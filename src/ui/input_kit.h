@@ -12,13 +12,13 @@
 
 namespace vp::ui {
 
-// Set by INITINPT; one set for the whole program.
+// Set by INITINPT, passed by field name; one set for the whole program.
 struct InputOptions {
-    int dateFormat = 1;       // 1, 2: month first; 3-5: day first
-    char decimalPoint = '.';
-    bool cursorAtStart = false;
-    bool firstKeyClears = false;
-    bool beepOnRefusal = false;
+    int dateFormat = 1;  // 1, 2: month first; 3-5: day first
+    char decimalPoint = '.';  // '.' or ','
+    bool cursorAtStart = false;   // a field's cursor starts before its text, not after it
+    bool firstKeyClears = false;  // a character typed first replaces the whole text
+    bool beepOnRefusal = false;   // a key a field refuses sounds KITBEEP
 };
 
 // Flag bits of FieldRecord::word.
@@ -121,6 +121,7 @@ public:
 
     explicit InputKit(WindowManager& wind) : wind_(wind) {}
 
+    void INITINPT(const InputOptions& options);
     void INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal);
     void INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour);
     void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,

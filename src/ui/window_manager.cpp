@@ -60,6 +60,11 @@ std::string numberField(int value, int width) {
 
 WindowManager::WindowManager(Platform& platform) : platform_(platform) {}
 
+void WindowManager::INITWIND(const WindowOptions& options) {
+    INITWIND(options.directWrite ? 1 : 0, static_cast<int>(options.sound), options.shadow, options.monochrome ? 1 : 0,
+             options.buttons);
+}
+
 void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour) {
     if (!initialised_) {
         table_ = {};

@@ -30,12 +30,25 @@ struct WorkingArea {
     int attribute = 0, borderCode = 0, shadowSide = 0;
 };
 
+// How KITBEEP sounds: not at all, a click (3 ms) or a beep (22 ms).
+enum class KitSound { none, click, beep };
+
+// Set by INITWIND, passed by field name.
+struct WindowOptions {
+    bool directWrite = true;
+    KitSound sound = KitSound::none;
+    Attr shadow = colours::plain;  // the colour shadows take
+    bool monochrome = false;
+    Attr buttons = colours::screen;  // the brackets of the current button (foreground)
+};
+
 // Numbered framed windows over the Console: the kit's window manager.
 class WindowManager {
 public:
     explicit WindowManager(Platform& platform);
 
     // Screens' operations.
+    void INITWIND(const WindowOptions& options);
     void INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour);
     int INITMOUS(int on);
     void MAKEWIND(int window, std::string_view title, int top, int left, int width, int rows, int colour,

@@ -138,6 +138,28 @@ TEST_F(KitFace, FieldDescriptionDefinesThePositionalField) {
     EXPECT_EQ(a.editableCount, b.editableCount);
 }
 
+// Options passed by field name are the options the positional numbers give.
+TEST_F(KitFace, OptionsByNameAreThePositionalOptions) {
+    InputKit positional{wind};
+    positional.INITINPT(3, 0, 1, 0, 1);
+    input.INITINPT({.dateFormat = 3, .decimalPoint = ',', .cursorAtStart = true, .beepOnRefusal = true});
+    const InputOptions &a = positional.options(), &b = input.options();
+    EXPECT_EQ(a.dateFormat, b.dateFormat);
+    EXPECT_EQ(a.decimalPoint, b.decimalPoint);
+    EXPECT_EQ(a.cursorAtStart, b.cursorAtStart);
+    EXPECT_EQ(a.firstKeyClears, b.firstKeyClears);
+    EXPECT_EQ(a.beepOnRefusal, b.beepOnRefusal);
+
+    test::TestPlatform other;
+    WindowManager numbered(other);
+    numbered.INITWIND(1, 2, 7, 1, 15);
+    wind.INITWIND({.sound = KitSound::beep, .shadow = colours::plain, .monochrome = true, .buttons = colours::screen});
+    EXPECT_EQ(numbered.soundMode(), wind.soundMode());
+    EXPECT_EQ(numbered.shadowAttribute(), wind.shadowAttribute());
+    EXPECT_EQ(numbered.monochrome(), wind.monochrome());
+    EXPECT_EQ(numbered.buttonColour(), wind.buttonColour());
+}
+
 // A prompt box described by field name asks as the positional call does.
 class PromptFace : public testing::InputFixture {};
 
