@@ -27,6 +27,14 @@ struct Windows {
     static constexpr int list = 2;  // drawn by drawListWindow
 };
 
+// ENTER dials, Tab shows names or numbers, the F-keys are the main screen's commands;
+// ESC only clicks.
+constexpr ui::PickKeys kListKeys{.enter = true,
+                                 .tab = true,
+                                 .mouseRelease = true,
+                                 .doubleClick = true,
+                                 .function = ui::functionKeys({1, 3, 5, 6, 7, 8, 9, 10})};
+
 bool isSampleList(const PhoneList& list) {
     return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
 }
@@ -117,7 +125,7 @@ Point redrawMainScreen(Program& p) {
 Point showList(Program& p) {
     drawCallOptions(p.kit.wind, p.config.options);
     p.kit.wind.USEWIND(Windows::list);
-    p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
+    p.kit.pick.PICKKEYS(kListKeys, p.core.dialMarks, 0, 0);
     p.core.dialMarks.assign(1, 'M');
     p.console().hideCursor();
     if (p.list.entryCount < 1) {

@@ -51,7 +51,7 @@ Point optionsMenu(Program& p) {
     std::vector<std::string> items;
     for (const MenuItem& item : kItems) items.emplace_back(item.text);
     p.core.currentEntry = 1;
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
     ui::End end = p.kit.pick.PICKLIST(

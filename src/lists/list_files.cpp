@@ -145,7 +145,7 @@ Point loadListFile(ListScreen p) {
                                         .colour = ui::colours::panel,
                                         .border = ui::borders::shadowed});
     p.kit.wind.COLRWIND(ui::colours::field);
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.state.menuBarRow, p.state.sharedOffset};
     ui::End end = p.kit.pick.PICKLIST(

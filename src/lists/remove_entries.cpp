@@ -18,6 +18,10 @@
 namespace vp {
 namespace {
 
+// ESC leaves, F10 deletes, F5 narrows the list; ENTER only clicks.
+constexpr ui::PickKeys kRemovalKeys{
+    .esc = true, .mouseRelease = true, .doubleClick = true, .function = ui::functionKeys({5, 10})};
+
 void drawRemovalWindow(ListScreen p) {
     drawListWindow(p, {.title = "@F10=delete         ESC=Quit",
                        .colour = ui::colours::warning,
@@ -37,7 +41,7 @@ Point refuseEmptyList(ListScreen p) {
 }
 
 ui::End pickEntry(ListScreen p) {
-    p.kit.pick.PICKKEYS("E05MC", "", ui::colours::field, 0);
+    p.kit.pick.PICKKEYS(kRemovalKeys, "", ui::colours::field, 0);
     p.console().flushKeys();
     p.kit.wind.COLRWIND(ui::colours::warning);
     std::vector<std::string> names, help;

@@ -43,7 +43,7 @@ int chooseOrder(ListScreen p) {
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
     ui::End end = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);

@@ -11,7 +11,21 @@
 
 namespace vp::ui {
 
-void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay) {
+namespace {
+struct Letter {
+    char letter;
+    bool PickKeys::*key;
+};
+constexpr Letter kLetters[] = {
+    {'E', &PickKeys::esc},          {'R', &PickKeys::enter},   {'D', &PickKeys::del},
+    {'I', &PickKeys::ins},          {'X', &PickKeys::form},    {'T', &PickKeys::tab},
+    {'M', &PickKeys::mouseRelease}, {'O', &PickKeys::outside}, {'A', &PickKeys::arrows},
+    {'C', &PickKeys::doubleClick},
+};
+constexpr char functionLetter(int n) { return n == 10 ? '0' : static_cast<char>('0' + n); }
+}  // namespace
+
+void PickList::PICKKEYS(const PickKeys& keys, std::string_view marks, int markColour, int keepDisplay) {
     keys_ = keys;
     marks_ = marks;
     markColour_ = markColour;
@@ -31,49 +45,43 @@ End PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading
     }
     position = session.position();
     // Every pick states its own keys, marks and watcher.
-    keys_.clear();
+    keys_ = {};
     marks_.clear();
     watcher_ = nullptr;
     return result;
 }
 
-namespace pick {
+bool PickKeys::none() const {
+    for (const Letter& l : kLetters)
+        if (this->*l.key) return false;
+    return std::none_of(function.begin(), function.end(), [](bool on) { return on; });
+}
 
-Keys parseKeys(std::string_view letters, int buttons) {
-    Keys k;
-    bool any = false;
+PickKeys PickKeys::fromLetters(std::string_view letters) {
+    PickKeys k;
     for (char raw : letters) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-        bool known = true;
-        if (c >= '1' && c <= '9')
-            k.function[static_cast<size_t>(c - '0')] = true;
-        else if (c == '0')
-            k.function[10] = true;
-        else if (c == 'E')
-            k.esc = true;
-        else if (c == 'R')
-            k.enter = true;
-        else if (c == 'D')
-            k.del = true;
-        else if (c == 'I')
-            k.ins = true;
-        else if (c == 'X')
-            k.form = true;
-        else if (c == 'T')
-            k.tab = true;
-        else if (c == 'M')
-            k.mouseRelease = true;
-        else if (c == 'O')
-            k.outside = true;
-        else if (c == 'A')
-            k.arrows = true;
-        else if (c == 'C')
-            k.doubleClick = true;
-        else
-            known = false;
-        any = any || known;
+        for (int n = 1; n <= 10; ++n)
+            if (c == functionLetter(n)) k.function[static_cast<size_t>(n)] = true;
+        for (const Letter& l : kLetters)
+            if (c == l.letter) k.*l.key = true;
     }
-    if (!any) k.esc = k.enter = true;
+    return k;
+}
+
+std::string PickKeys::letters() const {
+    std::string out;
+    for (const Letter& l : kLetters)
+        if (this->*l.key) out += l.letter;
+    for (int n = 1; n <= 10; ++n)
+        if (function[static_cast<size_t>(n)]) out += functionLetter(n);
+    return out;
+}
+
+namespace pick {
+
+PickKeys keysWithButtons(PickKeys k, int buttons) {
+    if (k.none()) k.esc = k.enter = true;
     if (buttons == 1 || buttons == 2) k.enter = k.outside = true;
     if (buttons == 2) k.esc = true;
     return k;
@@ -149,8 +157,8 @@ void Session::checkAndFrame(const Setup& s) {
     count_ = s.count;
     help_ = s.help;
     heading_ = s.heading;
-    keys_ = parseKeys(s.keys, buttons_);
-    keyLetters_ = s.keys;
+    keys_ = keysWithButtons(s.keys, buttons_);
+    keyLetters_ = s.keys.letters();
     input_ = s.input;
     opt_ = parseOptions(s.options);
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;

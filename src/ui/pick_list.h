@@ -1,6 +1,8 @@
 // The scrolling pick list, PICKLIST and PICKKEYS: PickList (this file was scroll.h).
 #pragma once
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +48,39 @@ struct PickDescription {
     int buttons = 0;  // 1: OK, 2: OK and CANCEL under the list
 };
 
+// The keys that end a pick, by name. A pick given none ends on ESC and ENTER; OK buttons
+// add ENTER and a click outside, CANCEL adds ESC.
+struct PickKeys {
+    bool esc = false;
+    bool enter = false;
+    bool del = false;
+    bool ins = false;
+    bool form = false;          // the list is a form: paging, leaving its ends and marking end the pick
+    bool tab = false;           // Tab and Shift-Tab
+    bool mouseRelease = false;  // the button released on an item ends as ENTER
+    bool outside = false;       // a click outside the window
+    bool arrows = false;        // left and right end as Shift-Tab and Tab where nothing scrolls sideways
+    bool doubleClick = false;   // with mouseRelease: only a second click on the same item
+    std::array<bool, 11> function{};  // [1..10]: F1..F10
+
+    bool none() const;
+    bool operator==(const PickKeys&) const = default;
+    // The kit's letter codes: "E", "R", "D", "I", "X", "T", "M", "O", "A", "C", "1".."9", "0" for F10.
+    static PickKeys fromLetters(std::string_view letters);
+    std::string letters() const;
+};
+
+// F-keys by number, for PickKeys::function.
+constexpr std::array<bool, 11> functionKeys(std::initializer_list<int> numbers) {
+    std::array<bool, 11> keys{};
+    for (int n : numbers)
+        if (n >= 1 && n <= 10) keys[static_cast<size_t>(n)] = true;
+    return keys;
+}
+
+// A side menu's keys: ENTER or a double click picks, ESC goes back.
+inline constexpr PickKeys menuKeys{.esc = true, .enter = true, .mouseRelease = true, .doubleClick = true};
+
 // The scrolling pick list in the active window.
 class PickList {
 public:
@@ -54,7 +89,7 @@ public:
     PickList(WindowManager& wind, InputKit& input) : wind_(wind), input_(&input) {}
 
     // States which keys end the next pick and the marks it starts with.
-    void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
+    void PICKKEYS(const PickKeys& keys, std::string_view marks, int markColour, int keepDisplay);
     // Asked on every pass of the next pick while it waits for a key; true ends the pick
     // with End::watched (something besides the user wants the screen: a call ringing in).
     void PICKWATCH(std::function<bool()> watcher) { watcher_ = std::move(watcher); }
@@ -71,7 +106,7 @@ public:
 private:
     WindowManager& wind_;
     InputKit* input_ = nullptr;
-    std::string keys_;
+    PickKeys keys_;
     std::string marks_;
     int markColour_ = 0;
     bool keepDisplay_ = false;

@@ -11,13 +11,8 @@
 
 namespace vp::ui::pick {
 
-// The key letters of PICKKEYS, each a way of ending the pick.
-struct Keys {
-    std::array<bool, 11> function{};  // [1..10]: F1..F10
-    bool esc = false, enter = false, del = false, ins = false, form = false, tab = false;
-    bool mouseRelease = false, outside = false, arrows = false, doubleClick = false;
-};
-Keys parseKeys(std::string_view letters, int buttons);
+// The keys a pick ends on: those given, or ESC and ENTER, and those its buttons add.
+PickKeys keysWithButtons(PickKeys given, int buttons);
 
 // The option letters of PICKLIST.
 struct Options {
@@ -58,7 +53,8 @@ struct Setup {
     std::string_view options;
     PickPosition position;
     int hotColour = 0, scrollBars = 0, buttons = 0;
-    std::string_view keys, marks;
+    PickKeys keys;
+    std::string_view marks;
     int markColour = 0;
     bool keepDisplay = false;
     InputKit* input = nullptr;  // runs the button row; none: no buttons are shown
@@ -146,7 +142,7 @@ private:
     WindowManager& wind_;
     Console& console_;
     Frame frame_;
-    Keys keys_;
+    PickKeys keys_;
     Options opt_;
     Colours colours_;
     bool marking_ = false;
@@ -160,7 +156,7 @@ private:
     bool sideways_ = false, vBar_ = false, hBar_ = false;
     int buttons_ = 0;
     InputKit* input_ = nullptr;
-    std::string keyLetters_;  // the pick's keys, handed on to the button row
+    std::string keyLetters_;  // the keys given, handed on to the button row
     bool keepDisplay_ = false;
     std::function<bool()> watcher_;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
