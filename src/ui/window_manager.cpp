@@ -99,7 +99,7 @@ void WindowManager::checkWindow(int window, bool makeOrUse) {
     if (!initialised_) KITERROR(KitFault::notInitialised);
     // The kit's own boxes use the numbers above 20, so their range is the whole table.
     int low = makeOrUse || callerMode_ != 0 ? 0 : 1;
-    int high = callerMode_ == 0 ? 20 : 25;
+    int high = callerMode_ == 0 ? lastScreenWindow : infoLineSlot;
     if (window < low || window > high) KITERROR(KitFault::windowOutOfRange);
 }
 
@@ -144,7 +144,7 @@ void WindowManager::MAKEWIND(int window, std::string_view title, int top, int le
     int shadowSide = borderCode % 100 / 10;
     bool titleBar = borderCode >= 100;
     checkWindow(window, true);
-    if (window > 23) KITERROR(KitFault::windowOutOfRange);  // 24 and 25 are save slots, never windows
+    if (window > lastWindow) KITERROR(KitFault::windowOutOfRange);
     if (table_[static_cast<size_t>(window)].top != 0) KITERROR(KitFault::windowExists);
     placeWindow(top, left, width, rows, shadowSide);
     bool kitBox = callerMode_ != 0 && callerMode_ != 5;
@@ -328,17 +328,17 @@ void WindowManager::restoreRect(int slot, int top, int left, int width) {
 
 void WindowManager::SHUTWIND(int window, int drop) {
     checkWindow(window, false);
-    if (window == 25) {
-        restoreRect(25, infoRow_, infoColumn_, infoWidth_);
+    if (window == infoLineSlot) {
+        restoreRect(infoLineSlot, infoRow_, infoColumn_, infoWidth_);
         if (drop != 0) {
-            saved_[25] = {};
+            saved_[infoLineSlot] = {};
             infoRow_ = 0;
         }
         return;
     }
-    if (window == 24) {
-        restoreRect(24, menuRow_, menuColumn_, menuWidth_);
-        if (drop != 0) saved_[24] = {};
+    if (window == menuLineSlot) {
+        restoreRect(menuLineSlot, menuRow_, menuColumn_, menuWidth_);
+        if (drop != 0) saved_[menuLineSlot] = {};
         return;
     }
     const WindowRecord& r = table_[static_cast<size_t>(window)];
@@ -356,7 +356,7 @@ void WindowManager::SETINFO(int row, int column, int width, int colour) {
         infoRow_ = row;
         infoColumn_ = column;
         infoWidth_ = std::max(width, 0);
-        saveRect(25, row, column, infoWidth_, 1);
+        saveRect(infoLineSlot, row, column, infoWidth_, 1);
     }
     infoColour_ = colour & 127;
 }
@@ -373,19 +373,19 @@ void WindowManager::SHOWINFO(std::string_view text) {
 
 void WindowManager::RESTINFO(int release) {
     if (infoRow_ == 0) return;
-    restoreRect(25, infoRow_, infoColumn_, infoWidth_);
+    restoreRect(infoLineSlot, infoRow_, infoColumn_, infoWidth_);
     if (release != 0) {
-        saved_[25] = {};
+        saved_[infoLineSlot] = {};
         infoRow_ = 0;
     }
 }
 
 int WindowManager::WHEREMOUS(int window) {
     if (!initialised_) KITERROR(KitFault::notInitialised);
-    if (window < 0 || window > 25) KITERROR(KitFault::windowOutOfRange);
+    if (window < 0 || window > infoLineSlot) KITERROR(KitFault::windowOutOfRange);
     if (!mousePresent_) return 0;
     MouseState m = console().mouse();
-    if (window == 24)
+    if (window == menuLineSlot)
         return menuRow_ != 0 && m.row == menuRow_ && m.col >= menuColumn_ && m.col < menuColumn_ + menuWidth_ ? 5 : 0;
     const WindowRecord& r = table_[static_cast<size_t>(window)];
     if (r.top == 0) return 0;
@@ -420,7 +420,7 @@ void WindowManager::KITBEEP() {
 }
 
 int WindowManager::WINDFREE(int window) const {
-    if (window < 1 || window > 25) return 1;
+    if (window < 1 || window > infoLineSlot) return 1;
     return table_[static_cast<size_t>(window)].top == 0 ? 1 : 0;
 }
 
@@ -433,7 +433,7 @@ void WindowManager::WINDDUMP() {
         c.putText(2, 6, std::string("WINDOW #   TOP ROW   LEFT COLUMN            WIDTH   ") + "  # ROWS   ATTRIBUTE ",
                   blackOnGrey);
         long used = 0;
-        for (int w = 0; w <= 20; ++w) {
+        for (int w = 0; w <= lastScreenWindow; ++w) {
             const WindowRecord& r = table_[static_cast<size_t>(w)];
             int row = 3 + w;
             std::string number = numberField(w, 2) + (w == active_ ? " - ACTIVE" : "");

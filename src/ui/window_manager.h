@@ -45,6 +45,13 @@ struct WindowOptions {
 // Numbered framed windows over the Console: the kit's window manager.
 class WindowManager {
 public:
+    // Screens number their windows up to lastScreenWindow, the kit's own boxes theirs above it;
+    // the last two slots hold what the menu line and the info line cover, never a window.
+    static constexpr int lastScreenWindow = 20;
+    static constexpr int lastWindow = 23;
+    static constexpr int menuLineSlot = 24;
+    static constexpr int infoLineSlot = 25;
+
     explicit WindowManager(Platform& platform);
 
     // Screens' operations.
@@ -116,8 +123,8 @@ private:
     void printAt(std::string_view text, int screenRow, int screenColumn, int attribute);
 
     Platform& platform_;
-    std::array<WindowRecord, 26> table_{};
-    std::array<std::vector<Cell>, 26> saved_{};
+    std::array<WindowRecord, infoLineSlot + 1> table_{};
+    std::array<std::vector<Cell>, infoLineSlot + 1> saved_{};
     bool initialised_ = false;
     int active_ = -1;
     int callerMode_ = 0;
