@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int notes = 1;
-};
 constexpr int kNotesScreen = 1;
 constexpr int kLines = 21;
 constexpr ui::Attr kFieldColour = ui::colours::field;
@@ -42,9 +40,9 @@ void notesEditor(CallScreen p, std::string_view title) {
     Console& con = p.console();
     con.copyToSecondPage();
     con.clear(kWindowColour);
-    p.kit.wind.DROPWIND(Windows::notes);
+    p.kit.wind.DROPWIND(Windows::full);
     p.kit.input.INITINPT({.beepOnRefusal = true});
-    p.kit.wind.MAKEWIND(Windows::notes, {.title = title,
+    p.kit.wind.MAKEWIND(Windows::full, {.title = title,
                                          .top = 1,
                                          .left = 2,
                                          .width = 78,

@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
+#include "flow/screen_layout.h"
 #include "ui/edit_ends.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int panel = 3;
-};
 
 struct PanelRow {
     const char* text;
@@ -28,8 +25,8 @@ constexpr PanelRow kRows[] = {
 }  // namespace
 
 void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
-    wind.DROPWIND(Windows::panel);
-    wind.MAKEWIND(Windows::panel, {.top = 9,
+    wind.DROPWIND(Windows::popup);
+    wind.MAKEWIND(Windows::popup, {.top = 9,
                                    .left = 49,
                                    .width = 29,
                                    .rows = 9,
@@ -45,7 +42,7 @@ void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
         if (options.*r.option == 1) wind.PRNTWIND("Yes", row, 17);
         ++row;
     }
-    wind.DROPWIND(Windows::panel);  // the drawing stays under the next window 3
+    wind.DROPWIND(Windows::popup);  // the drawing stays under the next window 3
 }
 
 void toggleCallOption(CallOptions& options, int functionKey) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "flow/screen_layout.h"
 #include "platform/failure.h"
 #include "platform/serial_port.h"
 #include "ui/edit_ends.h"
@@ -20,9 +21,6 @@ namespace {
 
 using Text = std::string Settings::*;
 
-struct Windows {
-    static constexpr int dialog = 1;
-};
 constexpr int kFormScreen = 1;
 constexpr int kAsTyped = ui::fieldcode::text;
 constexpr int kCapitals = ui::fieldcode::upperText;
@@ -123,8 +121,8 @@ void drawDialog(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
     p.console().clear(ui::colours::screen);
-    w.DROPWIND(Windows::dialog);
-    w.MAKEWIND(Windows::dialog, {.title = "@ Configure Vantaphone ",
+    w.DROPWIND(Windows::full);
+    w.MAKEWIND(Windows::full, {.title = "@ Configure Vantaphone ",
                                  .top = 1,
                                  .left = 13,
                                  .width = 56,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "flow/screen_layout.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -23,9 +24,6 @@ constexpr const char* kDirections[] = {
     "the owner's manual, or documentation,  for  more complete  directions.",
 };
 
-struct Windows {
-    static constexpr int editor = 1;
-};
 constexpr int kFormScreen = 1;
 constexpr int kMacros = 10;
 
@@ -55,8 +53,8 @@ void defineFields(ui::InputKit& input) {
 
 void drawEditor(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::editor);
-    w.MAKEWIND(Windows::editor, {.title = "@ Make and Edit Macro(s) ",
+    w.DROPWIND(Windows::full);
+    w.MAKEWIND(Windows::full, {.title = "@ Make and Edit Macro(s) ",
                                  .top = 2,
                                  .left = 3,
                                  .width = 76,
@@ -68,7 +66,7 @@ void drawEditor(ConfigScreen p) {
     for (int i = 0; i < kMacros; ++i) w.PRNTWIND(std::string(1, static_cast<char>('A' + i)), 12 + i, 2);
     w.PRNTWIND(" F1=save      ESC=abort ", 22, ui::centred);
     p.console().placeMouse(14, 78);
-    w.DROPWIND(Windows::editor);  // the drawing stays; the fields are painted over it
+    w.DROPWIND(Windows::full);  // the drawing stays; the fields are painted over it
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "core/dial_request.h"
 #include "core/restart.h"
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_file.h"
 #include "lists/list_window.h"
@@ -22,10 +23,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int list = 2;  // drawn by drawListWindow
-};
 
 // ENTER dials, Tab shows names or numbers, the F-keys are the main screen's commands;
 // ESC only clicks.

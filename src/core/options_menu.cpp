@@ -1,4 +1,6 @@
 #include "core/options_menu.h"
+
+#include "flow/screen_layout.h"
 #include "ui/backdrop.h"
 #include "ui/edit_ends.h"
 #include "ui/pick_list.h"
@@ -10,10 +12,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int menu = 3;
-};
 
 struct MenuItem {
     const char* text;
@@ -39,8 +37,8 @@ constexpr std::array<MenuItem, 11> kItems = {{
 Point optionsMenu(Program& p) {
     ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
-    p.kit.wind.DROPWIND(Windows::menu);
-    p.kit.wind.MAKEWIND(Windows::menu, {.title = "@ENTER=pick     ESC=back",
+    p.kit.wind.DROPWIND(Windows::popup);
+    p.kit.wind.MAKEWIND(Windows::popup, {.title = "@ENTER=pick     ESC=back",
                                         .top = 9,
                                         .left = 49,
                                         .width = 29,

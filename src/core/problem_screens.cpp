@@ -5,21 +5,18 @@
 #include <vector>
 
 #include "dialer/line_release.h"
+#include "flow/screen_layout.h"
 #include "ui/key_wait.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int problem = 1;
-};
-
 Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, bool waitForKey) {
     ui::WindowManager& w = p.kit.wind;
     p.console().clear(ui::colours::screen);
-    w.DROPWIND(Windows::problem);
-    w.MAKEWIND(Windows::problem, {.title = "@ Vantaphone ",
+    w.DROPWIND(Windows::full);
+    w.MAKEWIND(Windows::full, {.title = "@ Vantaphone ",
                                   .top = ui::centred,
                                   .left = ui::centred,
                                   .width = 49,

@@ -9,6 +9,7 @@
 
 #include "config/config_file.h"
 #include "core/command_line.h"
+#include "flow/screen_layout.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "lists/sort_order.h"
@@ -20,10 +21,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int fullScreen = 1;  // the forms' and the problem screens' window
-};
 
 constexpr size_t kBannerBytes = 960;
 
@@ -178,7 +175,7 @@ Point enterMainScreen(Program& p) {
 }
 
 Point exitProgram(Program& p) {
-    p.kit.wind.DROPWIND(Windows::fullScreen);
+    p.kit.wind.DROPWIND(Windows::full);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
     closeAllFiles(p);

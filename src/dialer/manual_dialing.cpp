@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialer/modem_services.h"
+#include "flow/screen_layout.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/field_description.h"
@@ -11,10 +12,6 @@
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int manual = 3;
-};
-
 // Only digits, pause signs and layout can be dialed by hand.
 bool dialableByHand(const std::string& number) {
     return number.find_first_not_of(" ~0123456789-()") == std::string::npos;
@@ -22,12 +19,12 @@ bool dialableByHand(const std::string& number) {
 
 void drawManualWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::manual);
+    w.DROPWIND(Windows::popup);
     p.console().placeMouse(11, 2);
-    shade(p, 9, 25);
+    shade(p, areas::belowBanner);
     p.console().hideCursor();
     const std::string title = cp437("@╡ Manual Dialing ╞");
-    w.MAKEWIND(Windows::manual, {.title = title,
+    w.MAKEWIND(Windows::popup, {.title = title,
                                  .top = 10,
                                  .left = 2,
                                  .width = 77,
@@ -58,7 +55,7 @@ Point manualDialing(CallScreen p) {
     call.lastManualNumber = call.dialNumber;
 
     if (call.dialNumber.empty() || end == ui::End::esc) {
-        p.kit.wind.DROPWIND(Windows::manual);
+        p.kit.wind.DROPWIND(Windows::popup);
         shade(p, 9, 15);
         return Point::returnToMainScreen;
     }

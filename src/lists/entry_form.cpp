@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -15,10 +16,6 @@
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int form = 2;  // in the list window's place
-    static constexpr int menu = 3;  // the options menu, when adding from it
-};
 constexpr int kFormScreen = 2;
 constexpr int kTextCode = ui::fieldcode::text;
 constexpr int kCapitalsCode = ui::fieldcode::upperText;
@@ -39,11 +36,11 @@ constexpr FormField kFields[] = {
 
 void prepareForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::form);
-    if (adding) w.DROPWIND(Windows::menu);
-    coverRowsWithBackdrop(p, 9, 25);
+    w.DROPWIND(Windows::list);
+    if (adding) w.DROPWIND(Windows::popup);
+    ui::shadeArea(p.console(), areas::belowBanner);
     p.console().hideCursor();
-    w.MAKEWIND(Windows::form, {.title = title,
+    w.MAKEWIND(Windows::list, {.title = title,
                                .top = 10,
                                .left = 9,
                                .width = 64,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -16,10 +17,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int side = 3;  // the file pick or the name prompt, in the options menu's place
-};
 
 constexpr int kMaxPickRows = 12;
 
@@ -63,7 +60,7 @@ NameAnswer checkName(std::string& name, ui::End end) {
 void drawCreateWindow(ListScreen p) {
     closeMenuWindow(p);
     ui::WindowManager& w = p.kit.wind;
-    w.MAKEWIND(Windows::side, {.title = "@ Create a list ",
+    w.MAKEWIND(Windows::popup, {.title = "@ Create a list ",
                                .top = 9,
                                .left = 49,
                                .width = 29,
@@ -137,7 +134,7 @@ Point loadListFile(ListScreen p) {
     int rows = std::min(count, kMaxPickRows);
     const bool scrollBars = count > kMaxPickRows;
     const std::string title = cp437("@═╡ ENTER=pick   ESC=back ╞═");
-    p.kit.wind.MAKEWIND(Windows::side, {.title = title,
+    p.kit.wind.MAKEWIND(Windows::popup, {.title = title,
                                         .top = 21 - rows,  // it always ends on row 22
                                         .left = 49,
                                         .width = 29,

@@ -2,16 +2,10 @@
 
 #include <utility>
 
+#include "flow/screen_layout.h"
 #include "ui/window_description.h"
 
 namespace vp {
-namespace {
-
-struct Windows {
-    static constexpr int list = 2;
-};
-
-}  // namespace
 
 void drawListWindow(ListScreen p, const ListWindowStyle& style) {
     ui::WindowManager& w = p.kit.wind;

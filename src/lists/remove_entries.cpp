@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
+#include "ui/backdrop.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
 #include "ui/key_wait.h"
@@ -73,7 +75,7 @@ void deleteEntry(ListScreen p, int which) {
 
 Point removeEntries(ListScreen p) {
     p.state.dialMarks.clear();
-    coverRowsWithBackdrop(p, 9, 25);
+    ui::shadeArea(p.console(), areas::belowBanner);
     p.console().hideCursor();
     p.state.currentEntry = 1;
     for (;;) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -19,10 +20,6 @@
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int sortMenu = 3;  // in the options menu's place
-};
-
 constexpr std::array<const char*, 6> kOrders = {
     "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
     "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order",
@@ -32,8 +29,8 @@ constexpr std::array<const char*, 6> kOrders = {
 int chooseOrder(ListScreen p) {
     p.state.dialMarks.clear();
     closeMenuWindow(p);
-    p.kit.wind.DROPWIND(Windows::sortMenu);
-    p.kit.wind.MAKEWIND(Windows::sortMenu, {.title = "@ Sort telephone list ",
+    p.kit.wind.DROPWIND(Windows::popup);
+    p.kit.wind.MAKEWIND(Windows::popup, {.title = "@ Sort telephone list ",
                                             .top = 15,
                                             .left = 49,
                                             .width = 29,
