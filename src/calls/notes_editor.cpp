@@ -40,15 +40,14 @@ void notesEditor(CallScreen p, std::string_view title) {
     Console& con = p.console();
     con.copyToSecondPage();
     con.clear(kWindowColour);
-    p.kit.wind.DROPWIND(Windows::full);
     p.kit.input.INITINPT({.beepOnRefusal = true});
-    p.kit.wind.MAKEWIND(Windows::full, {.title = title,
-                                         .top = 1,
-                                         .left = 2,
-                                         .width = 78,
-                                         .rows = 25,
-                                         .colour = kWindowColour,
-                                         .border = ui::borders::titledFlat});
+    p.kit.wind.replaceWindow(Windows::full, {.title = title,
+                                              .top = 1,
+                                              .left = 2,
+                                              .width = 78,
+                                              .rows = 25,
+                                              .colour = kWindowColour,
+                                              .border = ui::borders::titledFlat});
     makeNoteFields(p.kit.input);
 
     CallState& call = p.call;

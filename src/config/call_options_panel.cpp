@@ -25,13 +25,12 @@ constexpr PanelRow kRows[] = {
 }  // namespace
 
 void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
-    wind.DROPWIND(Windows::popup);
-    wind.MAKEWIND(Windows::popup, {.top = 9,
-                                   .left = 49,
-                                   .width = 29,
-                                   .rows = 9,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowedSingle});
+    wind.replaceWindow(Windows::popup, {.top = 9,
+                                        .left = 49,
+                                        .width = 29,
+                                        .rows = 9,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowedSingle});
     wind.LINEWIND(2, ui::Line::twin);
     wind.COLRWIND(ui::colours::heading);
     wind.PRNTWIND("Option         Use?   Key", 1, 2);

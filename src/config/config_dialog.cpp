@@ -121,14 +121,13 @@ void drawDialog(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
     p.console().clear(ui::colours::screen);
-    w.DROPWIND(Windows::full);
-    w.MAKEWIND(Windows::full, {.title = "@ Configure Vantaphone ",
-                                 .top = 1,
-                                 .left = 13,
-                                 .width = 56,
-                                 .rows = 24,
-                                 .colour = ui::colours::window,
-                                 .border = ui::borders::doubled});
+    w.replaceWindow(Windows::full, {.title = "@ Configure Vantaphone ",
+                                      .top = 1,
+                                      .left = 13,
+                                      .width = 56,
+                                      .rows = 24,
+                                      .colour = ui::colours::window,
+                                      .border = ui::borders::doubled});
     for (const FormField& f : kFields) w.PRNTWIND(f.question, f.questionRow, 2);
     w.LINEWIND(8, ui::Line::single);
     w.LINEWIND(15, ui::Line::single);

@@ -37,14 +37,13 @@ constexpr std::array<MenuItem, 11> kItems = {{
 Point optionsMenu(Program& p) {
     ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
-    p.kit.wind.DROPWIND(Windows::popup);
-    p.kit.wind.MAKEWIND(Windows::popup, {.title = "@ENTER=pick     ESC=back",
-                                        .top = 9,
-                                        .left = 49,
-                                        .width = 29,
-                                        .rows = 15,
-                                        .colour = ui::colours::window,
-                                        .border = ui::borders::titled});
+    p.kit.wind.replaceWindow(Windows::popup, {.title = "@ENTER=pick     ESC=back",
+                                             .top = 9,
+                                             .left = 49,
+                                             .width = 29,
+                                             .rows = 15,
+                                             .colour = ui::colours::window,
+                                             .border = ui::borders::titled});
 
     std::vector<std::string> items;
     for (const MenuItem& item : kItems) items.emplace_back(item.text);

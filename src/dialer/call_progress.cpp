@@ -30,13 +30,12 @@ void drawProgressScreen(CallScreen p) {
     p.console().hideCursor();
     ui::WindowManager& w = p.kit.wind;
     const bool started = p.call.callStarted == 1;
-    w.DROPWIND(Windows::popup);
-    w.MAKEWIND(Windows::popup, {.top = keypadTonesOn(p) ? 17 : 18,
-                                   .left = 2,
-                                   .width = 42,
-                                   .rows = keypadTonesOn(p) ? 6 : 4,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = keypadTonesOn(p) ? 17 : 18,
+                                        .left = 2,
+                                        .width = 42,
+                                        .rows = keypadTonesOn(p) ? 6 : 4,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowed});
     if (started) w.COLRWIND(ui::colours::heading);
     w.PRNTWIND("- Lift phone and press ENTER to talk.", 1, 2);
     w.PRNTWIND("- Press + or ESC to cancel.", 2, 2);
@@ -58,13 +57,12 @@ void startCallNow(CallScreen p) {
 std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     shade(p, areas::callBox);
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::popup);
-    w.MAKEWIND(Windows::popup, {.top = 18,
-                                   .left = 5,
-                                   .width = 38,
-                                   .rows = 4,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = 18,
+                                        .left = 5,
+                                        .width = 38,
+                                        .rows = 4,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
     const bool timed = p.call.callStarted == 1;
     if (!timed) startCallNow(p);

@@ -19,18 +19,17 @@ bool dialableByHand(const std::string& number) {
 
 void drawManualWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::popup);
     p.console().placeMouse(11, 2);
     shade(p, areas::belowBanner);
     p.console().hideCursor();
     const std::string title = cp437("@╡ Manual Dialing ╞");
-    w.MAKEWIND(Windows::popup, {.title = title,
-                                 .top = 10,
-                                 .left = 2,
-                                 .width = 77,
-                                 .rows = 4,
-                                 .colour = ui::colours::field,
-                                 .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.title = title,
+                                      .top = 10,
+                                      .left = 2,
+                                      .width = 77,
+                                      .rows = 4,
+                                      .colour = ui::colours::field,
+                                      .border = ui::borders::shadowed});
     w.PRNTWIND("Type a phone number.  Use ~ to pause " + std::to_string(p.config.settings.pauseSecondsNumber) +
                    " sec.  Press ENTER to dial.",
                1, ui::centred);

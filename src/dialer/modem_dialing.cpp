@@ -162,20 +162,18 @@ Point dialSelected(CallScreen p) {
 void drawCallWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     Console& con = p.console();
-    w.DROPWIND(Windows::popup);
     shade(p, areas::belowBanner);
     con.hideCursor();
     CursorRecord cursor = con.saveCursor();
     clearStatus(p);
     con.restoreCursor(cursor);
     con.mouseHide();
-    w.DROPWIND(Windows::popup);
-    w.MAKEWIND(Windows::popup, {.top = 9,
-                               .left = ui::centred,
-                               .width = 77,
-                               .rows = 6,
-                               .colour = ui::colours::window,
-                               .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = 9,
+                                    .left = ui::centred,
+                                    .width = 77,
+                                    .rows = 6,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::shadowed});
     const CallState& call = p.call;
     w.PRNTWIND(call.callName, 1, ui::centred);
     w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2,

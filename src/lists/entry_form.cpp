@@ -36,17 +36,16 @@ constexpr FormField kFields[] = {
 
 void prepareForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::list);
     if (adding) w.DROPWIND(Windows::popup);
     ui::shadeArea(p.console(), areas::belowBanner);
     p.console().hideCursor();
-    w.MAKEWIND(Windows::list, {.title = title,
-                               .top = 10,
-                               .left = 9,
-                               .width = 64,
-                               .rows = 14,
-                               .colour = ui::colours::window,
-                               .border = ui::borders::titled});
+    w.replaceWindow(Windows::list, {.title = title,
+                                    .top = 10,
+                                    .left = 9,
+                                    .width = 64,
+                                    .rows = 14,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::titled});
     w.PRNTWIND("Name:", 2, 2);
     w.PRNTWIND("Note:", 5, 2);
     w.PRNTWIND("Number:", 8, 2);

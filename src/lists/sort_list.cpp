@@ -29,14 +29,13 @@ constexpr std::array<const char*, 6> kOrders = {
 int chooseOrder(ListScreen p) {
     p.state.dialMarks.clear();
     closeMenuWindow(p);
-    p.kit.wind.DROPWIND(Windows::popup);
-    p.kit.wind.MAKEWIND(Windows::popup, {.title = "@ Sort telephone list ",
-                                            .top = 15,
-                                            .left = 49,
-                                            .width = 29,
-                                            .rows = 8,
-                                            .colour = ui::colours::panel,
-                                            .border = ui::borders::shadowed});
+    p.kit.wind.replaceWindow(Windows::popup, {.title = "@ Sort telephone list ",
+                                                 .top = 15,
+                                                 .left = 49,
+                                                 .width = 29,
+                                                 .rows = 8,
+                                                 .colour = ui::colours::panel,
+                                                 .border = ui::borders::shadowed});
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;

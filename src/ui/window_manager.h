@@ -64,6 +64,11 @@ public:
         MAKEWIND(window, d.title, d.top, d.left, d.width, d.rows, d.colour, d.border);
     }
     void DROPWIND(int window);
+    // The window made again as described, standing or not; the old drawing stays under it.
+    void replaceWindow(int window, const WindowDescription& d) {
+        DROPWIND(window);
+        MAKEWIND(window, d);
+    }
     void USEWIND(int window);
     void PRNTWIND(std::string_view text, int row, int column);
     void COLRWIND(int colour);

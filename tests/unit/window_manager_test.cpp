@@ -11,6 +11,8 @@
 
 #include "platform/cp437.h"
 #include "test_platform.h"
+#include "ui/border.h"
+#include "ui/window_description.h"
 
 namespace vp::ui {
 namespace {
@@ -221,6 +223,21 @@ TEST_F(WindRez, MakingTwiceNeedsADropInBetween) {
     EXPECT_EQ(kitError([&] { wm.MAKEWIND(3, "", 8, 30, 20, 6, 31, 1); }), 0);
     EXPECT_EQ(screen.text(5, 10, 3), "┌──");
     EXPECT_EQ(wm.record(3).top, 8);
+}
+
+// Replacing saves what is under the new place, so shutting it shows the old window's drawing.
+TEST_F(WindRez, ReplacingAWindowMakesItAfreshWhetherOrNotItStands) {
+    const WindowDescription first{.top = 5, .left = 10, .width = 20, .rows = 6, .border = borders::doubled};
+    wm.replaceWindow(3, first);
+    EXPECT_EQ(wm.record(3).top, 5);
+    EXPECT_EQ(wm.activeWindow(), 3);
+    wm.replaceWindow(3, {.top = 7, .left = 12, .width = 20, .rows = 6, .border = borders::doubled});
+    EXPECT_EQ(wm.record(3).top, 7);
+    EXPECT_EQ(screen.text(5, 10, 3), "╔══") << "the first window's drawing stays\n" << screen.dump();
+    EXPECT_EQ(screen.text(10, 29, 1), " ") << screen.dump();
+    wm.SHUTWIND(3, 1);
+    EXPECT_EQ(screen.text(10, 29, 1), "╝") << "what the new window covered is back\n" << screen.dump();
+    EXPECT_EQ(wm.WINDFREE(3), 1);
 }
 
 TEST_F(WindRez, WindowZeroIsDrawnButNeverSavedOrDropped) {
