@@ -41,7 +41,7 @@ void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
         if (options.*r.option == 1) wind.PRNTWIND("Yes", row, 17);
         ++row;
     }
-    wind.DROPWIND(Windows::popup);  // the drawing stays under the next window 3
+    wind.DROPWIND(Windows::popup);  // the drawing stays under the next window in its place
 }
 
 void toggleCallOption(CallOptions& options, int functionKey) {

@@ -61,7 +61,7 @@ std::string dirTimeText(const LocalTime& t) {
 
 int attributeClass(const DirEntry& entry) {
     if (entry.directory) return attr::directory;
-    // Every file written here counts as not yet archived, as DOS marks each file it writes.
+    // Files carry no archive mark here, so each one counts as changed since its last backup.
     int bits = attr::archive;
     if (!entry.ownerWritable) bits |= attr::readOnly;
     if (!entry.name.empty() && entry.name.front() == '.') bits |= attr::hidden;
