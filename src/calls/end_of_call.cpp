@@ -8,6 +8,7 @@
 #include "calls/call_log.h"
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"
+#include "flow/screen_layout.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "platform/cp437.h"
@@ -91,7 +92,7 @@ Point logAndSave(CallScreen p) {
 
 // The log or the list could not be written: the main screen comes back without the restart
 // that would have drawn the backdrop, so the call's windows are cleared away here.
-void clearCallScreen(CallScreen p) { shade(p, 9, 25); }
+void clearCallScreen(CallScreen p) { shade(p, areas::belowBanner); }
 
 // A full disk or a refused write is named on the screen of its cause, so the user learns
 // that the call went unrecorded; any other failure loses the record and the list comes back.

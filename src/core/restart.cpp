@@ -9,6 +9,7 @@
 
 #include "config/config_file.h"
 #include "core/command_line.h"
+#include "flow/screen_layout.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "lists/sort_order.h"
@@ -20,10 +21,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int fullScreen = 1;  // the forms' and the problem screens' window
-};
 
 constexpr size_t kBannerBytes = 960;
 
@@ -48,8 +45,8 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
     // Direct writes and sound on, colour: shadows in grey on black, buttons in white on black.
-    p.kit.wind.INITWIND(1, 1, ui::colours::plain, 0, ui::colours::screen);
-    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+    p.kit.wind.INITWIND({.sound = ui::KitSound::click, .shadow = ui::colours::plain, .buttons = ui::colours::screen});
+    p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.core.dialMarks.clear();
 
     p.trap = Point::memoryProblem;
@@ -178,7 +175,7 @@ Point enterMainScreen(Program& p) {
 }
 
 Point exitProgram(Program& p) {
-    p.kit.wind.DROPWIND(Windows::fullScreen);
+    p.kit.wind.DROPWIND(Windows::full);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
     closeAllFiles(p);

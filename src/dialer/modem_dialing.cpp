@@ -13,6 +13,7 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
+#include "flow/screen_layout.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/window_description.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr char kMark = 16;
 constexpr double kMessageSeconds = 2.0;
 constexpr std::uint8_t kWarningAttr = ui::colours::warning;
-
-struct Windows {
-    static constexpr int call = 3;
-};
 
 // Every wait while the modem is prepared and dialed listens for a caller.
 constexpr WaitRules kPreparing{.ringing = true};
@@ -165,20 +162,18 @@ Point dialSelected(CallScreen p) {
 void drawCallWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     Console& con = p.console();
-    w.DROPWIND(Windows::call);
-    shade(p, 9, 25);
+    shade(p, areas::belowBanner);
     con.hideCursor();
     CursorRecord cursor = con.saveCursor();
     clearStatus(p);
     con.restoreCursor(cursor);
     con.mouseHide();
-    w.DROPWIND(Windows::call);
-    w.MAKEWIND(Windows::call, {.top = 9,
-                               .left = ui::centred,
-                               .width = 77,
-                               .rows = 6,
-                               .colour = ui::colours::window,
-                               .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = 9,
+                                    .left = ui::centred,
+                                    .width = 77,
+                                    .rows = 6,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::shadowed});
     const CallState& call = p.call;
     w.PRNTWIND(call.callName, 1, ui::centred);
     w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2,

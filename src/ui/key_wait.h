@@ -1,3 +1,4 @@
+// Waiting for a key, and watching for ESC during work that never waits (this file was kb.h).
 #pragma once
 #include "platform/platform.h"
 
