@@ -1,4 +1,4 @@
-// DIRLIST, DRIVESPACE and CURRENTPATH over the one directory Files works in (this file was dirwind.cpp).
+// DIRLIST, DRIVESPACE and CURRENTPATH over the one directory Files works in.
 #include "ui/dir_wind.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Input screens and their field definitions (this file was inptwind.cpp).
+// Input screens and their field definitions.
 #include "ui/input_kit.h"
 
 #include <algorithm>

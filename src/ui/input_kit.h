@@ -1,4 +1,4 @@
-// The kit's input screens, fields, prompt box and button row: InputKit (this file was inptwind.h).
+// The kit's input screens, fields, prompt box and button row: InputKit.
 #pragma once
 #include <array>
 #include <cstdint>

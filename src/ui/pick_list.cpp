@@ -1,5 +1,4 @@
-// PICKLIST and PICKKEYS, and how a pick starts: its keys, options, colours and first page
-// (this file was scroll.cpp).
+// PICKLIST and PICKKEYS, and how a pick starts: its keys, options, colours and first page.
 #include "ui/pick_list.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The scrolling pick list, PICKLIST and PICKKEYS: PickList (this file was scroll.h).
+// The scrolling pick list, PICKLIST and PICKKEYS: PickList.
 #pragma once
 #include <array>
 #include <functional>

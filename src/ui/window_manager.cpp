@@ -1,4 +1,4 @@
-// Making, using, printing in and restoring the numbered windows (this file was wind_rez.cpp).
+// Making, using, printing in and restoring the numbered windows.
 #include "ui/window_manager.h"
 
 #include <algorithm>

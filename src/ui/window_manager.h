@@ -1,4 +1,4 @@
-// The kit's numbered framed windows: WindowManager (this file was wind_rez.h).
+// The kit's numbered framed windows: WindowManager.
 #pragma once
 #include <array>
 #include <cstdint>
