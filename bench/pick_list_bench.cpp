@@ -8,14 +8,23 @@
 #include "platform/keys.h"
 #include "sample_list.h"
 #include "test_platform.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace {
 
 using vp::Cell;
+using vp::ui::PickKeys;
 using vp::ui::PickList;
 using vp::ui::PickPosition;
 using vp::ui::WindowManager;
+
+// The main list's keys, and plain ESC and ENTER.
+constexpr PickKeys kListKeys{.enter = true,
+                             .tab = true,
+                             .mouseRelease = true,
+                             .doubleClick = true,
+                             .function = vp::ui::functionKeys({1, 3, 5, 6, 7, 8, 9, 10})};
+constexpr PickKeys kEscEnter{.esc = true, .enter = true};
 
 std::vector<Cell> snapshot(const vp::test::TestConsole& screen) {
     std::vector<Cell> cells;
@@ -43,7 +52,7 @@ void pickKey(benchmark::State& state, int key) {
     for (const vp::bench::Person& p : vp::bench::fullListPeople()) names.push_back(p.name);
     std::string options = "V";
     PickPosition first;
-    pick.PICKKEYS("R13567890MCT", "", 0, 0);
+    pick.PICKKEYS(kListKeys, "", 0, 0);
     pick.PICKLIST(names, names, "", 300, options, first, 14, 1, 0);
     auto& screen = platform.screen();
     const std::vector<Cell> drawn = snapshot(screen);
@@ -52,7 +61,7 @@ void pickKey(benchmark::State& state, int key) {
         state.PauseTiming();
         PickPosition pos = first;
         options = "M";
-        pick.PICKKEYS("ER", "", 0, 1);
+        pick.PICKKEYS(kEscEnter, "", 0, 1);
         screen.pressAt(platform.now() + 0.01, key);
         screen.pressAt(platform.now() + 0.02, vp::key::esc);
         state.ResumeTiming();
@@ -62,7 +71,7 @@ void pickKey(benchmark::State& state, int key) {
         // Back to the first page for the next round.
         pos = first;
         options = "V";
-        pick.PICKKEYS("ER", "", 0, 0);
+        pick.PICKKEYS(kEscEnter, "", 0, 0);
         pick.PICKLIST(names, names, "", 300, options, pos, 14, 1, 0);
         state.ResumeTiming();
     }

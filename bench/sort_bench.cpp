@@ -13,7 +13,7 @@
 #include "lists/list_file.h"
 #include "lists/sort_order.h"
 #include "test_platform.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 
 namespace {
 

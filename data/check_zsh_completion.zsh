@@ -10,11 +10,12 @@ mkdir -p $work/lists $work/here
 touch $work/lists/WORK.LST $work/lists/friends.lst $work/lists/notes.txt $work/here/vp.lst $work/here/contacts.vcf
 
 zpty z 'TERM=dumb COLUMNS=200 zsh -f -i'
-# Reads until the output holds $1; what came is in $seen.
+# Reads until the output holds $1, for up to 30 s (a loaded machine runs compinit's first
+# completion slowly); what came is in $seen.
 readUntil() {
   local chunk
   seen=
-  for i in {1..200}; do
+  for i in {1..1500}; do
     if zpty -r -t z chunk; then seen+=$chunk; else sleep 0.02; fi
     [[ $seen == *$1* ]] && return 0
   done

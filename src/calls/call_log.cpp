@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kNameWidth = 36;
 
-// BASIC's VAL on a clock text: the leading digits, 0 when there are none.
+// The number a date or clock text begins with (8 of "08:15"), 0 when it begins with no digit.
 int leadingNumber(std::string_view text) {
     int value = 0;
     for (char c : text) {

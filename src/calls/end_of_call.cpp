@@ -8,6 +8,7 @@
 #include "calls/call_log.h"
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
@@ -86,7 +87,7 @@ Point appendAndSave(CallScreen p, const std::string& log) {
 
 // The log or the list could not be written: the main screen comes back without the restart
 // that would have drawn the backdrop, so the call's windows are cleared away here.
-void clearCallScreen(CallScreen p) { shade(p, 9, 25); }
+void clearCallScreen(CallScreen p) { shade(p, areas::belowBanner); }
 
 // A full disk or a refused write is named on the screen of its cause, so the user learns
 // that the call went unrecorded; any other failure loses the record and the list comes back.

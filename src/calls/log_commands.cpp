@@ -24,7 +24,13 @@ struct DayRange {
     bool holds(const CallRecord& r) const { return r.dayNumber() >= from && r.dayNumber() <= to; }
 };
 
-// YYYY, YYYY-MM or YYYY-MM-DD as the first or the last day it names.
+int daysInMonth(int year, int month) {
+    if (month == 2) return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+// YYYY, YYYY-MM or YYYY-MM-DD as the first or the last day it names; a day the calendar
+// lacks (2026-02-30, 2026-02-29) names none.
 std::optional<int> dayOf(const std::string& text, bool last) {
     int parts[3] = {0, last ? 12 : 1, last ? 31 : 1};
     size_t widths[3] = {4, 2, 2}, at = 0;
@@ -35,7 +41,8 @@ std::optional<int> dayOf(const std::string& text, bool last) {
         parts[count++] = std::stoi(text.substr(at, end - at));
         at = end + 1;
     }
-    if (at <= text.size() || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
+    if (at <= text.size() || parts[1] < 1 || parts[1] > 12 || parts[2] < 1) return std::nullopt;
+    if (parts[2] > (count == 3 ? daysInMonth(parts[0], parts[1]) : 31)) return std::nullopt;
     return (parts[0] * 100 + parts[1]) * 100 + parts[2];
 }
 

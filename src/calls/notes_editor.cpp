@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int notes = 1;
-};
 constexpr int kNotesScreen = 1;
 constexpr int kLines = 21;
 constexpr ui::Attr kFieldColour = ui::colours::field;
@@ -42,15 +40,14 @@ void notesEditor(CallScreen p, std::string_view title) {
     Console& con = p.console();
     con.copyToSecondPage();
     con.clear(kWindowColour);
-    p.kit.wind.DROPWIND(Windows::notes);
-    p.kit.input.INITINPT(1, 1, 0, 0, 1);
-    p.kit.wind.MAKEWIND(Windows::notes, {.title = title,
-                                         .top = 1,
-                                         .left = 2,
-                                         .width = 78,
-                                         .rows = 25,
-                                         .colour = kWindowColour,
-                                         .border = ui::borders::titledFlat});
+    p.kit.input.INITINPT({.beepOnRefusal = true});
+    p.kit.wind.replaceWindow(Windows::full, {.title = title,
+                                              .top = 1,
+                                              .left = 2,
+                                              .width = 78,
+                                              .rows = 25,
+                                              .colour = kWindowColour,
+                                              .border = ui::borders::titledFlat});
     makeNoteFields(p.kit.input);
 
     CallState& call = p.call;
@@ -61,8 +58,7 @@ void notesEditor(CallScreen p, std::string_view title) {
     }
     std::vector<std::string> values(call.notesLines.begin(), call.notesLines.end());
     int start = call.notesReady < 1 || call.notesReady > kLines ? 1 : call.notesReady;
-    int only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(kNotesScreen, start, "", only, exitKey, values, chosen);
+    start = p.kit.input.EDITFLDS(kNotesScreen, values, {.field = start}).field;
     for (int i = 0; i < kLines; ++i)
         call.notesLines[static_cast<size_t>(i)] = ui::fieldtext::trim(values[static_cast<size_t>(i)]);
     call.notesReady = start;

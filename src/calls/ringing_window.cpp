@@ -6,15 +6,12 @@
 #include "dialer/clock_line.h"
 #include "dialer/listening.h"
 #include "dialer/modem_dialing.h"
+#include "flow/screen_layout.h"
 #include "platform/keys.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int ringing = 3;  // the options menu's: free while the main screen shows
-};
 
 constexpr int kRows = 8;
 constexpr std::size_t kTextWidth = 60;
@@ -29,7 +26,7 @@ std::string ringsText(const RingingCall& call) {
 
 void makeWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.MAKEWIND(Windows::ringing, {.top = 10,
+    w.MAKEWIND(Windows::popup, {.top = 10,
                                   .left = ui::centred,
                                   .width = 66,
                                   .rows = kRows,
@@ -54,7 +51,7 @@ void writeCaller(CallScreen p) {
     if (l.rings.ringing()) w.PRNTWIND(ringsText(l.rings.call()), 6, ui::centred);
 }
 
-void closeWindow(CallScreen p) { p.kit.wind.SHUTWIND(Windows::ringing, 1); }
+void closeWindow(CallScreen p) { p.kit.wind.SHUTWIND(Windows::popup, 1); }
 
 // Answered on the telephone: timed at once, as the call timer of the options menu does,
 // with the caller in the call window and in the log.

@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
+#include "flow/screen_layout.h"
 #include "ui/edit_ends.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int panel = 3;
-};
 
 struct PanelRow {
     const char* text;
@@ -28,13 +25,12 @@ constexpr PanelRow kRows[] = {
 }  // namespace
 
 void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
-    wind.DROPWIND(Windows::panel);
-    wind.MAKEWIND(Windows::panel, {.top = 9,
-                                   .left = 49,
-                                   .width = 29,
-                                   .rows = 9,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowedSingle});
+    wind.replaceWindow(Windows::popup, {.top = 9,
+                                        .left = 49,
+                                        .width = 29,
+                                        .rows = 9,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowedSingle});
     wind.LINEWIND(2, ui::Line::twin);
     wind.COLRWIND(ui::colours::heading);
     wind.PRNTWIND("Option         Use?   Key", 1, 2);
@@ -45,11 +41,11 @@ void drawCallOptions(ui::WindowManager& wind, const CallOptions& options) {
         if (options.*r.option == 1) wind.PRNTWIND("Yes", row, 17);
         ++row;
     }
-    wind.DROPWIND(Windows::panel);  // the drawing stays under the next window 3
+    wind.DROPWIND(Windows::popup);  // the drawing stays under the next window in its place
 }
 
 void toggleCallOption(CallOptions& options, int functionKey) {
-    if (functionKey < ui::ends::fKey(6) || functionKey > ui::ends::fKey(10)) return;
+    if (functionKey < 6 || functionKey > 10) return;
     std::int16_t& v = options.*kRows[functionKey - 6].option;
     v = static_cast<std::int16_t>(1 - v);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "config/configuration.h"
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 namespace vp {
 

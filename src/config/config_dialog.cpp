@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/serial_port.h"
@@ -22,9 +23,6 @@ namespace {
 
 using Text = std::string Settings::*;
 
-struct Windows {
-    static constexpr int dialog = 1;
-};
 constexpr int kFormScreen = 1;
 constexpr int kAsTyped = ui::fieldcode::text;
 constexpr int kCapitals = ui::fieldcode::upperText;
@@ -123,14 +121,13 @@ void drawDialog(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     p.console().mouseHide();
     p.console().clear(ui::colours::screen);
-    w.DROPWIND(Windows::dialog);
-    w.MAKEWIND(Windows::dialog, {.title = "@ Configure Vantaphone ",
-                                 .top = 1,
-                                 .left = 13,
-                                 .width = 56,
-                                 .rows = 24,
-                                 .colour = ui::colours::window,
-                                 .border = ui::borders::doubled});
+    w.replaceWindow(Windows::full, {.title = "@ Configure Vantaphone ",
+                                      .top = 1,
+                                      .left = 13,
+                                      .width = 56,
+                                      .rows = 24,
+                                      .colour = ui::colours::window,
+                                      .border = ui::borders::doubled});
     for (const FormField& f : kFields) w.PRNTWIND(f.question, f.questionRow, 2);
     w.LINEWIND(8, ui::Line::single);
     w.LINEWIND(15, ui::Line::single);
@@ -212,10 +209,9 @@ Point configurationDialog(ConfigScreen p) {
     int start = 1;
     std::vector<std::string> values = fieldTexts(settings);
     for (;;) {
-        p.kit.input.INITINPT(1, 1, 1, 1, 1);
-        int only = 0, exitKey = 0, chosen = 0;
-        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
-        if (exitKey == ui::ends::esc) {
+        p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
+        ui::EditResult edited = p.kit.input.EDITFLDS(kFormScreen, values, {.field = start});
+        if (edited.end == ui::End::esc) {
             settings = opened;
             return Point::reloadList;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/config_screen.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
@@ -24,9 +25,6 @@ constexpr const char* kDirections[] = {
     "the owner's manual, or documentation,  for  more complete  directions.",
 };
 
-struct Windows {
-    static constexpr int editor = 1;
-};
 constexpr int kFormScreen = 1;
 constexpr int kMacros = 10;
 
@@ -56,20 +54,19 @@ void defineFields(ui::InputKit& input) {
 
 void drawEditor(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::editor);
-    w.MAKEWIND(Windows::editor, {.title = "@ Make and Edit Macro(s) ",
-                                 .top = 2,
-                                 .left = 3,
-                                 .width = 76,
-                                 .rows = 23,
-                                 .colour = ui::colours::window,
-                                 .border = ui::borders::doubled});
+    w.replaceWindow(Windows::full, {.title = "@ Make and Edit Macro(s) ",
+                                      .top = 2,
+                                      .left = 3,
+                                      .width = 76,
+                                      .rows = 23,
+                                      .colour = ui::colours::window,
+                                      .border = ui::borders::doubled});
     int row = 2;
     for (const char* line : kDirections) w.PRNTWIND(line, row++, 3);
     for (int i = 0; i < kMacros; ++i) w.PRNTWIND(std::string(1, static_cast<char>('A' + i)), 12 + i, 2);
     w.PRNTWIND(" F1=save      ESC=abort ", 22, ui::centred);
     p.console().placeMouse(14, 78);
-    w.DROPWIND(Windows::editor);  // the drawing stays; the fields are painted over it
+    w.DROPWIND(Windows::full);  // the drawing stays; the fields are painted over it
 }
 
 }  // namespace
@@ -79,14 +76,13 @@ Point macroEditor(ConfigScreen p) {
     TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p.kit.input);
     drawEditor(p);
-    p.kit.input.INITINPT(1, 1, 1, 0, 1);
+    p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
 
     MacroTable& macros = p.config.macros;
     std::vector<std::string> values(macros.text.begin(), macros.text.end());
-    int start = 1, only = 0, exitKey = 0, chosen = 0;
-    p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+    ui::End end = p.kit.input.EDITFLDS(kFormScreen, values).end;
     for (int i = 0; i < kMacros; ++i) macros.text[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
-    if (exitKey == ui::ends::esc) return Point::restart;
+    if (end == ui::End::esc) return Point::restart;
     saveConfiguration(p);
     return Point::restart;
 }

@@ -209,10 +209,28 @@ std::string telUri(std::string_view uri) {
 
 bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
+// Word and Outlook put no-break spaces between the parts of a number and its label: U+00A0,
+// or byte 0xA0 in text that is no UTF-8 (read as Windows-1252, as the import reads it). They
+// become blanks before the cleaning looks for any.
+std::string withPlainBlanks(std::string_view text) {
+    const bool utf8 = validUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (utf8 && text.substr(i, 2) == "\xC2\xA0") {
+            out += ' ';
+            ++i;
+        } else {
+            out += !utf8 && text[i] == '\xA0' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> dialableNumber(std::string_view written) {
-    std::string text = trimmed(written);
+    std::string text = trimmed(withPlainBlanks(written));
     if (text.find('@') != std::string::npos) return std::nullopt;
     size_t rest = 0;
     Scheme scheme = schemeOf(text, rest);

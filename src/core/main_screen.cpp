@@ -10,6 +10,7 @@
 #include "config/config_screen.h"
 #include "core/dial_request.h"
 #include "core/restart.h"
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_file.h"
 #include "lists/list_window.h"
@@ -18,14 +19,18 @@
 #include "ui/attributes.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int list = 2;  // drawn by drawListWindow
-};
+// ENTER dials, Tab shows names or numbers, the F-keys are the main screen's commands;
+// ESC only clicks.
+constexpr ui::PickKeys kListKeys{.enter = true,
+                                 .tab = true,
+                                 .mouseRelease = true,
+                                 .doubleClick = true,
+                                 .function = ui::functionKeys({1, 3, 5, 6, 7, 8, 9, 10})};
 
 bool isSampleList(const PhoneList& list) {
     return list.entryCount == 1 && list.entry(1).name.substr(0, 12) == "Tamrel Works";
@@ -52,8 +57,8 @@ Point afterSearch(Program& p) {
 }
 
 // F6..F10: a failed rewrite of the configuration ends on the directory screen.
-Point afterToggle(Program& p, int functionKey) {
-    toggleCallOption(p.config.options, functionKey);
+Point afterToggle(Program& p, ui::End end) {
+    toggleCallOption(p.config.options, ui::functionKeyNumber(end));
     saveConfiguration(p);
     return Point::showList;
 }
@@ -73,27 +78,27 @@ Point afterWatch(Program& p) {
     return Point::showList;
 }
 
-Point dispatch(Program& p, int key) {
+Point dispatch(Program& p, ui::End end) {
     p.core.currentEntry = p.core.listCursor;
     p.core.editEntry = p.core.listCursor;
     if (p.core.dialMarks == "V") {
-        key = ui::ends::f1;  // the sample list opens the options menu
+        end = ui::End::f1;  // the sample list opens the options menu
         p.core.dialMarks.clear();
     }
     p.core.savedEntry = p.core.currentEntry;
-    switch (key) {
-        case ui::ends::enter: return Point::dialSelected;
-        case ui::ends::tab:
-            p.core.showNumbers = 1 - p.core.showNumbers;
+    switch (end) {
+        case ui::End::enter: return Point::dialSelected;
+        case ui::End::tab:
+            p.core.showNumbers = !p.core.showNumbers;
             return Point::showList;
-        case ui::ends::fKey(3): return Point::exitProgram;
-        case ui::ends::fKey(5): return afterSearch(p);
-        case ui::ends::fKey(6):
-        case ui::ends::fKey(7):
-        case ui::ends::fKey(8):
-        case ui::ends::fKey(9):
-        case ui::ends::fKey(10): return afterToggle(p, key);
-        case ui::ends::watched: return afterWatch(p);
+        case ui::End::f3: return Point::exitProgram;
+        case ui::End::f5: return afterSearch(p);
+        case ui::End::f6:
+        case ui::End::f7:
+        case ui::End::f8:
+        case ui::End::f9:
+        case ui::End::f10: return afterToggle(p, end);
+        case ui::End::watched: return afterWatch(p);
         default: return Point::optionsMenu;
     }
 }
@@ -114,7 +119,7 @@ Point redrawMainScreen(Program& p) {
 Point showList(Program& p) {
     drawCallOptions(p.kit.wind, p.config.options);
     p.kit.wind.USEWIND(Windows::list);
-    p.kit.pick.PICKKEYS("R13567890MCT", p.core.dialMarks, 0, 0);
+    p.kit.pick.PICKKEYS(kListKeys, p.core.dialMarks, 0, 0);
     p.core.dialMarks.assign(1, 'M');
     p.console().hideCursor();
     if (p.list.entryCount < 1) {
@@ -134,7 +139,7 @@ Point showList(Program& p) {
     if (std::optional<Point> dial = dialRequested(p)) return *dial;
     if (p.core.listening.wanted) p.kit.pick.PICKWATCH([&p] { return watchForCalls(p); });
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST({.items = names,
+    ui::End end = p.kit.pick.PICKLIST({.items = names,
                                    .help = help,
                                    .count = p.list.entryCount,
                                    .hotColour = ui::colours::highlight,
@@ -143,7 +148,7 @@ Point showList(Program& p) {
     p.core.listCursor = pos.current;
     p.core.mainBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
-    return dispatch(p, key);
+    return dispatch(p, end);
 }
 
 Point returnToMainScreen(Program& p) {

@@ -1,7 +1,9 @@
 #include "core/options_menu.h"
+
+#include "flow/screen_layout.h"
 #include "ui/backdrop.h"
 #include "ui/edit_ends.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 #include <array>
@@ -10,10 +12,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int menu = 3;
-};
 
 struct MenuItem {
     const char* text;
@@ -39,29 +37,28 @@ constexpr std::array<MenuItem, 11> kItems = {{
 Point optionsMenu(Program& p) {
     ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
-    p.kit.wind.DROPWIND(Windows::menu);
-    p.kit.wind.MAKEWIND(Windows::menu, {.title = "@ENTER=pick     ESC=back",
-                                        .top = 9,
-                                        .left = 49,
-                                        .width = 29,
-                                        .rows = 15,
-                                        .colour = ui::colours::window,
-                                        .border = ui::borders::titled});
+    p.kit.wind.replaceWindow(Windows::popup, {.title = "@ENTER=pick     ESC=back",
+                                             .top = 9,
+                                             .left = 49,
+                                             .width = 29,
+                                             .rows = 15,
+                                             .colour = ui::colours::window,
+                                             .border = ui::borders::titled});
 
     std::vector<std::string> items;
     for (const MenuItem& item : kItems) items.emplace_back(item.text);
     p.core.currentEntry = 1;
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.core.currentEntry, p.core.menuBarRow, p.core.sharedOffset};
-    int key = p.kit.pick.PICKLIST(
+    ui::End end = p.kit.pick.PICKLIST(
         {.items = items, .help = items, .count = 11, .hotColour = ui::colours::highlight, .scrollBars = true}, options,
         pos);
     p.core.currentEntry = pos.current;
     p.core.menuBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;
 
-    if (key == ui::ends::esc) return Point::returnToMainScreen;
+    if (end == ui::End::esc) return Point::returnToMainScreen;
     return kItems[static_cast<size_t>(p.core.currentEntry - 1)].activity;
 }
 

@@ -5,27 +5,23 @@
 #include <vector>
 
 #include "dialer/line_release.h"
-#include "ui/kb.h"
+#include "flow/screen_layout.h"
+#include "ui/key_wait.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int problem = 1;
-};
-
 Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, bool waitForKey) {
     ui::WindowManager& w = p.kit.wind;
     p.console().clear(ui::colours::screen);
-    w.DROPWIND(Windows::problem);
-    w.MAKEWIND(Windows::problem, {.title = "@ Vantaphone ",
-                                  .top = ui::centred,
-                                  .left = ui::centred,
-                                  .width = 49,
-                                  .rows = rows,
-                                  .colour = ui::colours::warning,
-                                  .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::full, {.title = "@ Vantaphone ",
+                                       .top = ui::centred,
+                                       .left = ui::centred,
+                                       .width = 49,
+                                       .rows = rows,
+                                       .colour = ui::colours::warning,
+                                       .border = ui::borders::shadowed});
     int row = 2;
     for (const std::string& line : lines) w.PRNTWIND(line, row++, ui::centred);
     releaseLine(p, atTheEnd(p));  // a modem that still answers is hung up before the end

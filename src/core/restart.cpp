@@ -9,6 +9,7 @@
 
 #include "config/config_file.h"
 #include "core/command_line.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
@@ -21,10 +22,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int fullScreen = 1;  // the forms' and the problem screens' window
-};
 
 constexpr size_t kBannerBytes = 960;
 
@@ -47,8 +44,8 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
     // Direct writes and sound on, colour: shadows in grey on black, buttons in white on black.
-    p.kit.wind.INITWIND(1, 1, ui::colours::plain, 0, ui::colours::screen);
-    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+    p.kit.wind.INITWIND({.sound = ui::KitSound::click, .shadow = ui::colours::plain, .buttons = ui::colours::screen});
+    p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.core.dialMarks.clear();
 
     {
@@ -179,7 +176,7 @@ Point enterMainScreen(Program& p) {
 }
 
 Point exitProgram(Program& p) {
-    p.kit.wind.DROPWIND(Windows::fullScreen);
+    p.kit.wind.DROPWIND(Windows::full);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
     closeSerialPort(p);

@@ -19,7 +19,7 @@
 #include "dialer/modem_dialing.h"
 #include "lists/list_activities.h"
 #include "platform/failure.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 
 #include <new>
 #include <stdexcept>

@@ -7,6 +7,7 @@
 #include "dialer/line_release.h"
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 
 namespace vp {
@@ -145,7 +146,7 @@ Point decideCall(CallScreen p, CallOutcome outcome, std::string_view reply) {
 }
 
 Point manualRedial(CallScreen p) {
-    shade(p, 17, 24, 1, 47);
+    shade(p, areas::callBox);
     clearStatus(p, 1, 38);
     status(p, 2, "Pausing before redialing...");
     p.call.modemReplies.clear();

@@ -10,6 +10,7 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "platform/keys.h"
 #include "ui/field_description.h"
@@ -17,10 +18,6 @@
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int progress = 3;  // the call window's place; the keypad box takes it too
-};
 
 bool keypadTonesOn(CallScreen p) { return p.config.options.useKeypadTones != 0; }
 
@@ -30,17 +27,16 @@ void drawProgressScreen(CallScreen p) {
     p.call.showProgress = false;
     clearStatus(p, 1, 38);
     status(p, 1, " Call timer: OO:OO:OO  ");
-    shade(p, 17, 24, 1, 47);
+    shade(p, areas::callBox);
     p.console().hideCursor();
     ui::WindowManager& w = p.kit.wind;
-    const bool started = p.call.callStarted == 1;
-    w.DROPWIND(Windows::progress);
-    w.MAKEWIND(Windows::progress, {.top = keypadTonesOn(p) ? 17 : 18,
-                                   .left = 2,
-                                   .width = 42,
-                                   .rows = keypadTonesOn(p) ? 6 : 4,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowed});
+    const bool started = p.call.callStarted;
+    w.replaceWindow(Windows::popup, {.top = keypadTonesOn(p) ? 17 : 18,
+                                        .left = 2,
+                                        .width = 42,
+                                        .rows = keypadTonesOn(p) ? 6 : 4,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowed});
     if (started) w.COLRWIND(ui::colours::heading);
     w.PRNTWIND("- Lift phone and press ENTER to talk.", 1, 2);
     w.PRNTWIND("- Press + or ESC to cancel.", 2, 2);
@@ -60,35 +56,33 @@ void startCallNow(CallScreen p) {
 // Touch tones typed after the key that opened the field; nothing when the call goes on
 // on the progress screen.
 std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
-    shade(p, 17, 24, 1, 47);
+    shade(p, areas::callBox);
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::progress);
-    w.MAKEWIND(Windows::progress, {.top = 18,
-                                   .left = 5,
-                                   .width = 38,
-                                   .rows = 4,
-                                   .colour = ui::colours::window,
-                                   .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = 18,
+                                        .left = 5,
+                                        .width = 38,
+                                        .rows = 4,
+                                        .colour = ui::colours::window,
+                                        .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
     const bool timed = p.call.callStarted;
     if (!timed) startCallNow(p);
     p.trap = Point::callProgress;  // the call is timed: a port lost from now on keeps it
 
     ui::InputKit& in = p.kit.input;
-    in.INITINPT(1, 1, 0, 0, 1);
+    in.INITINPT({.beepOnRefusal = true});
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
-    int exitKey = 0;
-    in.INPTBOX({.type = "U",
+    ui::End end = in.INPTBOX({.type = "U",
                 .row = 20,
                 .column = 7,
                 .width = 34,
                 .colour = ui::colours::window,
                 .fieldColour = ui::colours::field},
-               digits, exitKey);
+                             digits);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;
-    if (exitKey == key::esc) {
+    if (end == ui::End::esc) {
         if (timed) {  // tones went out before: the call is on and is logged
             refreshCallTimer(p);
             p.trap = Point::endOfCall;  // held on through the end of the call
@@ -100,7 +94,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
         return Point::restart;
     }
     sendToModem(p, keypadTonesCommand(digits));
-    shade(p, 17, 24, 1, 47);
+    shade(p, areas::callBox);
     // The modem's answer to the tones is acted on as soon as it comes.
     if (waitFor(p, 1, {.decided = true}) == WaitEnd::cancelled) return cancelCall(p);
     return std::nullopt;
@@ -187,7 +181,7 @@ Point callProgress(CallScreen p) {
 }
 
 Point abandonCall(CallScreen p) {
-    p.kit.wind.DROPWIND(Windows::progress);
+    p.kit.wind.DROPWIND(Windows::popup);
     // Down to row 24: the list window's shadow would otherwise keep the progress window's corner.
     shade(p, 9, 24);
     releaseLine(p, byTheUser());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialer/modem_notes.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "platform/failure.h"
 
@@ -12,10 +13,6 @@ namespace {
 constexpr double kEndingBudget = 3.0;  // a signal must not keep the program for long
 constexpr double kAbortPatience = 1.0;
 constexpr double kMessageSeconds = 2.0;
-
-struct Windows {
-    static constexpr int call = 3;  // the progress window takes the call window's number
-};
 
 double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
@@ -61,13 +58,13 @@ void releaseLine(CallScreen p, const WaitRules& rules) {
 }
 
 Point returnToTheMenu(CallScreen p) {
-    shade(p, 17, 24, 1, 47);
+    shade(p, areas::callBox);
     clearStatus(p, 1, 38);
     status(p, 2, "Returning to the menu...");
     TrapScope releasing(p.trap, Point::restart);
     releaseLine(p, byTheUser());
     p.call.note.clear();
-    shade(p, 9, 25);
+    shade(p, areas::belowBanner);
     return Point::restart;
 }
 
@@ -75,8 +72,8 @@ Point backToTheList(CallScreen p) {
     releaseLine(p, byTheUser());
     p.call.note.clear();
     shade(p, 24, 24);
-    p.kit.wind.DROPWIND(Windows::call);
-    shade(p, 9, 25);
+    p.kit.wind.DROPWIND(Windows::popup);
+    shade(p, areas::belowBanner);
     callOverAtMainScreen(p);
     return Point::redrawMainScreen;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialer/modem_services.h"
+#include "flow/screen_layout.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "ui/field_description.h"
@@ -11,10 +12,6 @@
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int manual = 3;
-};
-
 // Only digits, pause signs and layout can be dialed by hand.
 bool dialableByHand(const std::string& number) {
     return number.find_first_not_of(" ~0123456789-()") == std::string::npos;
@@ -22,18 +19,17 @@ bool dialableByHand(const std::string& number) {
 
 void drawManualWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::manual);
     p.console().placeMouse(11, 2);
-    shade(p, 9, 25);
+    shade(p, areas::belowBanner);
     p.console().hideCursor();
     const std::string title = cp437("@╡ Manual Dialing ╞");
-    w.MAKEWIND(Windows::manual, {.title = title,
-                                 .top = 10,
-                                 .left = 2,
-                                 .width = 77,
-                                 .rows = 4,
-                                 .colour = ui::colours::field,
-                                 .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.title = title,
+                                      .top = 10,
+                                      .left = 2,
+                                      .width = 77,
+                                      .rows = 4,
+                                      .colour = ui::colours::field,
+                                      .border = ui::borders::shadowed});
     w.PRNTWIND("Type a phone number.  Use ~ to pause " + std::to_string(p.config.settings.pauseSecondsNumber) +
                    " sec.  Press ENTER to dial.",
                1, ui::centred);
@@ -47,19 +43,18 @@ Point manualDialing(CallScreen p) {
     call.dialNumber = call.lastManualNumber;
     ui::InputKit& in = p.kit.input;
     in.BOXKEYS("", "~#*()-0123456789ABCDEFGHIJT");
-    int exitKey = 0;
-    in.INPTBOX({.type = "U",
+    ui::End end = in.INPTBOX({.type = "U",
                 .row = 12,
                 .column = 11,
                 .width = 60,
                 .colour = ui::colours::field,
                 .fieldColour = ui::colours::field},
-               call.dialNumber, exitKey);
+                             call.dialNumber);
     in.SHUTBOX(0);
     call.lastManualNumber = call.dialNumber;
 
-    if (call.dialNumber.empty() || exitKey == key::esc) {
-        p.kit.wind.DROPWIND(Windows::manual);
+    if (call.dialNumber.empty() || end == ui::End::esc) {
+        p.kit.wind.DROPWIND(Windows::popup);
         shade(p, 9, 15);
         return Point::returnToMainScreen;
     }

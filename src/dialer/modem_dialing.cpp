@@ -13,9 +13,11 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -25,17 +27,8 @@ constexpr char kMark = 16;
 constexpr double kMessageSeconds = 2.0;
 constexpr std::uint8_t kWarningAttr = ui::colours::warning;
 
-struct Windows {
-    static constexpr int call = 3;
-};
-
 // Every wait while the modem is prepared and dialed listens for a caller.
 constexpr WaitRules kPreparing{.ringing = true};
-
-std::string trimRight(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // Position (1-based) of the next marked entry after `after`, or 0.
 int nextMark(const std::string& marks, int after) {
@@ -157,29 +150,27 @@ Point dialSelected(CallScreen p) {
     CallState& call = p.call;
     call.callEntry = index;
     call.callLogName = entry.name;
-    call.callName = trimRight(entry.name);
-    call.callDescription = trimRight(entry.description.substr(0, 60));
-    call.dialNumber = trimRight(entry.number);
+    call.callName = withoutTrailingBlanks(entry.name);
+    call.callDescription = withoutTrailingBlanks(entry.descriptionText());
+    call.dialNumber = withoutTrailingBlanks(entry.number);
     return Point::dialNumberNow;
 }
 
 void drawCallWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     Console& con = p.console();
-    w.DROPWIND(Windows::call);
-    shade(p, 9, 25);
+    shade(p, areas::belowBanner);
     con.hideCursor();
     CursorRecord cursor = con.saveCursor();
     clearStatus(p);
     con.restoreCursor(cursor);
     con.mouseHide();
-    w.DROPWIND(Windows::call);
-    w.MAKEWIND(Windows::call, {.top = 9,
-                               .left = ui::centred,
-                               .width = 77,
-                               .rows = 6,
-                               .colour = ui::colours::window,
-                               .border = ui::borders::shadowed});
+    w.replaceWindow(Windows::popup, {.top = 9,
+                                    .left = ui::centred,
+                                    .width = 77,
+                                    .rows = 6,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::shadowed});
     const CallState& call = p.call;
     w.PRNTWIND(call.callName, 1, ui::centred);
     w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2,

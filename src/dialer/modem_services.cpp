@@ -154,6 +154,8 @@ void shade(CallScreen p, int firstRow, int lastRow, int firstColumn, int lastCol
     ui::shadeArea(p.console(), firstRow, lastRow, firstColumn, lastColumn);
 }
 
+void shade(CallScreen p, const ui::ScreenArea& area) { ui::shadeArea(p.console(), area); }
+
 void clearStatus(CallScreen p, int firstColumn, int lastColumn) {
     p.console().putText(25, firstColumn, std::string(static_cast<std::size_t>(lastColumn - firstColumn + 1), ' '),
                         kStatusAttr);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialer/call_screen.h"
+#include "ui/backdrop.h"
 
 namespace vp {
 
@@ -53,6 +54,7 @@ void callOverAtMainScreen(CallScreen p);
 
 // Screen pieces the dialer's screens share.
 void shade(CallScreen p, int firstRow, int lastRow, int firstColumn = 1, int lastColumn = 80);
+void shade(CallScreen p, const ui::ScreenArea& area);
 void clearStatus(CallScreen p, int firstColumn = 1, int lastColumn = 80);  // row 25, 15 on 1
 void status(CallScreen p, int column, std::string_view text);              // row 25, 15 on 1
 

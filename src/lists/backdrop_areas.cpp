@@ -1,4 +1,6 @@
 #include "lists/backdrop_areas.h"
+
+#include "flow/screen_layout.h"
 #include "ui/attributes.h"
 #include "ui/backdrop.h"
 
@@ -6,21 +8,10 @@
 #include <string_view>
 
 namespace vp {
-namespace {
-
-struct Windows {
-    static constexpr int menu = 3;  // the options menu, or the window that took its place
-};
-
-}  // namespace
-
-void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow) {
-    ui::shadeArea(p.console(), fromRow, toRow);
-}
 
 void closeMenuWindow(ListScreen p) {
-    p.kit.wind.DROPWIND(Windows::menu);
-    ui::shadeArea(p.console(), 9, 24, 44, 80);
+    p.kit.wind.DROPWIND(Windows::popup);
+    ui::shadeArea(p.console(), areas::menu);
 }
 
 void writeMessageRow(ListScreen p, int column, std::string_view text) {

@@ -5,10 +5,7 @@
 
 namespace vp {
 
-// The shaded backdrop (character 176, colour 15 on 15) over whole screen rows.
-void coverRowsWithBackdrop(ListScreen p, int fromRow, int toRow);
-
-// Drops the options menu's window 3 and shades the area where it stood.
+// Drops the options menu's window and shades the area where it stood.
 void closeMenuWindow(ListScreen p);
 
 // Row 25 blanked in white on blue with `text` from `column` on.

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
@@ -10,16 +11,12 @@
 #include "lists/list_save.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
 
-struct Windows {
-    static constexpr int form = 2;  // in the list window's place
-    static constexpr int menu = 3;  // the options menu, when adding from it
-};
 constexpr int kFormScreen = 2;
 constexpr int kTextCode = ui::fieldcode::text;
 constexpr int kCapitalsCode = ui::fieldcode::upperText;
@@ -40,17 +37,16 @@ constexpr FormField kFields[] = {
 
 void drawForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::form);
-    if (adding) w.DROPWIND(Windows::menu);
-    coverRowsWithBackdrop(p, 9, 25);
+    if (adding) w.DROPWIND(Windows::popup);
+    ui::shadeArea(p.console(), areas::belowBanner);
     p.console().hideCursor();
-    w.MAKEWIND(Windows::form, {.title = title,
-                               .top = 10,
-                               .left = 9,
-                               .width = 64,
-                               .rows = 14,
-                               .colour = ui::colours::window,
-                               .border = ui::borders::titled});
+    w.replaceWindow(Windows::list, {.title = title,
+                                    .top = 10,
+                                    .left = 9,
+                                    .width = 64,
+                                    .rows = 14,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::titled});
     w.PRNTWIND("Name:", 2, 2);
     w.PRNTWIND("Note:", 5, 2);
     w.PRNTWIND("Number:", 8, 2);
@@ -77,11 +73,10 @@ void defineFields(ListScreen p) {
 bool runForm(ListScreen p, std::vector<std::string>& values) {
     int start = 1;
     for (;;) {
-        int only = 0, exitKey = 0, chosen = 0;
-        p.kit.input.EDITFLDS(kFormScreen, start, "", only, exitKey, values, chosen);
+        ui::End end = p.kit.input.EDITFLDS(kFormScreen, values, {.field = start}).end;
         // A field typed full of blanks and left comes back as typed; blanks alone are no name.
         for (std::string& v : values) v = ui::fieldtext::trim(v);
-        if (exitKey == ui::ends::esc) return false;
+        if (end == ui::End::esc) return false;
         if (!values[0].empty() && !values[2].empty()) return true;
         p.console().beep();
         writeMessageRow(p, 2, "An entry needs a name and a number.");
@@ -134,8 +129,8 @@ Point editEntry(ListScreen p) {
     drawForm(p, "@ Edit an entry ", false);
     TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p);
-    std::vector<std::string> values{e.name, e.description.substr(0, 60), e.number};
-    p.kit.input.INITINPT(1, 1, 1, 0, 1);
+    std::vector<std::string> values{e.name, e.descriptionText(), e.number};
+    p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
     if (!runForm(p, values)) return Point::restart;
     fillEntry(e, values);
     saveChange(p, ListChange::edited(p.list, which, std::move(e)));

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -12,15 +13,11 @@
 #include "platform/text.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int side = 3;  // the file pick or the name prompt, in the options menu's place
-};
 
 constexpr int kMaxPickRows = 12;
 
@@ -50,8 +47,8 @@ bool refusedInName(char c) {
 
 // Checks a typed name in place: the part before a dot is kept; wildcards, a path and control
 // characters are asked again, since a list is a file of this directory only.
-NameAnswer checkName(std::string& name, int exitKey) {
-    if (exitKey == ui::ends::esc || name.empty()) return NameAnswer::abandon;
+NameAnswer checkName(std::string& name, ui::End end) {
+    if (end == ui::End::esc || name.empty()) return NameAnswer::abandon;
     size_t dot = name.find('.');
     if (dot == 0) return NameAnswer::refuse;
     if (dot != std::string::npos) name.erase(dot);
@@ -64,7 +61,7 @@ NameAnswer checkName(std::string& name, int exitKey) {
 void drawCreateWindow(ListScreen p) {
     closeMenuWindow(p);
     ui::WindowManager& w = p.kit.wind;
-    w.MAKEWIND(Windows::side, {.title = "@ Create a list ",
+    w.MAKEWIND(Windows::popup, {.title = "@ Create a list ",
                                .top = 9,
                                .left = 49,
                                .width = 29,
@@ -78,16 +75,14 @@ void drawCreateWindow(ListScreen p) {
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-int askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, ui::Attr colour,
-            std::string& answer) {
-    p.kit.input.INITINPT(1, 1, 1, 1, 1);
+ui::End askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width,
+                ui::Attr colour, std::string& answer) {
+    p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.kit.input.BOXKEYS(codes, allowed);
-    int exitKey = 0;
-    p.kit.input.INPTBOX(
-        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour},
-        answer, exitKey);
+    ui::End end = p.kit.input.INPTBOX(
+        {.type = "U", .row = 14, .column = column, .width = width, .colour = colour, .fieldColour = colour}, answer);
     p.kit.input.SHUTBOX(0);
-    return exitKey;
+    return end;
 }
 
 // The name is taken: asks whether to choose another; the answer, or "" for ESC.
@@ -103,8 +98,8 @@ std::string askCaution(ListScreen p, const std::string& fileName) {
     w.PRNTWIND("exists.  Do you want to", 4, 2);
     w.PRNTWIND("use a different name?", 5, 2);
     std::string answer = "Y";
-    int exitKey = askText(p, "ER", "YN", 73, 1, ui::colours::field, answer);
-    return exitKey == ui::ends::esc ? std::string() : answer;
+    ui::End end = askText(p, "ER", "YN", 73, 1, ui::colours::field, answer);
+    return end == ui::End::esc ? std::string() : answer;
 }
 
 // The new name has no file, or the user chose to start that list afresh.
@@ -140,7 +135,7 @@ Point loadListFile(ListScreen p) {
     int rows = std::min(count, kMaxPickRows);
     const bool scrollBars = count > kMaxPickRows;
     const std::string title = cp437("@═╡ ENTER=pick   ESC=back ╞═");
-    p.kit.wind.MAKEWIND(Windows::side, {.title = title,
+    p.kit.wind.MAKEWIND(Windows::popup, {.title = title,
                                         .top = 21 - rows,  // it always ends on row 22
                                         .left = 49,
                                         .width = 29,
@@ -148,14 +143,14 @@ Point loadListFile(ListScreen p) {
                                         .colour = ui::colours::panel,
                                         .border = ui::borders::shadowed});
     p.kit.wind.COLRWIND(ui::colours::field);
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{1, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST(
+    ui::End end = p.kit.pick.PICKLIST(
         {.items = shown, .count = count, .hotColour = ui::colours::screen, .scrollBars = scrollBars}, options, pos);
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    if (key == ui::ends::esc) return Point::restart;
+    if (end == ui::End::esc) return Point::restart;
     p.state.currentListName = listNameOf(names[static_cast<size_t>(pos.current - 1)]);
     return Point::restart;
 }
@@ -167,8 +162,8 @@ Point makeListFile(ListScreen p) {
         drawCreateWindow(p);
         NameAnswer verdict;
         do {
-            int exitKey = askText(p, "", "", 59, 8, ui::colours::window, answer);
-            verdict = checkName(answer, exitKey);
+            ui::End end = askText(p, "", "", 59, 8, ui::colours::window, answer);
+            verdict = checkName(answer, end);
             if (verdict == NameAnswer::again) p.console().beep();
         } while (verdict == NameAnswer::again);
         if (verdict == NameAnswer::refuse) p.console().beep();

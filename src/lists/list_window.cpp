@@ -2,27 +2,20 @@
 
 #include <utility>
 
+#include "flow/screen_layout.h"
 #include "ui/window_description.h"
 
 namespace vp {
-namespace {
-
-struct Windows {
-    static constexpr int list = 2;
-};
-
-}  // namespace
 
 void drawListWindow(ListScreen p, const ListWindowStyle& style) {
     ui::WindowManager& w = p.kit.wind;
-    w.DROPWIND(Windows::list);
-    w.MAKEWIND(Windows::list, {.title = style.title,
-                               .top = 9,
-                               .left = 2,
-                               .width = 40,
-                               .rows = 14,
-                               .colour = style.colour,
-                               .border = style.border});
+    w.replaceWindow(Windows::list, {.title = style.title,
+                                    .top = 9,
+                                    .left = 2,
+                                    .width = 40,
+                                    .rows = 14,
+                                    .colour = style.colour,
+                                    .border = style.border});
     w.SETINFO(25, 1, 80, ui::colours::window);
     w.PRNTWIND(" Total entries: " + std::to_string(p.list.entryCount) + " ", 11, ui::centred);
     p.console().putText(11, style.helpColumn, style.helpText, style.helpAttr);

@@ -20,16 +20,15 @@ int findByFirstLetters(const PhoneList& list, std::string_view text) {
 bool narrowSearch(ListScreen p) {
     p.kit.input.BOXKEYS("", "");
     p.kit.wind.COLRWIND(ui::colours::warning);
-    p.kit.input.INITINPT(1, 1, 0, 0, 1);
+    p.kit.input.INITINPT({.beepOnRefusal = true});
     p.kit.wind.PRNTWIND("  Type the letters to search for:   ", 9, 2);
-    int exitKey = 0;
     p.kit.input.INPTBOX({.type = "A",
                          .row = 21,
                          .column = 4,
                          .width = 36,
                          .colour = ui::colours::warning,
                          .fieldColour = ui::colours::warning},
-                        p.state.searchText, exitKey);
+                        p.state.searchText);
     p.kit.input.SHUTBOX(0);
     if (p.state.searchText.empty()) return false;
     p.kit.wind.COLRWIND(ui::colours::window);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
@@ -10,14 +11,19 @@
 #include "lists/list_save.h"
 #include "lists/list_window.h"
 #include "lists/narrow_search.h"
+#include "ui/backdrop.h"
 #include "ui/border.h"
 #include "ui/edit_ends.h"
-#include "ui/kb.h"
-#include "ui/scroll.h"
+#include "ui/key_wait.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
+
+// ESC leaves, F10 deletes, F5 narrows the list; ENTER only clicks.
+constexpr ui::PickKeys kRemovalKeys{
+    .esc = true, .mouseRelease = true, .doubleClick = true, .function = ui::functionKeys({5, 10})};
 
 void drawRemovalWindow(ListScreen p) {
     drawListWindow(p, {.title = "@F10=delete         ESC=Quit",
@@ -37,8 +43,8 @@ Point refuseEmptyList(ListScreen p) {
     return Point::returnToMainScreen;
 }
 
-int pickEntry(ListScreen p) {
-    p.kit.pick.PICKKEYS("E05MC", "", ui::colours::field, 0);
+ui::End pickEntry(ListScreen p) {
+    p.kit.pick.PICKKEYS(kRemovalKeys, "", ui::colours::field, 0);
     p.console().flushKeys();
     p.kit.wind.COLRWIND(ui::colours::warning);
     std::vector<std::string> names, help;
@@ -49,12 +55,12 @@ int pickEntry(ListScreen p) {
     std::string options;
     tellSaveNotice(p);
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
+    ui::End end = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
                                   options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    return key;
+    return end;
 }
 
 // Writes the list without the entry and reads the file back, so memory shows what is on disk.
@@ -70,23 +76,23 @@ void deleteEntry(ListScreen p, int which) {
 
 Point removeEntries(ListScreen p) {
     p.state.dialMarks.clear();
-    coverRowsWithBackdrop(p, 9, 25);
+    ui::shadeArea(p.console(), areas::belowBanner);
     p.console().hideCursor();
     p.state.currentEntry = 1;
     for (;;) {
         drawRemovalWindow(p);
         if (p.list.entryCount < 1) return refuseEmptyList(p);
         p.state.currentEntry = 1;
-        int key;
+        ui::End end;
         for (;;) {
-            key = pickEntry(p);
+            end = pickEntry(p);
             p.state.savedEntry = p.state.currentEntry;
-            if (key != ui::ends::fKey(5)) break;
+            if (end != ui::End::f5) break;
             // A search that finds nothing leaves the highlight on the entry the user sees,
             // so F10 deletes that one and not the main screen's.
             if (narrowSearch(p)) p.state.currentEntry = p.state.listCursor;
         }
-        if (key == ui::ends::esc) return Point::returnToMainScreen;
+        if (end == ui::End::esc) return Point::returnToMainScreen;
         deleteEntry(p, p.state.currentEntry);
     }
 }

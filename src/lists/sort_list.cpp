@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
@@ -13,16 +14,12 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "ui/edit_ends.h"
-#include "ui/kb.h"
-#include "ui/scroll.h"
+#include "ui/key_wait.h"
+#include "ui/pick_list.h"
 #include "ui/window_description.h"
 
 namespace vp {
 namespace {
-
-struct Windows {
-    static constexpr int sortMenu = 3;  // in the options menu's place
-};
 
 constexpr std::array<const char*, 6> kOrders = {
     "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
@@ -33,25 +30,24 @@ constexpr std::array<const char*, 6> kOrders = {
 int chooseOrder(ListScreen p) {
     p.state.dialMarks.clear();
     closeMenuWindow(p);
-    p.kit.wind.DROPWIND(Windows::sortMenu);
-    p.kit.wind.MAKEWIND(Windows::sortMenu, {.title = "@ Sort telephone list ",
-                                            .top = 15,
-                                            .left = 49,
-                                            .width = 29,
-                                            .rows = 8,
-                                            .colour = ui::colours::panel,
-                                            .border = ui::borders::shadowed});
+    p.kit.wind.replaceWindow(Windows::popup, {.title = "@ Sort telephone list ",
+                                                 .top = 15,
+                                                 .left = 49,
+                                                 .width = 29,
+                                                 .rows = 8,
+                                                 .colour = ui::colours::panel,
+                                                 .border = ui::borders::shadowed});
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;
-    p.kit.pick.PICKKEYS("ERMC", "", 0, 0);
+    p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
-    int key = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
+    ui::End end = p.kit.pick.PICKLIST({.items = items, .count = 6}, options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;
-    return key == ui::ends::esc ? 0 : p.state.currentEntry;
+    return end == ui::End::esc ? 0 : p.state.currentEntry;
 }
 
 // The picks reach the scratch file a few kilobytes at a time rather than in a write a

@@ -2,31 +2,47 @@
 
 namespace vp::ui {
 
-// What ended an edit (EDITFLDS, INPTBOX) or a pick (PICKLIST): the codes the kit hands
-// back. Inside the field editor they are the states a key leaves the field with.
-namespace ends {
-constexpr int fKey(int n) { return n; }  // F1..F10 as 1..10
-constexpr int f1 = 1;
-constexpr int pgUp = 11;
-constexpr int pgDn = 12;
-constexpr int enter = 13;     // also an auto-advance field filled up, while it is edited
-constexpr int backTab = 14;   // Shift-Tab, or Left at the start of the text
-constexpr int tab = 15;       // Tab, or Right at the end of the text
-constexpr int up = 16;
-constexpr int ctrlHome = 17;
-constexpr int ctrlEnd = 18;
-constexpr int down = 19;
-constexpr int filledUp = 20;  // an auto-advance field that ends the editing filled up
-constexpr int esc = 27;
-constexpr int outsideClick = 200;
-constexpr int watched = 201;  // the pick's watcher asked for the screen (PICKWATCH)
-// A pick in form mode ("X") ends on these too.
-constexpr int home = 30;
-constexpr int end = 35;
-constexpr int ins = 40;
-constexpr int del = 45;
-constexpr int marked = 50;
-constexpr int unmarked = 55;
-}  // namespace ends
+// What ended an edit (EDITFLDS, INPTBOX), a button row (BUTTONS) or a pick (PICKLIST). An
+// end is a type of its own, never a key code: ESC ends with 27, as its key code is, but the
+// two do not compare.
+enum class End : int {
+    none = 0,  // nothing ended it: the fields or the pick were only shown
+    f1 = 1,  // F1..F10 as 1..10 (functionKey)
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    pgUp = 11,
+    pgDn = 12,
+    enter = 13,     // also an auto-advance field filled up, while it is edited
+    backTab = 14,   // Shift-Tab, or Left at the start of the text
+    tab = 15,       // Tab, or Right at the end of the text
+    up = 16,
+    ctrlHome = 17,
+    ctrlEnd = 18,
+    down = 19,
+    filledUp = 20,  // an auto-advance field that ends the editing filled up
+    esc = 27,
+    // A pick in form mode ("X") ends on these too.
+    home = 30,
+    end = 35,
+    ins = 40,
+    del = 45,
+    marked = 50,
+    unmarked = 55,
+    outsideClick = 200,
+    watched = 201,  // the pick's watcher asked for the screen (PICKWATCH)
+};
+
+constexpr End functionKey(int n) { return static_cast<End>(n); }  // F1..F10
+// 1..10 for an end by a function key, 0 for any other.
+constexpr int functionKeyNumber(End e) { return e >= End::f1 && e <= End::f10 ? static_cast<int>(e) : 0; }
+// The number an end is known by (the kit's tests and its fuzzers speak in them).
+constexpr int code(End e) { return static_cast<int>(e); }
 
 }  // namespace vp::ui

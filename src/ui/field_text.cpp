@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 
@@ -78,7 +78,7 @@ std::string InputKit::fieldTextOnScreen(const InputScreen& s, int field) const {
 }
 
 void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
-                       int fieldColour, std::string& answer, int& exitKey, int buttons, int /*boxKind*/) {
+                       int fieldColour, std::string& answer, End& exitKey, int buttons, int /*boxKind*/) {
     if (buttons != 1 && buttons != 2) buttons = 0;
     const int remembered = wind_.activeWindow();
     Console& console = wind_.console();
@@ -96,7 +96,7 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
         for (int k = 1; k <= static_cast<int>(s.fields.size()); ++k) values.push_back(fieldTextOnScreen(s, k));
     } else {
         int typeCode = boxTypeCode(type);
-        if (typeCode < 0) wind_.KITERROR(24);
+        if (typeCode < 0) wind_.KITERROR(KitFault::fieldCode);
         std::string shownPrompt(prompt.substr(!prompt.empty() && prompt[0] == '@' ? 1 : 0));
         int promptLength = static_cast<int>(shownPrompt.size());
         int boxWidth = width + promptLength;
@@ -125,24 +125,26 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
     console.restoreCursor(savedCursor);
 }
 
-// Step 5 of the box: EDITFLDS again and again until a key that ends the box.
-int InputKit::editBox(std::string_view codes, std::vector<std::string>& values) {
+// The box's field and buttons edited again and again until a key that ends the box; Tab
+// and Shift-Tab go round them unless the codes ("T") let them end it.
+End InputKit::editBox(std::string_view codes, std::vector<std::string>& values) {
     const bool tabs = containsLetter(codes, 'T');
     const bool cancelButton = boxTextField_ == 3;
     const int n = static_cast<int>(screens_[boxScreen].fields.size());
     BoxEditing editing(boxEditing_);
     int start = boxTextField_;
     for (;;) {
-        int only = 0, code = 0, chosen = 0;
-        EDITFLDS(boxScreen, start, "U", only, code, values, chosen);
-        if (chosen != 0) return cancelButton && chosen == 2 ? ends::esc : ends::enter;
-        if (code == ends::up) code = ends::backTab;  // box editing turned Shift-Tab and Tab into Up and Down
-        if (code == ends::down) code = ends::tab;
-        if (code == ends::enter) return cancelButton && start == 2 ? ends::esc : ends::enter;
-        if (code == ends::esc || code == ends::outsideClick || (code >= ends::f1 && code <= ends::pgDn)) return code;
-        if (code == ends::backTab || code == ends::tab) {
-            if (tabs) return code;
-            if (n > 1) start = code == ends::tab ? start % n + 1 : (start == 1 ? n : start - 1);
+        EditResult r = EDITFLDS(boxScreen, values, {.field = start, .mode = "U"});
+        start = r.field;
+        End end = r.end;
+        if (r.chosen != 0) return cancelButton && r.chosen == 2 ? End::esc : End::enter;
+        if (end == End::up) end = End::backTab;  // box editing turned Shift-Tab and Tab into Up and Down
+        if (end == End::down) end = End::tab;
+        if (end == End::enter) return cancelButton && start == 2 ? End::esc : End::enter;
+        if (end == End::esc || end == End::outsideClick || (end >= End::f1 && end <= End::pgDn)) return end;
+        if (end == End::backTab || end == End::tab) {
+            if (tabs) return end;
+            if (n > 1) start = end == End::tab ? start % n + 1 : (start == 1 ? n : start - 1);
         }
     }
 }
@@ -159,7 +161,7 @@ void InputKit::SHUTBOX(int restore) {
 int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
                       int hotColour, std::string_view keys) {
     int count = static_cast<int>(labels.size());
-    if (count < 1 || count > 10) wind_.KITERROR(14);
+    if (count < 1 || count > 10) wind_.KITERROR(KitFault::numberOfEntries);
     std::vector<std::string> texts;
     int total = 0;
     for (const std::string& label : labels) {
@@ -167,7 +169,7 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
         total += static_cast<int>(texts.back().size());
     }
     Console& console = wind_.console();
-    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(12);
+    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(KitFault::infoLinePlace);
     int gap = (width - total) / (count + 1);
     int at = column + std::max(gap, width - gap * count - total - 1);
     const int screen = inBox_ ? boxScreen : buttonScreen;
@@ -176,16 +178,17 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
     if (pressed == 0) pressed = colour;
     for (int i = 0; i < count; ++i) {
         int length = static_cast<int>(texts[static_cast<size_t>(i)].size());
-        MAKEFLD(screen, i + 1, 30007, row, at, length, colour, colour, pressed, "", "", hotColour >= 2 ? 3 : 0, 3, 1);
+        MAKEFLD(screen, i + 1, fieldcode::choice + fieldcode::text, row, at, length, colour, colour, pressed, "", "",
+                hotColour >= 2 ? 3 : 0, 3, 1);
         at += length + gap;
     }
     if (inBox_) return 1;  // the prompt box edits its buttons along with its field
 
     std::string how = fieldtext::upperText(keys);
     BoxEditing editing(boxEditing_);
-    int start = 1, only = 0, chosen = 0;
-    EDITFLDS(screen, start, how == "VIEW" ? "VIEW" : "U", only, lastExitKey_, texts, chosen);
-    return chosen != 0 ? chosen : start;
+    EditResult r = EDITFLDS(screen, texts, {.mode = how == "VIEW" ? "VIEW" : "U"});
+    lastExitKey_ = r.end;
+    return r.chosen != 0 ? r.chosen : r.field;
 }
 
 }  // namespace vp::ui

@@ -1,8 +1,8 @@
 #pragma once
-#include "ui/dirwind.h"
-#include "ui/inptwind.h"
-#include "ui/scroll.h"
-#include "ui/wind_rez.h"
+#include "ui/dir_wind.h"
+#include "ui/input_kit.h"
+#include "ui/pick_list.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 

@@ -45,14 +45,15 @@ bool Session::focusButtons() {
     console_.hideCursor();
     drawBoxTop(cp437("─"));
     const std::string keys = keyLetters_ + (buttons_ == 2 ? "TOEO" : "TO");
-    int button = 0, exitKey = 0;
+    int button = 0;
+    End exitKey = End::none;
     do {
         button = runButtons(keys);
         exitKey = input_->lastExitKey();
-    } while (exitKey == ends::outsideClick && locate(console_.mouse()).edge == Edge::outside);
+    } while (exitKey == End::outsideClick && locate(console_.mouse()).edge == Edge::outside);
     drawBoxTop(cp437("▀"));
     console_.restoreCursor(saved);
-    if (exitKey == ends::enter) end(button == 1 ? ends::enter : ends::esc);
+    if (exitKey == End::enter) end(button == 1 ? End::enter : End::esc);
     return true;
 }
 

@@ -17,19 +17,19 @@ bool Session::handleKey(int k) {
     case key::down: return keyDown(true);
     case key::up: return keyUp(true);
     case key::pgDn:
-        if (keys_.form) return end(ends::pgDn);
+        if (keys_.form) return end(End::pgDn);
         return pos_.current < count_ && moveBy(2 * vis - pos_.barRow);
     case key::pgUp:
-        if (keys_.form) return end(ends::pgUp);
+        if (keys_.form) return end(End::pgUp);
         return pos_.current > 1 && moveBy(-(vis + pos_.barRow - 1));
     case key::end:
-        if (keys_.form) return end(ends::end);
+        if (keys_.form) return end(End::end);
         return moveBy(count_ - pos_.current);
     case key::home:
-        if (keys_.form) return end(ends::home);
+        if (keys_.form) return end(End::home);
         return keyHome();
-    case key::esc: return keys_.esc && end(ends::esc);
-    case key::enter: return keys_.enter && end(ends::enter);
+    case key::esc: return keys_.esc && end(End::esc);
+    case key::enter: return keys_.enter && end(End::enter);
     case key::tab: return tabKey(true);
     case key::shiftTab: return tabKey(false);
     case key::left: return arrowKey(true);
@@ -40,7 +40,7 @@ bool Session::handleKey(int k) {
     }
     if (k >= key::f1 && k <= key::f10 && (k - key::f1) % 256 == 0) {
         int n = (k - key::f1) / 256 + 1;
-        return keys_.function[static_cast<size_t>(n)] && end(ends::fKey(n));
+        return keys_.function[static_cast<size_t>(n)] && end(functionKey(n));
     }
     if (k >= 1 && k <= 255) return characterKey(k);
     return false;
@@ -48,14 +48,14 @@ bool Session::handleKey(int k) {
 
 bool Session::keyDown(bool keyboard) {
     if (pos_.current < count_) return moveBy(opt_.noBar && pos_.barRow == 1 ? visible() : 1);
-    if (keys_.form) return end(ends::down);
+    if (keys_.form) return end(End::down);
     if (keyboard && count_ <= visible()) return moveBy(1 - pos_.current);  // wrap to the top
     return false;
 }
 
 bool Session::keyUp(bool keyboard) {
     if (pos_.current > 1) return moveBy(opt_.noBar && pos_.barRow == visible() ? -visible() : -1);
-    if (keys_.form) return end(ends::up);
+    if (keys_.form) return end(End::up);
     if (keyboard && count_ <= visible()) return moveBy(count_ - pos_.current);  // wrap to the bottom
     return false;
 }
@@ -67,20 +67,20 @@ bool Session::keyHome() {
 }
 
 bool Session::arrowKey(bool toLeft) {
-    if (!sideways_ && keys_.arrows) return end(toLeft ? ends::backTab : ends::tab);
+    if (!sideways_ && keys_.arrows) return end(toLeft ? End::backTab : End::tab);
     return scrollBy(toLeft ? -1 : 1);
 }
 
 bool Session::tabKey(bool forward) {
     if (buttons_ != 0 && input_ != nullptr) return focusButtons();
-    if (keys_.tab) return end(forward ? ends::tab : ends::backTab);
+    if (keys_.tab) return end(forward ? End::tab : End::backTab);
     if (sideways_) return scrollBy(forward ? 14 : -14);
     return false;
 }
 
 bool Session::insDelKey(bool ins) {
-    if (ins && keys_.ins) return end(ends::ins);
-    if (!ins && keys_.del) return end(ends::del);
+    if (ins && keys_.ins) return end(End::ins);
+    if (!ins && keys_.del) return end(End::del);
     if (keys_.ins || keys_.del) return false;
     return markKey(ins);
 }
@@ -105,7 +105,7 @@ bool Session::markKey(bool mark) {
     bool changed = m != want;
     m = want;
     if (changed) drawMarkCell(pos_.current);
-    if (keys_.form) return changed && end(mark ? ends::marked : ends::unmarked);
+    if (keys_.form) return changed && end(mark ? End::marked : End::unmarked);
     return moveBy(1);
 }
 
@@ -126,7 +126,7 @@ bool Session::search(int ch) {
     }
     if (found == 0) return false;
     moveBy(found - pos_.current);
-    if (opt_.search) end(ends::enter);
+    if (opt_.search) end(End::enter);
     return true;
 }
 

@@ -35,7 +35,7 @@ bool Session::followMouse() {
         m = console_.mouse();
     }
     // A click on a button acts as that button.
-    if (pressedButton != 0 && buttonUnder() == pressedButton) return end(pressedButton == 1 ? ends::enter : ends::esc);
+    if (pressedButton != 0 && buttonUnder() == pressedButton) return end(pressedButton == 1 ? End::enter : End::esc);
     return release(onItem);
 }
 
@@ -88,7 +88,7 @@ int Session::act(const Where& w, bool pressedOnVBar, bool pressedOnHBar, bool& o
     case Edge::outside:
         if (keys_.outside && buttons_ == 0) {
             drawRow(pos_.current, pos_.barRow, true);
-            end(ends::outsideClick);
+            end(End::outsideClick);
         }
         return 0;
     }
@@ -131,9 +131,9 @@ int Session::horizontalTrack(int col) {
 
 bool Session::release(bool onItem) {
     if (!onItem || !keys_.mouseRelease) return false;
-    if (!keys_.doubleClick) return end(ends::enter);
+    if (!keys_.doubleClick) return end(End::enter);
     std::uint32_t now = wind_.platform().clock().ticks();
-    if (lastClickItem_ == pos_.current && ticksBetween(lastClickTick_, now) < kDoubleClick) return end(ends::enter);
+    if (lastClickItem_ == pos_.current && ticksBetween(lastClickTick_, now) < kDoubleClick) return end(End::enter);
     lastClickItem_ = pos_.current;
     lastClickTick_ = now;
     return false;

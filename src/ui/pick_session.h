@@ -1,22 +1,17 @@
 #pragma once
-#include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 namespace vp::ui::pick {
 
-// The key letters of PICKKEYS, each a way of ending the pick.
-struct Keys {
-    std::array<bool, 11> function{};  // [1..10]: F1..F10
-    bool esc = false, enter = false, del = false, ins = false, form = false, tab = false;
-    bool mouseRelease = false, outside = false, arrows = false, doubleClick = false;
-};
-Keys parseKeys(std::string_view letters, int buttons);
+// The keys a pick ends on: those given, or ESC and ENTER, and those its buttons add.
+PickKeys keysWithButtons(PickKeys given, int buttons);
 
 // The option letters of PICKLIST.
 struct Options {
@@ -57,7 +52,8 @@ struct Setup {
     std::string_view options;
     PickPosition position;
     int hotColour = 0, scrollBars = 0, buttons = 0;
-    std::string_view keys, marks;
+    PickKeys keys;
+    std::string_view marks;
     int markColour = 0;
     bool keepDisplay = false;
     InputKit* input = nullptr;  // runs the button row; none: no buttons are shown
@@ -68,7 +64,7 @@ struct Setup {
 class Session {
 public:
     Session(WindowManager& wind, const Setup& setup);
-    int run();
+    End run();
     const PickPosition& position() const { return pos_; }
     const std::string& marks() const { return marks_; }
     bool marksOut() const { return opt_.mark; }
@@ -80,14 +76,14 @@ private:
         int row = 0, col = 0;
     };
 
-    // Starting (scroll.cpp).
+    // Starting (pick_list.cpp).
     void checkAndFrame(const Setup& s);
     void prepareItems(const Setup& s);
     void placeStart();
     void drawStart();
-    int finish();
-    bool ended() const { return result_ >= 0; }
-    bool end(int result) {
+    End finish();
+    bool ended() const { return result_.has_value(); }
+    bool end(End result) {
         result_ = result;
         return true;
     }
@@ -145,7 +141,7 @@ private:
     WindowManager& wind_;
     Console& console_;
     Frame frame_;
-    Keys keys_;
+    PickKeys keys_;
     Options opt_;
     Colours colours_;
     bool marking_ = false;
@@ -159,11 +155,11 @@ private:
     bool sideways_ = false, vBar_ = false, hBar_ = false;
     int buttons_ = 0;
     InputKit* input_ = nullptr;
-    std::string keyLetters_;  // the pick's keys, handed on to the button row
+    std::string keyLetters_;  // the keys given, handed on to the button row
     bool keepDisplay_ = false;
     std::function<bool()> watcher_;
     int vThumb_ = 0, hThumb_ = 0;  // 0: not drawn yet
-    int result_ = -1;
+    std::optional<End> result_;
     int lastClickItem_ = 0;  // the double-click memory
     std::uint32_t lastClickTick_ = 0;
 };

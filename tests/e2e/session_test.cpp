@@ -21,7 +21,8 @@ namespace {
 
 constexpr auto kPatience = 15s;
 
-// Everything a person sees: every cell, and the cursor with its place and shape.
+// Everything a person sees: every cell, and the cursor with its place and shape (a hidden
+// one has neither: where it rests depends on the order the cells were drawn in).
 struct Picture {
     std::vector<ScreenCell> cells;
     TerminalCursor cursor;
@@ -33,6 +34,7 @@ Picture pictureOf(const PtyTerminal& term) {
     for (int row = 1; row <= term.height(); ++row)
         for (int col = 1; col <= term.width(); ++col) p.cells.push_back(term.cell(row, col));
     p.cursor = term.cursor();
+    if (!p.cursor.visible) p.cursor = TerminalCursor{0, 0, false, 0};
     return p;
 }
 

@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "pty_terminal.h"
 #include "scenario.h"
@@ -256,6 +259,52 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
     term.resize(24, 80);
     ASSERT_TRUE(at(11, 4, "Ann Archer")) << term.dump();
 }
+
+// Shrunk below 80x24 from a drawn screen, the request shows alone: nothing of the screen
+// is left beside it or below it. Grown back, the screen is drawn again cell for cell. tmux's
+// type has no background colour erase: a clear made of blanks written from where the cursor
+// was before the resize moved it would leave cells of the old screen beside the request.
+class ShrunkE2e : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShrunkE2e, TheRequestIsAloneAndGrownBackTheScreenIsWhole) {
+    test::TempDir dir;
+    prepareWorkDir(dir.path(), VP_TITLE_DAT);
+    dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
+    PtyTerminal term;
+    ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"TERM", GetParam()}}})) << term.error();
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
+    term.waitQuiet(200ms, kPatience);
+    auto screen = [&] {
+        std::vector<ScreenCell> cells;
+        for (int r = 1; r <= term.height(); ++r)
+            for (int c = 1; c <= term.width(); ++c) cells.push_back(term.cell(r, c));
+        return cells;
+    };
+    const std::vector<ScreenCell> before = screen();
+
+    term.resize(20, 60);
+    const std::string request = "Please make the terminal at least 80 columns by 24 rows.";
+    ASSERT_TRUE(term.waitUntil([&] { return term.rowUtf8(1).starts_with(request); }, kPatience)) << term.dump();
+    term.waitQuiet(300ms, kPatience);
+    const std::vector<ScreenCell> small = screen();
+    for (size_t i = 0; i < small.size(); ++i) {
+        char want = i < request.size() ? request[i] : ' ';
+        ASSERT_EQ(small[i], (ScreenCell{static_cast<std::uint8_t>(want), 0x07}))
+            << "row " << i / 60 + 1 << ", column " << i % 60 + 1 << "\n" << term.dump();
+    }
+
+    term.resize(25, 80);
+    ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 10) == "Ann Archer"; }, kPatience)) << term.dump();
+    term.waitQuiet(300ms, kPatience);
+    EXPECT_TRUE(screen() == before) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ShrunkE2e, ::testing::Values("xterm-256color", "tmux-256color"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // Smaller than 80x24: the request to enlarge it. F3 and Ctrl-C end the program the normal
 // way; ESC and q, which mean back everywhere else, leave it waiting for a larger terminal.

@@ -129,6 +129,13 @@ TEST(DialableNumber, OnlyWhatTheEntryFormTakes) {
         {"５５５–０１００", "555-0100"},
         {"555\x1b;ATH0", "555|2840"},
         {"555-0100 ", "555-0100"},
+        // A no-break space (Word, Outlook) is a blank, in UTF-8 and in Windows-1252 text.
+        {"555-1234\xC2\xA0" "ask", "555-1234"},
+        {"555-1234\xA0" "ask", "555-1234"},
+        {"555-1234\xC2\xA0" "ext.\xC2\xA0" "22", "555-1234~22"},
+        {"555-1234,\xC2\xA0" "ext. 22", "555-1234~22"},
+        {"Mobile:\xC2\xA0" "555-0100", "555-0100"},
+        {"0800 CALL\xC3\xA0NOW", "08002255669"},  // the last byte of "à" is no blank
         {"sip:anna@example.org", std::nullopt},
         {"sips:+15550100@example.org", std::nullopt},
         {"anna@example.org", std::nullopt},

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 namespace {

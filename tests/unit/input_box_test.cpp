@@ -24,7 +24,9 @@ protected:
     Answer box(std::string_view prompt, std::string_view type, int row, int column, int width, std::string answer,
                int buttons = 0, int colour = 31, int fieldColour = 112) {
         Answer a{std::move(answer)};
-        input.INPTBOX(prompt, type, row, column, width, colour, fieldColour, a.text, a.exitKey, buttons, 0);
+        End end = End::none;
+        input.INPTBOX(prompt, type, row, column, width, colour, fieldColour, a.text, end, buttons, 0);
+        a.exitKey = code(end);
         return a;
     }
 };
@@ -243,7 +245,7 @@ TEST_F(ButtonRow, KeysPickAButton) {
         SCOPED_TRACE(c.name);
         for (int key : c.keys) keys({key});
         EXPECT_EQ(buttons(), c.result);
-        EXPECT_EQ(input.lastExitKey(), c.exitKey);
+        EXPECT_EQ(code(input.lastExitKey()), c.exitKey);
     }
 }
 
@@ -256,7 +258,7 @@ TEST_F(ButtonRow, AClickPicksAndAHeldButtonShowsPressed) {
     press(20, 27);
     release(20, 27);
     EXPECT_EQ(buttons(), 2);
-    EXPECT_EQ(input.lastExitKey(), 13);
+    EXPECT_EQ(code(input.lastExitKey()), 13);
     const int pressed = 6 * 16 + 1;  // 30 is yellow (14) on blue (1): swapped, blue on brown
     EXPECT_NE(std::find(colours.begin(), colours.end(), pressed), colours.end());
     EXPECT_EQ(brackets.front(), (30 & 0xF0) | 15) << "the current button's brackets take the button colour";

@@ -10,7 +10,7 @@
 
 #include "platform/keys.h"
 #include "test_platform.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui::testing {
 
@@ -76,8 +76,11 @@ protected:
     Result edit(std::vector<std::string> values, int startField = 1, std::string_view mode = "", int screenNo = 1) {
         Result r;
         r.values = std::move(values);
-        r.startField = startField;
-        input.EDITFLDS(screenNo, r.startField, mode, r.onlyField, r.exitKey, r.values, r.chosen);
+        EditResult ended = input.EDITFLDS(screenNo, r.values, {.field = startField, .mode = mode});
+        r.startField = ended.field;
+        r.exitKey = code(ended.end);
+        r.chosen = ended.chosen;
+        r.onlyField = ended.onlyField;
         return r;
     }
 

@@ -140,8 +140,8 @@ TEST_P(RandomForm, KeepsEveryFieldSound) {
     const char point = input.options().decimalPoint;
     std::set<int> ended;
     int runs = runUntilScriptEnds([&] {
-        int start = 1, only = 0, exitKey = 0, chosen = 0;
-        input.EDITFLDS(1, start, "", only, exitKey, values, chosen);
+        EditResult edited = input.EDITFLDS(1, values);
+        int start = edited.field, exitKey = code(edited.end);
         ASSERT_TRUE(validExit(exitKey, p.codes)) << exitKey;
         ASSERT_GE(start, 1);
         ASSERT_LE(start, 11);
@@ -183,8 +183,9 @@ TEST_F(RandomInput, PromptBoxStaysInItsWindow) {
         runUntilScriptEnds([&] {
             input.BOXKEYS(buttons ? "1O" : "ET", "abcdefgh 123");
             std::string answer = "abc";
-            int exitKey = 0;
-            input.INPTBOX("Say: ", "A", 10, 5, 25, 31, 112, answer, exitKey, buttons, 0);
+            End end = End::none;
+            input.INPTBOX("Say: ", "A", 10, 5, 25, 31, 112, answer, end, buttons, 0);
+            int exitKey = code(end);
             ASSERT_LE(answer.size(), 25u);
             for (char c : answer) ASSERT_NE(std::string("abcdefgh 123").find(c), std::string::npos) << answer;
             ASSERT_TRUE(exitKey == 13 || exitKey == 27 || exitKey == 200 || exitKey == 1 || exitKey == 14 ||

@@ -2,10 +2,12 @@
 // passed to the kit before they had names.
 #include <gtest/gtest.h>
 
+#include <concepts>
+
 #include "input_fixture.h"
 #include "test_platform.h"
 #include "ui/edit_ends.h"
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 namespace vp::ui {
 namespace {
@@ -39,12 +41,15 @@ static_assert(Border{.line = Line::single, .shadow = Shadow::leftAbove} == 31);
 static_assert(Border{.line = Line::twin, .shadow = Shadow::leftBelow} == 22);
 
 // The codes the kit hands back.
-static_assert(ends::fKey(1) == 1 && ends::fKey(10) == 10 && ends::pgUp == 11 && ends::pgDn == 12);
-static_assert(ends::enter == 13 && ends::backTab == 14 && ends::tab == 15 && ends::up == 16);
-static_assert(ends::ctrlHome == 17 && ends::ctrlEnd == 18 && ends::down == 19 && ends::filledUp == 20);
-static_assert(ends::esc == 27 && ends::outsideClick == 200);
-static_assert(ends::home == 30 && ends::end == 35 && ends::ins == 40 && ends::del == 45);
-static_assert(ends::marked == 50 && ends::unmarked == 55);
+static_assert(code(functionKey(1)) == 1 && code(functionKey(10)) == 10 && code(End::pgUp) == 11);
+static_assert(code(End::pgDn) == 12 && code(End::f3) == 3 && functionKeyNumber(End::f10) == 10);
+static_assert(code(End::enter) == 13 && code(End::backTab) == 14 && code(End::tab) == 15 && code(End::up) == 16);
+static_assert(code(End::ctrlHome) == 17 && code(End::ctrlEnd) == 18 && code(End::down) == 19);
+static_assert(code(End::filledUp) == 20 && code(End::esc) == 27 && code(End::outsideClick) == 200);
+static_assert(code(End::home) == 30 && code(End::end) == 35 && code(End::ins) == 40 && code(End::del) == 45);
+static_assert(code(End::marked) == 50 && code(End::unmarked) == 55 && functionKeyNumber(End::enter) == 0);
+// An end is no key code: ESC's end and ESC's key are both 27, but they never compare.
+static_assert(!std::equality_comparable_with<End, int>);
 
 // Field codes as the forms build them.
 static_assert(fieldcode::text + fieldcode::autoAdvance == 1007);
@@ -133,13 +138,35 @@ TEST_F(KitFace, FieldDescriptionDefinesThePositionalField) {
     EXPECT_EQ(a.editableCount, b.editableCount);
 }
 
+// Options passed by field name are the options the positional numbers give.
+TEST_F(KitFace, OptionsByNameAreThePositionalOptions) {
+    InputKit positional{wind};
+    positional.INITINPT(3, 0, 1, 0, 1);
+    input.INITINPT({.dateFormat = 3, .decimalPoint = ',', .cursorAtStart = true, .beepOnRefusal = true});
+    const InputOptions &a = positional.options(), &b = input.options();
+    EXPECT_EQ(a.dateFormat, b.dateFormat);
+    EXPECT_EQ(a.decimalPoint, b.decimalPoint);
+    EXPECT_EQ(a.cursorAtStart, b.cursorAtStart);
+    EXPECT_EQ(a.firstKeyClears, b.firstKeyClears);
+    EXPECT_EQ(a.beepOnRefusal, b.beepOnRefusal);
+
+    test::TestPlatform other;
+    WindowManager numbered(other);
+    numbered.INITWIND(1, 2, 7, 1, 15);
+    wind.INITWIND({.sound = KitSound::beep, .shadow = colours::plain, .monochrome = true, .buttons = colours::screen});
+    EXPECT_EQ(numbered.soundMode(), wind.soundMode());
+    EXPECT_EQ(numbered.shadowAttribute(), wind.shadowAttribute());
+    EXPECT_EQ(numbered.monochrome(), wind.monochrome());
+    EXPECT_EQ(numbered.buttonColour(), wind.buttonColour());
+}
+
 // A prompt box described by field name asks as the positional call does.
 class PromptFace : public testing::InputFixture {};
 
 TEST_F(PromptFace, PromptDescriptionAsksAsThePositionalBox) {
     struct Asked {
         std::string answer, screen;
-        int exitKey = 0;
+        End exitKey = End::none;
     };
     auto ask = [&](auto&& call) {
         type("xy");
@@ -154,18 +181,18 @@ TEST_F(PromptFace, PromptDescriptionAsksAsThePositionalBox) {
     Asked positional =
         ask([&](Asked& a) { input.INPTBOX("@Name ", "U", 12, 11, 20, 31, 112, a.answer, a.exitKey, 0, 0); });
     Asked named = ask([&](Asked& a) {
-        input.INPTBOX({.prompt = "@Name ",
-                       .type = "U",
-                       .row = 12,
-                       .column = 11,
-                       .width = 20,
-                       .colour = colours::window,
-                       .fieldColour = colours::field},
-                      a.answer, a.exitKey);
+        a.exitKey = input.INPTBOX({.prompt = "@Name ",
+                                   .type = "U",
+                                   .row = 12,
+                                   .column = 11,
+                                   .width = 20,
+                                   .colour = colours::window,
+                                   .fieldColour = colours::field},
+                                  a.answer);
     });
     EXPECT_EQ(positional.answer, "XY");
     EXPECT_EQ(named.answer, positional.answer);
-    EXPECT_EQ(named.exitKey, positional.exitKey);
+    EXPECT_EQ(code(named.exitKey), code(positional.exitKey));
     EXPECT_EQ(named.screen, positional.screen);
 }
 

@@ -93,6 +93,8 @@ TEST_F(LogCommands, DaysFromAndTo) {
         {"", "2026", {"2026-12-24", "2026-12-25"}},
         {"2026-12", "2026-12", {"2026-12-24", "2026-12-25"}},
         {"2027-02", "", {}},
+        {"2028-02-29", "", {}},  // a leap day
+        {"", "2000-02-29", {}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(log({.format = "jsonl", .since = c.since, .until = c.until}), 0) << err.str();
@@ -119,6 +121,14 @@ TEST_F(LogCommands, StatusesAndMessages) {
         {"date", {.since = "2026-13"}, false, kExitUsage,
          "vp: --since takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
         {"last date", {.until = "25.12.2026"}, true, kExitUsage,
+         "vp: --until takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
+        {"no such day", {.until = "2026-02-30"}, false, kExitUsage,
+         "vp: --until takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
+        {"no leap day", {.since = "2026-02-29"}, false, kExitUsage,
+         "vp: --since takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
+        {"no leap day in a century", {.since = "1900-02-29"}, true, kExitUsage,
+         "vp: --since takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
+        {"a 30-day month", {.until = "2026-04-31"}, true, kExitUsage,
          "vp: --until takes a date such as 2026-12-25, 2026-12 or 2026; try 'vp --help'\n"},
         {"by", {.by = "week"}, true, kExitUsage,
          "vp: --by takes entry, number, day or month, not \"week\"; try 'vp --help'\n"},

@@ -1,17 +1,12 @@
 #include "platform/real/screen_writer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>  // last: its capability macros must not meet the code above
+#include "terminal_type.h"
 
 namespace vp::term {
 namespace {
@@ -20,35 +15,31 @@ namespace {
 // screen has just been cleared.
 class Writer {
 public:
-    Writer(const char* type, ColourDepth depth, bool utf8 = true) {
-        int fd = ::open("/dev/null", O_WRONLY);
-        int error = 0;
-        loaded_ = fd >= 0 && setupterm(type, fd, &error) == OK;
-        if (fd >= 0) ::close(fd);
-        if (!loaded_) return;
-        caps_.load();
-        writer_.setUp(caps_, depth, utf8);
+    Writer(const char* type, ColourDepth depth, bool utf8 = true) : type_(type) {
+        if (!type_.loaded()) return;
+        writer_.setUp(type_.caps(), depth, utf8);
         writer_.setSize(25, 80);
         writer_.clearScreen();
         writer_.take();
     }
-    ~Writer() {
-        if (loaded_) del_curterm(cur_term);
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
 
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return type_.loaded(); }
     // The bytes that draw a row (what the terminal shows there: `shown`, when known).
     std::string draw(int line, const std::vector<Cell>& row, const std::vector<Cell>* shown = nullptr) {
         writer_.drawRow(line, 0, row.data(), shown ? shown->data() : nullptr, static_cast<int>(row.size()));
         return writer_.take();
     }
+    // Rows one below the other from a line, all drawn anew.
+    std::string drawRows(int line, const std::vector<std::vector<Cell>>& rows) {
+        std::vector<Cell> all;
+        for (const auto& row : rows) all.insert(all.end(), row.begin(), row.end());
+        writer_.drawRows(line, 0, all.data(), nullptr, static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+        return writer_.take();
+    }
     ScreenWriter& writer() { return writer_; }
 
 private:
-    bool loaded_ = false;
-    Capabilities caps_;
+    TerminalType type_;
     ScreenWriter writer_;
 };
 
@@ -69,27 +60,43 @@ std::string times(const std::string& s, int n) {
 }
 
 TEST(ScreenWriter, RunsOfOneCharacterAreRepeatedWhereTheTerminalCan) {
-    const std::string shade = "░";
     {
         Writer w("xterm-256color", ColourDepth::sixteen);
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033[0;97;47m" + shade + "\033[79b");
+        EXPECT_EQ(w.draw(0, cells(times("-", 80), 0x7F)), "\033[0;97;47m-\033[79b");
         // A repeat that would leave the cursor on the last column ends a cell earlier (some
         // emulators wrap the next character there).
-        EXPECT_EQ(w.draw(1, cells(times(shade, 79) + "X", 0x7F)), "\r\n" + shade + "\033[77b" + shade + "X");
+        EXPECT_EQ(w.draw(1, cells(times("-", 79) + "X", 0x7F)), "\r\n-\033[77b-X");
         // Short runs are cheaper written out.
         EXPECT_EQ(w.draw(2, cells("ab", 0x7F)), "\r\nab");
     }
     {
         Writer w("tmux-256color", ColourDepth::sixteen);  // no rep in its description
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033[0;97;47m" + times(shade, 80));
+        EXPECT_EQ(w.draw(0, cells(times("-", 80), 0x7F)), "\033[0;97;47m" + times("-", 80));
     }
     {
         Writer w("xterm-256color", ColourDepth::sixteen, false);  // the line set's checkerboard
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times(shade, 80), 0x7F)), "\033(0" "\033[0;97;47m" "a\033[79b");
+        EXPECT_EQ(w.draw(0, cells(times("░", 80), 0x7F)), "\033(0" "\033[0;97;47m" "a\033[79b");
     }
+}
+
+// Terminals differ in which characters they repeat: tmux repeats only ASCII and draws a
+// single shade for a repeated one, leaving the rest of the row to the next character. A
+// character sent as several bytes in UTF-8 is always written out, the ASCII around it
+// still repeated.
+TEST(ScreenWriter, CharactersOfSeveralBytesAreNeverRepeated) {
+    Writer w("xterm-256color", ColourDepth::sixteen);
+    ASSERT_TRUE(w.loaded());
+    int line = 0;
+    for (const std::string ch : {"░", "▒", "█", "═", "─", "é", "☺"}) {
+        std::string row = w.draw(line++, cells(times(ch, 80), 0x7F));
+        EXPECT_EQ(row.find("b"), std::string::npos) << ch;
+        EXPECT_NE(row.find(times(ch, 80)), std::string::npos) << ch;
+    }
+    EXPECT_EQ(w.draw(line, cells(times("═", 20) + times("=", 40) + times("═", 20), 0x7F)),
+              "\r\n" + times("═", 20) + "=\033[39b" + times("═", 20));
 }
 
 // An erased cell takes the current background only where the description says so (bce),
@@ -149,12 +156,34 @@ TEST(ScreenWriter, TheCursorTakesTheShortestWay) {
     EXPECT_EQ(w.writer().take(), "\033[21;31H");
 }
 
+// A look in many places is drawn in one go where moving between them is shorter than
+// changing looks: the second row's left half straight after the first's (a carriage
+// return and a line feed), then the right halves, up a line and back two cells between.
+// Where that is not shorter the rows are drawn in order.
+TEST(ScreenWriter, ScreensOfFewLooksInManyPlacesAreDrawnALookAtATime) {
+    const std::vector<Cell> row = cells("ab", 0x17) + cells("cd", 0x70);
+    {
+        Writer w("xterm-256color", ColourDepth::sixteen);
+        ASSERT_TRUE(w.loaded());
+        w.writer().setLineFeedsKept(true);
+        EXPECT_EQ(w.drawRows(0, {row, row}), "\033[0;37;44mab\r\nab\033[30;47mcd\033[A\b\bcd");
+        // One look throughout: in order.
+        EXPECT_EQ(w.drawRows(5, {cells("abcd", 0x17), cells("efgh", 0x17)}), "\r\033[5B\033[37;44mabcd\r\nefgh");
+    }
+    {
+        Writer w("vt220", ColourDepth::none);  // line feeds the line may turn into new lines
+        ASSERT_TRUE(w.loaded());
+        const std::vector<Cell> reversed = cells("ab", 0x70) + cells("cd", 0x07);
+        EXPECT_EQ(w.drawRows(0, {reversed, reversed}), "\033[7mab\r\nab\033[0mcd\033[A\b\bcd");
+    }
+}
+
 // Without the pending wrap (am, no xenl) writing the last column moves the cursor on, and
 // on the last line scrolls the screen: that cell is left alone and the cursor is placed anew.
 TEST(ScreenWriter, WrappingTerminalsNeitherScrollNorLoseTheCursor) {
     Writer w("ansi", ColourDepth::none);
     ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.draw(24, cells(times("ab", 40), 0x07)), "\033[25;1Hab" + times("ab", 38) + "a");
+    EXPECT_EQ(w.draw(24, cells(times("ab", 40), 0x07)), "\033[24Bab" + times("ab", 38) + "a");
     EXPECT_EQ(w.draw(0, cells(times("ab", 40), 0x07)), "\033[1;1H" + times("ab", 40));
     EXPECT_EQ(w.draw(1, cells("x", 0x07)), "\033[2;1Hx");
 }

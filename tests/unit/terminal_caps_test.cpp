@@ -1,14 +1,10 @@
 #include "platform/real/terminal_caps.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>  // last: its capability macros must not meet the code above
+#include "terminal_type.h"
 
 namespace vp::term {
 namespace {
@@ -23,13 +19,10 @@ TEST(TerminalCapabilities, PaddingIsProcessedNeverWritten) {
         {"vt100", "\033[5;10H"}, {"vt102", "\033[5;10H"}, {"vt220", "\033[5;10H"},
         {"xterm-256color", "\033[5;10H"}, {"linux", "\033[5;10H"}, {"screen", "\033[5;10H"},
     };
-    int fd = ::open("/dev/null", O_WRONLY);
-    ASSERT_GE(fd, 0);
     for (const auto& c : cases) {
-        int error = 0;
-        ASSERT_EQ(setupterm(c.type, fd, &error), OK) << c.type;
-        Capabilities caps;
-        caps.load();
+        TerminalType type(c.type);
+        ASSERT_TRUE(type.loaded()) << c.type;
+        const Capabilities& caps = type.caps();
         for (const std::string& s : {caps.sgr0, caps.clear, caps.smacs, caps.rmacs, caps.civis, caps.cnorm,
                                      caps.cvvis, caps.cursorStyleReset, caps.rmkx, caps.rmcup, caps.pasteOn,
                                      caps.pasteOff, caps.moveTo(4, 9), caps.cursorShape(2)})
@@ -37,9 +30,7 @@ TEST(TerminalCapabilities, PaddingIsProcessedNeverWritten) {
         EXPECT_EQ(caps.moveTo(4, 9), c.move) << c.type;
         EXPECT_FALSE(caps.sgr0.empty()) << c.type;
         EXPECT_EQ(caps.pasteOn, "\033[?2004h") << c.type;
-        del_curterm(cur_term);
     }
-    ::close(fd);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/real/screen_writer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -19,12 +20,19 @@ void ScreenWriter::setUp(const Capabilities& caps, ColourDepth depth, bool utf8)
         utf8Sizes_[ch] = static_cast<std::uint8_t>(std::min<size_t>(text.size(), 4));
         std::copy_n(text.begin(), utf8Sizes_[ch], utf8Glyphs_[ch].begin());
     }
+    makeMoves();
     forget();
 }
 
 void ScreenWriter::setSize(int lines, int columns) {
     lines_ = lines;
     columns_ = columns;
+    makeMoves();
+}
+
+void ScreenWriter::setLineFeedsKept(bool kept) {
+    lineFeedsKept_ = kept;
+    makeMoves();
 }
 
 // Without UTF-8: the terminal's own line set where it has the character, a block as a
@@ -61,29 +69,12 @@ void ScreenWriter::clearScreen() {
 
 std::string ScreenWriter::take() { return std::exchange(out_, std::string()); }
 
-// The shortest of the moves the terminal has from where the cursor is; the absolute move
-// where that is not known.
+void ScreenWriter::makeMoves() {
+    if (caps_ != nullptr) moves_.setUp(*caps_, lineFeedsKept_, lines_, columns_);
+}
+
 std::string ScreenWriter::moveText(const State& s, int line, int column) const {
-    if (s.line == line && s.column == column) return {};
-    std::string best = caps_->moveTo(line, column);
-    auto consider = [&](std::string other) {
-        if (!other.empty() && other.size() < best.size()) best = std::move(other);
-    };
-    const bool known = s.line != kUnknown && s.column != kUnknown;
-    const bool pendingWrap = s.column == columns_;
-    if (known && s.line == line) {
-        if (column == 0) consider(caps_->cr);
-        if (!pendingWrap) {
-            consider(caps_->toColumn(column));
-            if (column > s.column) consider(caps_->forward(column - s.column));
-        }
-    }
-    // The line below: to its start, then along it.
-    if (known && line == s.line + 1 && !caps_->cr.empty() && !caps_->cud1.empty()) {
-        std::string along = column == 0 ? std::string() : caps_->forward(column);
-        if (column == 0 || !along.empty()) consider(caps_->cr + caps_->cud1 + along);
-    }
-    return best;
+    return moves_.text(s.line, s.column, line, column);
 }
 
 void ScreenWriter::move(State& s, std::string& out, int line, int column) const {
@@ -122,6 +113,12 @@ bool ScreenWriter::erasable(const Glyph& g) const {
     return depth_ == ColourDepth::none || caps_->backColourErase;
 }
 
+// Terminals differ in what they repeat (tmux repeats only ASCII, a UTF-8 character once):
+// only a printable character of one byte is repeated everywhere.
+bool ScreenWriter::repeatable(const Glyph& g) {
+    return g.size == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
+}
+
 // `count` of the same glyph: written out, repeated or erased, whichever is shortest.
 // `more` says that the row goes on after them.
 void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, const Glyph& g, int count,
@@ -133,7 +130,7 @@ void ScreenWriter::drawGroup(State& s, std::string& out, int line, int column, c
     // A repeat that leaves the cursor on the last column makes some emulators (libvterm)
     // wrap the character after it: it ends a cell earlier, and that cell is written.
     int repeated = column + count == columns_ - 1 ? count - 1 : count;
-    std::string tail = repeated >= 2 ? caps_->repeatTail(repeated) : std::string();
+    std::string tail = repeated >= 2 && repeatable(g) ? caps_->repeatTail(repeated) : std::string();
     size_t viaRepeat = tail.empty() ? kNone : g.size * static_cast<size_t>(1 + count - repeated) + tail.size();
     std::string erase;
     size_t viaErase = kNone;
@@ -166,6 +163,38 @@ void ScreenWriter::drawSpan(State& s, std::string& out, int line, int column, co
 }
 
 void ScreenWriter::drawRow(int line, int column, const Cell* cells, const Cell* shown, int count) {
+    drawRows(line, column, cells, shown, 1, count);
+}
+
+// Drawn row after row, and where it is shorter, each next piece the one cheapest to reach.
+void ScreenWriter::drawRows(int line, int column, const Cell* cells, const Cell* shown, int rows, int count) {
+    pieces_.clear();
+    looks_.clear();
+    const size_t start = out_.size();
+    State inRows = state_;
+    for (int r = 0; r < rows; ++r) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(r) * count;
+        drawRowInOrder(inRows, out_, line + r, column, cells + first, shown ? shown + first : nullptr, count);
+    }
+    // Finding the cheapest next piece each time grows as the square of their number.
+    constexpr size_t kMostPieces = 800;
+    if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
+        State cheapest = state_;
+        std::string cheapestOut;
+        cheapestOut.reserve(out_.size() - start);
+        drawCheapestFirst(cheapest, cheapestOut, line, column, cells, count, out_.size() - start);
+        if (cheapestOut.size() < out_.size() - start) {
+            out_.resize(start);
+            out_ += cheapestOut;
+            inRows = cheapest;
+        }
+    }
+    state_ = inRows;
+}
+
+// One row from left to right; what it draws is kept in pieces for the other order.
+void ScreenWriter::drawRowInOrder(State& s, std::string& out, int line, int column, const Cell* cells,
+                                  const Cell* shown, int count) {
     if (line < 0 || line >= lines_) return;
     std::array<Glyph, Console::columns> glyphs;
     std::array<bool, Console::columns> changed{};
@@ -190,13 +219,66 @@ void ScreenWriter::drawRow(int line, int column, const Cell* cells, const Cell* 
         // moving past them.
         int from = start;
         if (drawnTo >= 0) {
-            State trial = state_;
+            State trial = s;
             std::string again;
             drawSpan(trial, again, line, column + drawnTo, &glyphs[static_cast<size_t>(drawnTo)], start - drawnTo);
-            if (again.size() <= moveText(state_, line, column + start).size()) from = drawnTo;
+            if (again.size() <= moveText(s, line, column + start).size()) from = drawnTo;
         }
-        drawSpan(state_, out_, line, column + from, &glyphs[static_cast<size_t>(from)], i - from);
+        drawSpan(s, out, line, column + from, &glyphs[static_cast<size_t>(from)], i - from);
+        keepPieces(line, column + from, &glyphs[static_cast<size_t>(from)], i - from);
         drawnTo = i;
+    }
+}
+
+void ScreenWriter::keepPieces(int line, int column, const Glyph* glyphs, int count) {
+    for (int i = 0; i < count;) {
+        int j = i + 1;
+        while (j < count && glyphs[j].look == glyphs[i].look) ++j;
+        auto look = std::find(looks_.begin(), looks_.end(), glyphs[i].look);
+        if (look == looks_.end()) look = looks_.insert(looks_.end(), glyphs[i].look);
+        const size_t absolute = std::min<size_t>(caps_->moveTo(line, column + i).size(), UINT8_MAX);
+        pieces_.push_back({static_cast<std::uint16_t>(line), static_cast<std::uint16_t>(column + i),
+                           static_cast<std::uint16_t>(j - i), static_cast<std::uint16_t>(look - looks_.begin()),
+                           static_cast<std::uint8_t>(absolute)});
+        i = j;
+    }
+}
+
+// Each next piece the one cheapest to reach from where the cursor is (a move and a change
+// of look), the first in reading order on a tie: a screen of a few looks in many places (a
+// backdrop around windows and their shadows, a banner) is drawn much as a look at a time.
+// The pieces are of the rows drawRows was given; it ends once `limit` bytes are written.
+void ScreenWriter::drawCheapestFirst(State& s, std::string& out, int line, int column, const Cell* cells, int count,
+                                     size_t limit) {
+    // The bytes from each look to each other; the last row from a look not known.
+    const size_t k = looks_.size();
+    std::vector<std::uint8_t> change((k + 1) * k);
+    for (size_t from = 0; from <= k; ++from)
+        for (size_t to = 0; to < k; ++to)
+            change[from * k + to] = static_cast<std::uint8_t>(
+                std::min<size_t>(sgrChange(from < k ? &looks_[from] : nullptr, looks_[to], depth_).size(), UINT8_MAX));
+    size_t current = k;
+    if (s.lookKnown) current = static_cast<size_t>(std::find(looks_.begin(), looks_.end(), s.look) - looks_.begin());
+    for (size_t drawn = 0; drawn < pieces_.size() && out.size() < limit; ++drawn) {
+        Piece* next = nullptr;
+        size_t least = SIZE_MAX;
+        for (Piece& p : pieces_) {
+            if (p.count == 0) continue;  // drawn
+            size_t cost = change[current * k + p.look];
+            if (cost >= least) continue;
+            cost += moves_.size(s.line, s.column, p.line, p.column, p.absoluteMove);
+            if (cost < least) {
+                least = cost;
+                next = &p;
+            }
+        }
+        if (next == nullptr) break;
+        const Cell* at = cells + static_cast<std::ptrdiff_t>(next->line - line) * count + (next->column - column);
+        std::array<Glyph, Console::columns> glyphs;
+        for (int i = 0; i < next->count; ++i) glyphs[static_cast<size_t>(i)] = glyphFor(at[i]);
+        drawSpan(s, out, next->line, next->column, glyphs.data(), next->count);
+        current = next->look;
+        next->count = 0;
     }
 }
 

@@ -36,7 +36,8 @@ std::string padded(const char* name) { return paddedText(rawCapability(name)); }
 namespace {
 
 // `rep` as most terminals describe it: the character, then a sequence that does not depend
-// on it. Only that form can repeat a character written as several bytes.
+// on it. Only that form lets the character go out as for any other cell (its line set,
+// its look).
 std::string repeatsAfterTheCharacter(const std::string& rep) {
     if (rep.empty()) return {};
     std::string x = tiparm(rep.c_str(), 'x', 5), y = tiparm(rep.c_str(), 'y', 5);
@@ -64,8 +65,14 @@ void Capabilities::load() {
     rmcup = padded("rmcup");
     hpa = rawCapability("hpa");
     cuf = rawCapability("cuf");
-    cr = padded("cr");
+    cub = rawCapability("cub");
+    cud = rawCapability("cud");
+    cuu = rawCapability("cuu");
+    cuf1 = padded("cuf1");
+    cub1 = padded("cub1");
     cud1 = padded("cud1");
+    cuu1 = padded("cuu1");
+    cr = padded("cr");
     ech = rawCapability("ech");
     el = padded("el");
     rep = repeatsAfterTheCharacter(rawCapability("rep"));
@@ -91,17 +98,13 @@ std::string Capabilities::moveTo(int line, int column) const {
     return paddedText(tiparm(cup.c_str(), line, column));
 }
 
-std::string Capabilities::toColumn(int column) const {
-    return hpa.empty() ? std::string() : paddedText(tiparm(hpa.c_str(), column));
+std::string Capabilities::by(const std::string& move, int count) {
+    return move.empty() ? std::string() : paddedText(tiparm(move.c_str(), count));
 }
 
-std::string Capabilities::forward(int cells) const {
-    return cuf.empty() ? std::string() : paddedText(tiparm(cuf.c_str(), cells));
-}
+std::string Capabilities::toColumn(int column) const { return by(hpa, column); }
 
-std::string Capabilities::erase(int cells) const {
-    return ech.empty() ? std::string() : paddedText(tiparm(ech.c_str(), cells));
-}
+std::string Capabilities::erase(int cells) const { return by(ech, cells); }
 
 std::string Capabilities::repeatTail(int count) const {
     if (rep.empty()) return {};

@@ -20,10 +20,11 @@ struct Capabilities {
     std::string cursorStyle;  // "Ss", raw
     std::string sgr0, clear, smacs, rmacs, civis, cnorm, cvvis, cursorStyleReset, rmkx, rmcup;
     std::string pasteOn, pasteOff;  // bracketed paste; the usual xterm forms where not described
-    // For shorter updates, each empty where the terminal lacks it: moves (hpa, cuf raw),
-    // the start of the line and the line below it, erases (ech raw, el), and `rep` where it
-    // writes the character first, so a character of several bytes can stand in its place.
-    std::string hpa, cuf, cr, cud1, ech, el, rep;
+    // For shorter updates, each empty where the terminal lacks it: moves (hpa, cuf, cub,
+    // cud, cuu raw; a cell or line at a time; the start of the line), erases (ech raw, el),
+    // and `rep` where it writes the character first, so the character is sent as for any
+    // other cell.
+    std::string hpa, cuf, cub, cud, cuu, cuf1, cub1, cud1, cuu1, cr, ech, el, rep;
     bool autoMargin = false;      // am: writing the last column moves on
     bool wrapPending = false;     // xenl: ...only once the next character comes
     bool backColourErase = false; // bce: erased cells take the current background
@@ -36,8 +37,9 @@ struct Capabilities {
     std::string cursorShape(int style) const;       // Ss expanded, padding processed
     // Expanded with padding processed; empty where the terminal lacks the capability.
     std::string toColumn(int column) const;
-    std::string forward(int cells) const;
     std::string erase(int cells) const;
+    // One of the raw moves above by `count`.
+    static std::string by(const std::string& move, int count);
     // What follows a character to make `count` of it in all.
     std::string repeatTail(int count) const;
 };

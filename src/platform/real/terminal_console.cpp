@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,6 +96,9 @@ TerminalConsole::TerminalConsole() : Console(kScreenRows) {
     setUpColours();
     setUpKeys();
     writer_.setUp(caps_, depth_, utf8_);
+    termios modes{};
+    writer_.setLineFeedsKept(tcgetattr(STDOUT_FILENO, &modes) == 0 &&
+                             !((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR)));
     curs_set(0);
     cursorVisibility_ = 0;
     refresh();  // the library's own start: alternate screen, keypad mode, a cleared screen
@@ -260,11 +264,9 @@ void TerminalConsole::present() {
     if (drawnValid_ && !changed()) return;  // nothing drawn: nothing compared, nothing sent
     showView();
     const std::vector<Cell>& c = cells();
-    for (int row = view_.firstRow - 1; row < view_.lastRow; ++row) {
-        size_t first = static_cast<size_t>(row) * columns;
-        writer_.drawRow(row + 1 - view_.firstRow + view_.top, view_.left, &c[first],
-                        drawnValid_ ? &drawn_[first] : nullptr, columns);
-    }
+    size_t first = static_cast<size_t>(view_.firstRow - 1) * columns;
+    writer_.drawRows(view_.top, view_.left, &c[first], drawnValid_ ? &drawn_[first] : nullptr,
+                     view_.lastRow - view_.firstRow + 1, columns);
     drawn_ = c;
     drawnValid_ = true;
     markPresented();

@@ -1,3 +1,4 @@
+// The directory as the screens that offer files to pick read it: DirWind.
 #pragma once
 #include <cstdint>
 #include <string>

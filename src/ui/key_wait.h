@@ -1,3 +1,4 @@
+// Waiting for a key, and watching for ESC during work that never waits.
 #pragma once
 #include "platform/platform.h"
 

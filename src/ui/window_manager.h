@@ -1,3 +1,4 @@
+// The kit's numbered framed windows: WindowManager.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -29,12 +30,32 @@ struct WorkingArea {
     int attribute = 0, borderCode = 0, shadowSide = 0;
 };
 
+// How KITBEEP sounds: not at all, a click (3 ms) or a beep (22 ms).
+enum class KitSound { none, click, beep };
+
+// Set by INITWIND, passed by field name.
+struct WindowOptions {
+    bool directWrite = true;
+    KitSound sound = KitSound::none;
+    Attr shadow = colours::plain;  // the colour shadows take
+    bool monochrome = false;
+    Attr buttons = colours::screen;  // the brackets of the current button (foreground)
+};
+
 // Numbered framed windows over the Console: the kit's window manager.
 class WindowManager {
 public:
+    // Screens number their windows up to lastScreenWindow, the kit's own boxes theirs above it;
+    // the last two slots hold what the menu line and the info line cover, never a window.
+    static constexpr int lastScreenWindow = 20;
+    static constexpr int lastWindow = 23;
+    static constexpr int menuLineSlot = 24;
+    static constexpr int infoLineSlot = 25;
+
     explicit WindowManager(Platform& platform);
 
     // Screens' operations.
+    void INITWIND(const WindowOptions& options);
     void INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour);
     int INITMOUS(int on);
     void MAKEWIND(int window, std::string_view title, int top, int left, int width, int rows, int colour,
@@ -43,6 +64,11 @@ public:
         MAKEWIND(window, d.title, d.top, d.left, d.width, d.rows, d.colour, d.border);
     }
     void DROPWIND(int window);
+    // The window made again as described, standing or not; the old drawing stays under it.
+    void replaceWindow(int window, const WindowDescription& d) {
+        DROPWIND(window);
+        MAKEWIND(window, d);
+    }
     void USEWIND(int window);
     void PRNTWIND(std::string_view text, int row, int column);
     void COLRWIND(int colour);
@@ -51,7 +77,7 @@ public:
     void CLRWIND();
     void SETINFO(int row, int column, int width, int colour);
     void RESTINFO(int release);
-    [[noreturn]] void KITERROR(int code);  // throws KitError{code}
+    [[noreturn]] void KITERROR(KitFault fault);  // throws KitError with its number
 
     // The kit's own operations.
     void SHUTWIND(int window, int drop);
@@ -102,8 +128,8 @@ private:
     void printAt(std::string_view text, int screenRow, int screenColumn, int attribute);
 
     Platform& platform_;
-    std::array<WindowRecord, 26> table_{};
-    std::array<std::vector<Cell>, 26> saved_{};
+    std::array<WindowRecord, infoLineSlot + 1> table_{};
+    std::array<std::vector<Cell>, infoLineSlot + 1> saved_{};
     bool initialised_ = false;
     int active_ = -1;
     int callerMode_ = 0;
@@ -135,12 +161,5 @@ private:
     Console& console_;
     bool wasShown_;
 };
-
-// The numbered error box (black on grey, rows 12-14), drawn by the top level for a KitError;
-// it sounds the beep too.
-void drawKitErrorBox(Console& console, int code);
-std::string kitErrorText(int code);  // "ERROR 5: BAD BORDER"
-// The whole report for the top level: the box, keys typed ahead discarded, then a wait for a key.
-void showKitError(Platform& platform, int code);
 
 }  // namespace vp::ui

@@ -1,4 +1,4 @@
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 
 #include "platform/keys.h"
 

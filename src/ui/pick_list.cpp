@@ -1,4 +1,5 @@
-#include "ui/scroll.h"
+// PICKLIST and PICKKEYS, and how a pick starts: its keys, options, colours and first page.
+#include "ui/pick_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,19 +10,33 @@
 
 namespace vp::ui {
 
-void PickList::PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay) {
+namespace {
+struct Letter {
+    char letter;
+    bool PickKeys::*key;
+};
+constexpr Letter kLetters[] = {
+    {'E', &PickKeys::esc},          {'R', &PickKeys::enter},   {'D', &PickKeys::del},
+    {'I', &PickKeys::ins},          {'X', &PickKeys::form},    {'T', &PickKeys::tab},
+    {'M', &PickKeys::mouseRelease}, {'O', &PickKeys::outside}, {'A', &PickKeys::arrows},
+    {'C', &PickKeys::doubleClick},
+};
+constexpr char functionLetter(int n) { return n == 10 ? '0' : static_cast<char>('0' + n); }
+}  // namespace
+
+void PickList::PICKKEYS(const PickKeys& keys, std::string_view marks, int markColour, int keepDisplay) {
     keys_ = keys;
     marks_ = marks;
     markColour_ = markColour;
     keepDisplay_ = keepDisplay != 0;
 }
 
-int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+End PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                        PickPosition& position, int hotColour, int scrollBars, int buttons) {
     pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
                       keys_, marks_, markColour_, keepDisplay_, input_, std::move(watcher_)};
     pick::Session session(wind_, setup);
-    int result = session.run();
+    End result = session.run();
     if (session.marksOut()) {
         const std::string& marks = session.marks();
         bool blank = std::all_of(marks.begin(), marks.end(), [](char c) { return c == ' '; });
@@ -29,49 +44,43 @@ int PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading
     }
     position = session.position();
     // Every pick states its own keys, marks and watcher.
-    keys_.clear();
+    keys_ = {};
     marks_.clear();
     watcher_ = nullptr;
     return result;
 }
 
-namespace pick {
+bool PickKeys::none() const {
+    for (const Letter& l : kLetters)
+        if (this->*l.key) return false;
+    return std::none_of(function.begin(), function.end(), [](bool on) { return on; });
+}
 
-Keys parseKeys(std::string_view letters, int buttons) {
-    Keys k;
-    bool any = false;
+PickKeys PickKeys::fromLetters(std::string_view letters) {
+    PickKeys k;
     for (char raw : letters) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-        bool known = true;
-        if (c >= '1' && c <= '9')
-            k.function[static_cast<size_t>(c - '0')] = true;
-        else if (c == '0')
-            k.function[10] = true;
-        else if (c == 'E')
-            k.esc = true;
-        else if (c == 'R')
-            k.enter = true;
-        else if (c == 'D')
-            k.del = true;
-        else if (c == 'I')
-            k.ins = true;
-        else if (c == 'X')
-            k.form = true;
-        else if (c == 'T')
-            k.tab = true;
-        else if (c == 'M')
-            k.mouseRelease = true;
-        else if (c == 'O')
-            k.outside = true;
-        else if (c == 'A')
-            k.arrows = true;
-        else if (c == 'C')
-            k.doubleClick = true;
-        else
-            known = false;
-        any = any || known;
+        for (int n = 1; n <= 10; ++n)
+            if (c == functionLetter(n)) k.function[static_cast<size_t>(n)] = true;
+        for (const Letter& l : kLetters)
+            if (c == l.letter) k.*l.key = true;
     }
-    if (!any) k.esc = k.enter = true;
+    return k;
+}
+
+std::string PickKeys::letters() const {
+    std::string out;
+    for (const Letter& l : kLetters)
+        if (this->*l.key) out += l.letter;
+    for (int n = 1; n <= 10; ++n)
+        if (function[static_cast<size_t>(n)]) out += functionLetter(n);
+    return out;
+}
+
+namespace pick {
+
+PickKeys keysWithButtons(PickKeys k, int buttons) {
+    if (k.none()) k.esc = k.enter = true;
     if (buttons == 1 || buttons == 2) k.enter = k.outside = true;
     if (buttons == 2) k.esc = true;
     return k;
@@ -128,27 +137,27 @@ Session::Session(WindowManager& wind, const Setup& s) : wind_(wind), console_(wi
 }
 
 void Session::checkAndFrame(const Setup& s) {
-    if (wind_.activeWindow() < 0) wind_.KITERROR(1);
+    if (wind_.activeWindow() < 0) wind_.KITERROR(KitFault::noActiveWindow);
     const WorkingArea& a = wind_.area();
     frame_ = Frame{a.top, a.left, a.width, a.rows, a.borderCode >= 100};
     buttons_ = (s.buttons == 1 || s.buttons == 2) ? s.buttons : 0;
     keepDisplay_ = s.keepDisplay;
     watcher_ = s.watcher;
     if (buttons_ != 0) {
-        if (a.rows - 4 < 3) wind_.KITERROR(15);
+        if (a.rows - 4 < 3) wind_.KITERROR(KitFault::windowWidthRows);
         if (!keepDisplay_) wind_.BOXWIND(1, 3, a.width - 6, a.rows - 4, 1);
         WorkingArea box{a.top + 1, a.left + 3, a.width - 6, a.rows - 4, a.attribute, 1, 0};
         wind_.overrideArea(box);  // dividers and prints go to the box until USEWIND at the end
         frame_ = Frame{box.top, box.left, box.width, box.rows, false};
     }
-    if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(13);
-    if (s.count < 1) wind_.KITERROR(14);
-    if (frame_.width < (buttons_ == 2 ? 11 : 5) || frame_.visible() < 1) wind_.KITERROR(15);
+    if (s.items.lower > 1 || s.items.upper() < s.count) wind_.KITERROR(KitFault::arrayDimension);
+    if (s.count < 1) wind_.KITERROR(KitFault::numberOfEntries);
+    if (frame_.width < (buttons_ == 2 ? 11 : 5) || frame_.visible() < 1) wind_.KITERROR(KitFault::windowWidthRows);
     count_ = s.count;
     help_ = s.help;
     heading_ = s.heading;
-    keys_ = parseKeys(s.keys, buttons_);
-    keyLetters_ = s.keys;
+    keys_ = keysWithButtons(s.keys, buttons_);
+    keyLetters_ = s.keys.letters();
     input_ = s.input;
     opt_ = parseOptions(s.options);
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
@@ -201,7 +210,7 @@ void Session::prepareItems(const Setup& s) {
         } else if (colours_.hot) {
             bool tooLong = false;
             item = hotItem(text, textWidth, tooLong);
-            if (tooLong) wind_.KITERROR(16);
+            if (tooLong) wind_.KITERROR(KitFault::textTooLong);
         } else {
             item = plainItem(text);
         }
@@ -210,7 +219,7 @@ void Session::prepareItems(const Setup& s) {
         int length = static_cast<int>(text.size()) - (hidesAt ? 1 : 0);
         longest_ = std::max(longest_, length);
     }
-    if (keys_.form && count_ > visible()) wind_.KITERROR(14);
+    if (keys_.form && count_ > visible()) wind_.KITERROR(KitFault::numberOfEntries);
     sideways_ = longest_ > textWidth;
     largest_ = longest_ - frame_.width + 5;
     if (pos_.hOffset < 1 || pos_.hOffset > largest_) pos_.hOffset = 1;
@@ -247,11 +256,11 @@ void Session::drawStart() {
     afterMove();
 }
 
-int Session::run() {
+End Session::run() {
     drawStart();
     if (opt_.view) {
         if (barDrawn()) drawRow(pos_.current, pos_.barRow, true);
-        result_ = 0;
+        result_ = End::none;
         return finish();
     }
     drawRow(pos_.current, pos_.barRow, true);
@@ -268,7 +277,7 @@ int Session::run() {
             wheel(notches);
         }
         if (watcher_ && watcher_()) {
-            end(ends::watched);
+            end(End::watched);
             break;
         }
         wind_.platform().idle();
@@ -276,10 +285,10 @@ int Session::run() {
     return finish();
 }
 
-int Session::finish() {
+End Session::finish() {
     if (opt_.pointer || opt_.unbar) drawRow(pos_.current, pos_.barRow, false);
     if (buttons_ != 0) wind_.USEWIND(wind_.activeWindow());
-    return result_;
+    return result_.value_or(End::none);
 }
 
 }  // namespace pick

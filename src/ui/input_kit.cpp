@@ -1,5 +1,5 @@
 // Input screens and their field definitions.
-#include "ui/inptwind.h"
+#include "ui/input_kit.h"
 
 #include <algorithm>
 
@@ -9,13 +9,19 @@ namespace {
 constexpr std::string_view codeAlphabet = " 1234567890UDE";
 }
 
-void InputKit::INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal) {
-    options_.dateFormat = dateFormat >= 1 && dateFormat <= 5 ? dateFormat : 1;
-    options_.decimalPoint = decimalPoint > 0 ? '.' : ',';
-    options_.cursorAtStart = cursorAtStart > 0;
-    options_.firstKeyClears = firstKeyClears > 0;
-    options_.beepOnRefusal = beepOnRefusal > 0;
+void InputKit::INITINPT(const InputOptions& options) {
+    options_ = options;
+    if (options_.dateFormat < 1 || options_.dateFormat > 5) options_.dateFormat = 1;
+    if (options_.decimalPoint != ',') options_.decimalPoint = '.';
     initialised_ = true;
+}
+
+void InputKit::INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal) {
+    INITINPT({.dateFormat = dateFormat,
+              .decimalPoint = decimalPoint > 0 ? '.' : ',',
+              .cursorAtStart = cursorAtStart > 0,
+              .firstKeyClears = firstKeyClears > 0,
+              .beepOnRefusal = beepOnRefusal > 0});
 }
 
 bool InputKit::screenInRange(int screen) const {
@@ -23,13 +29,13 @@ bool InputKit::screenInRange(int screen) const {
 }
 
 InputScreen& InputKit::usableScreen(int screen) {
-    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0) wind_.KITERROR(21);
+    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0) wind_.KITERROR(KitFault::screenNumber);
     return screens_[static_cast<size_t>(screen)];
 }
 
 void InputKit::INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour) {
-    if (!initialised_) wind_.KITERROR(9);
-    if (!screenInRange(screen)) wind_.KITERROR(21);
+    if (!initialised_) wind_.KITERROR(KitFault::inputNotInitialised);
+    if (!screenInRange(screen)) wind_.KITERROR(KitFault::screenNumber);
     std::string upper = fieldtext::upperText(codes);
     InputScreen& s = screens_[static_cast<size_t>(screen)];
     s = InputScreen{};
@@ -52,7 +58,7 @@ void InputKit::removeAllowed(InputScreen& s, int field) {
     }
 }
 
-std::string InputKit::allowedFor(const InputScreen& s, const FieldRecord& f) const {
+std::string allowedCharacters(const InputScreen& s, const FieldRecord& f) {
     int at = f.allowedAt();
     if (at == 0) return {};
     int length = static_cast<unsigned char>(s.allowedText[static_cast<size_t>(at - 1)]);
@@ -64,24 +70,24 @@ void InputKit::MAKEFLD(int screen, int field, int code, int row, int column, int
                        int hotLetter, int choiceCursor, int buttonFlag) {
     InputScreen& s = usableScreen(screen);
     int count = static_cast<int>(s.fields.size());
-    if (field < 1 || field > maxFields || field > count + 1) wind_.KITERROR(22);
+    if (field < 1 || field > maxFields || field > count + 1) wind_.KITERROR(KitFault::fieldNumber);
     DecodedCode d = decodeFieldCode(code);
-    if (!d.valid) wind_.KITERROR(24);
-    if (!widthFits(d.type, width)) wind_.KITERROR(25);
-    if (row < 1 || row > s.screenLength || column < 1 || column + width > 80) wind_.KITERROR(26);
-    if (normalColour == 0 || currentColour == 0 || pressedColour == 0) wind_.KITERROR(23);
+    if (!d.valid) wind_.KITERROR(KitFault::fieldCode);
+    if (!widthFits(d.type, width)) wind_.KITERROR(KitFault::fieldWidth);
+    if (row < 1 || row > s.screenLength || column < 1 || column + width > 80) wind_.KITERROR(KitFault::fieldPosition);
+    if (normalColour == 0 || currentColour == 0 || pressedColour == 0) wind_.KITERROR(KitFault::fieldColour);
 
     bool choice = (d.flags & fieldflag::choice) != 0;
     bool restricted = fieldtext::isText(d.type) && !d.isProtected && !choice && !allowed.empty();
     if (restricted) {
-        if (allowed.size() > 255) wind_.KITERROR(27);
+        if (allowed.size() > 255) wind_.KITERROR(KitFault::fieldAllowedCharacters);
         size_t kept = s.allowedText.size();
         if (field <= count) {
             const FieldRecord& old = s.fields[static_cast<size_t>(field - 1)];
             if (old.allowedAt() != 0)
                 kept -= static_cast<unsigned char>(s.allowedText[static_cast<size_t>(old.allowedAt() - 1)]) + 1u;
         }
-        if (kept + 1 + allowed.size() >= 1024) wind_.KITERROR(28);
+        if (kept + 1 + allowed.size() >= 1024) wind_.KITERROR(KitFault::allAllowedCharacters);
     }
 
     FieldRecord f;
@@ -123,7 +129,10 @@ int InputKit::FLDATXY(int screen) const {
     if (screen < 1 || screen > boxScreen || !wind_.mousePresent()) return 0;
     const InputScreen& s = screens_[static_cast<size_t>(screen)];
     if (s.screenLength == 0) return 0;
-    MouseState m = wind_.platform().console().mouse();
+    return fieldAt(s, wind_.platform().console().mouse());
+}
+
+int fieldAt(const InputScreen& s, const MouseState& m) {
     for (size_t i = 0; i < s.fields.size(); ++i) {
         const FieldRecord& f = s.fields[i];
         if (f.isProtected() && !f.isChoice()) continue;

@@ -1,4 +1,4 @@
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 #include "platform/cp437.h"
 #include "test_platform.h"
+#include "ui/border.h"
+#include "ui/window_description.h"
 
 namespace vp::ui {
 namespace {
@@ -223,6 +225,21 @@ TEST_F(WindRez, MakingTwiceNeedsADropInBetween) {
     EXPECT_EQ(wm.record(3).top, 8);
 }
 
+// Replacing saves what is under the new place, so shutting it shows the old window's drawing.
+TEST_F(WindRez, ReplacingAWindowMakesItAfreshWhetherOrNotItStands) {
+    const WindowDescription first{.top = 5, .left = 10, .width = 20, .rows = 6, .border = borders::doubled};
+    wm.replaceWindow(3, first);
+    EXPECT_EQ(wm.record(3).top, 5);
+    EXPECT_EQ(wm.activeWindow(), 3);
+    wm.replaceWindow(3, {.top = 7, .left = 12, .width = 20, .rows = 6, .border = borders::doubled});
+    EXPECT_EQ(wm.record(3).top, 7);
+    EXPECT_EQ(screen.text(5, 10, 3), "╔══") << "the first window's drawing stays\n" << screen.dump();
+    EXPECT_EQ(screen.text(10, 29, 1), " ") << screen.dump();
+    wm.SHUTWIND(3, 1);
+    EXPECT_EQ(screen.text(10, 29, 1), "╝") << "what the new window covered is back\n" << screen.dump();
+    EXPECT_EQ(wm.WINDFREE(3), 1);
+}
+
 TEST_F(WindRez, WindowZeroIsDrawnButNeverSavedOrDropped) {
     fillBackground();
     wm.MAKEWIND(0, "", 5, 10, 20, 6, 31, 1);
@@ -392,7 +409,7 @@ TEST_F(WindRez, ErrorBoxGeometry) {
     showKitError(platform, 3);
     EXPECT_GE(platform.now(), 2.0);
     EXPECT_EQ(screen.text(13, 24, 32), "│ ERROR 3: WINDOW OUT OF RANGE │") << screen.dump();
-    EXPECT_EQ(kitError([&] { wm.KITERROR(14); }), 14);
+    EXPECT_EQ(kitError([&] { wm.KITERROR(KitFault::numberOfEntries); }), 14);
     EXPECT_EQ(wm.errorCode(), 14);
 }
 

@@ -1,11 +1,12 @@
-#include "ui/wind_rez.h"
+// Making, using, printing in and restoring the numbered windows.
+#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "platform/cp437.h"
-#include "ui/kb.h"
+#include "ui/key_wait.h"
 
 namespace vp::ui {
 namespace {
@@ -31,39 +32,6 @@ const std::string& boxTable() {
     static const std::string table = cp437("      ┌┐└┘│─╔╗╚╝║═");
     return table;
 }
-
-constexpr std::string_view errorMessages[30] = {
-    "NO ACTIVE WINDOW",
-    "WINDOW MEMORY NOT SET",
-    "WINDOW OUT OF RANGE",
-    "WINDOW SIZE/LOCATION",
-    "BAD BORDER",
-    "NOT PRE-MADE BY MAKEWIND",
-    "",
-    "WINDOW PRE-EXISTS",
-    "INPUT NOT INITIALIZED",
-    "",
-    "BAD ROW/COLUMN/WIDTH",
-    "INFOLINE/PULLDOWN MENUBAR LOCATION",
-    "ARRAY DIMENSION",
-    "NUMBER OF ENTRIES",
-    "WINDOW WIDTH/ROWS",
-    "STRING WON'T FIT",
-    "",
-    "",
-    "",
-    "",
-    "SCREEN NUMBER",
-    "FIELD NUMBER",
-    "FIELD COLOR",
-    "FIELD CODE",
-    "FIELD WIDTH",
-    "FIELD POSITION",
-    "FIELD RESTRICT CHARS.",
-    "TOTAL RESTRICT CHARS.",
-    "SCREEN LENGTH",
-    "ALL FIELDS PROTECTED",
-};
 
 std::uint8_t attributeByte(int colour) { return static_cast<std::uint8_t>(colour & 0xFF); }
 
@@ -91,6 +59,11 @@ std::string numberField(int value, int width) {
 }  // namespace
 
 WindowManager::WindowManager(Platform& platform) : platform_(platform) {}
+
+void WindowManager::INITWIND(const WindowOptions& options) {
+    INITWIND(options.directWrite ? 1 : 0, static_cast<int>(options.sound), options.shadow, options.monochrome ? 1 : 0,
+             options.buttons);
+}
 
 void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour) {
     if (!initialised_) {
@@ -123,15 +96,15 @@ int WindowManager::INITMOUS(int on) {
 }
 
 void WindowManager::checkWindow(int window, bool makeOrUse) {
-    if (!initialised_) KITERROR(2);
+    if (!initialised_) KITERROR(KitFault::notInitialised);
     // The kit's own boxes use the numbers above 20, so their range is the whole table.
     int low = makeOrUse || callerMode_ != 0 ? 0 : 1;
-    int high = callerMode_ == 0 ? 20 : 25;
-    if (window < low || window > high) KITERROR(3);
+    int high = callerMode_ == 0 ? lastScreenWindow : infoLineSlot;
+    if (window < low || window > high) KITERROR(KitFault::windowOutOfRange);
 }
 
 void WindowManager::requireActive() {
-    if (active_ < 0) KITERROR(1);
+    if (active_ < 0) KITERROR(KitFault::noActiveWindow);
 }
 
 void WindowManager::setWorkingArea(int window) {
@@ -156,23 +129,23 @@ void WindowManager::placeWindow(int& top, int& left, int width, int rows, int sh
     };
     // The prompt box is a one-row window without a frame, so the kit's boxes may be smaller.
     int smallest = callerMode_ == 0 ? 3 : 1;
-    if (rows < smallest || width < smallest || !fits(top, left, width, rows)) KITERROR(4);
+    if (rows < smallest || width < smallest || !fits(top, left, width, rows)) KITERROR(KitFault::windowSizeOrPlace);
     if (shadowSide != 0 && !fits(top - (shadowAbove(shadowSide) ? 1 : 0), left - (shadowLeft(shadowSide) ? 2 : 0),
                                  width + 2, rows + 1))
-        KITERROR(4);
+        KITERROR(KitFault::windowSizeOrPlace);
 }
 
 void WindowManager::MAKEWIND(int window, std::string_view title, int top, int left, int width, int rows, int colour,
                              int borderCode) {
     if (validBorders.find(std::to_string(borderCode) + "*") == std::string_view::npos ||
         (borderCode >= 100 && rows < 5))
-        KITERROR(5);
+        KITERROR(KitFault::badBorder);
     int lineStyle = borderCode % 10;
     int shadowSide = borderCode % 100 / 10;
     bool titleBar = borderCode >= 100;
     checkWindow(window, true);
-    if (window > 23) KITERROR(3);  // 24 and 25 are save slots, never windows
-    if (table_[static_cast<size_t>(window)].top != 0) KITERROR(8);
+    if (window > lastWindow) KITERROR(KitFault::windowOutOfRange);
+    if (table_[static_cast<size_t>(window)].top != 0) KITERROR(KitFault::windowExists);
     placeWindow(top, left, width, rows, shadowSide);
     bool kitBox = callerMode_ != 0 && callerMode_ != 5;
     if (kitBox && rows > 2) colour &= 127;
@@ -272,7 +245,7 @@ void WindowManager::DROPWIND(int window) {
 void WindowManager::USEWIND(int window) {
     checkWindow(window, true);
     const WindowRecord& r = table_[static_cast<size_t>(window)];
-    if (r.top == 0 || r.madeColour == 1000) KITERROR(6);
+    if (r.top == 0 || r.madeColour == 1000) KITERROR(KitFault::notMade);
     setWorkingArea(window);
     active_ = window;
     console().setFocusRows(r.top, r.top + r.rows - 1);
@@ -290,7 +263,7 @@ void WindowManager::PRNTWIND(std::string_view text, int row, int column) {
     int length = static_cast<int>(text.size());
     if (column == 100) column = length < area_.width - 3 ? 1 + (area_.width - 2 - length) / 2 : 1;
     if (!onBorder && (row < 1 || row > area_.rows - 1 || column < 1 || column + length - 1 > area_.width - 2))
-        KITERROR(11);
+        KITERROR(KitFault::badRowColumnWidth);
     printAt(text, area_.top + row, area_.left + column, area_.attribute);
 }
 
@@ -302,7 +275,7 @@ void WindowManager::COLRWIND(int colour) {
 
 void WindowManager::LINEWIND(int row, int style) {
     requireActive();
-    if (!borderOverride_ && (row < 1 || row > area_.rows - 2)) KITERROR(11);
+    if (!borderOverride_ && (row < 1 || row > area_.rows - 2)) KITERROR(KitFault::badRowColumnWidth);
     if (style < 0 || style > 2) style = 1;
     const std::string& t = dividerTable();
     size_t at = static_cast<size_t>(area_.borderCode % 10 * 9 + style * 3);
@@ -321,7 +294,7 @@ void WindowManager::CLRWIND() {
 
 void WindowManager::BOXWIND(int row, int column, int width, int rows, int style) {
     requireActive();
-    if (row == 100 || column == 100) KITERROR(11);
+    if (row == 100 || column == 100) KITERROR(KitFault::badRowColumnWidth);
     if (width <= 1 || rows <= 1) return;
     if (style != 0 && style != 2) style = 1;
     const std::string& t = boxTable();
@@ -355,17 +328,17 @@ void WindowManager::restoreRect(int slot, int top, int left, int width) {
 
 void WindowManager::SHUTWIND(int window, int drop) {
     checkWindow(window, false);
-    if (window == 25) {
-        restoreRect(25, infoRow_, infoColumn_, infoWidth_);
+    if (window == infoLineSlot) {
+        restoreRect(infoLineSlot, infoRow_, infoColumn_, infoWidth_);
         if (drop != 0) {
-            saved_[25] = {};
+            saved_[infoLineSlot] = {};
             infoRow_ = 0;
         }
         return;
     }
-    if (window == 24) {
-        restoreRect(24, menuRow_, menuColumn_, menuWidth_);
-        if (drop != 0) saved_[24] = {};
+    if (window == menuLineSlot) {
+        restoreRect(menuLineSlot, menuRow_, menuColumn_, menuWidth_);
+        if (drop != 0) saved_[menuLineSlot] = {};
         return;
     }
     const WindowRecord& r = table_[static_cast<size_t>(window)];
@@ -379,11 +352,11 @@ void WindowManager::SHUTWIND(int window, int drop) {
 
 void WindowManager::SETINFO(int row, int column, int width, int colour) {
     if (infoRow_ == 0) {
-        if (row < 1 || column < 1 || column + width > 81) KITERROR(12);
+        if (row < 1 || column < 1 || column + width > 81) KITERROR(KitFault::infoLinePlace);
         infoRow_ = row;
         infoColumn_ = column;
         infoWidth_ = std::max(width, 0);
-        saveRect(25, row, column, infoWidth_, 1);
+        saveRect(infoLineSlot, row, column, infoWidth_, 1);
     }
     infoColour_ = colour & 127;
 }
@@ -391,7 +364,7 @@ void WindowManager::SETINFO(int row, int column, int width, int colour) {
 void WindowManager::SHOWINFO(std::string_view text) {
     std::string notice = std::exchange(infoNotice_, {});  // meant for this pick only
     if (infoRow_ == 0) return;
-    if (infoRow_ > console().rows()) KITERROR(12);
+    if (infoRow_ > console().rows()) KITERROR(KitFault::infoLinePlace);
     if (!notice.empty()) text = notice;
     std::string field(text.substr(0, static_cast<size_t>(infoWidth_)));
     field.resize(static_cast<size_t>(infoWidth_), ' ');
@@ -400,19 +373,19 @@ void WindowManager::SHOWINFO(std::string_view text) {
 
 void WindowManager::RESTINFO(int release) {
     if (infoRow_ == 0) return;
-    restoreRect(25, infoRow_, infoColumn_, infoWidth_);
+    restoreRect(infoLineSlot, infoRow_, infoColumn_, infoWidth_);
     if (release != 0) {
-        saved_[25] = {};
+        saved_[infoLineSlot] = {};
         infoRow_ = 0;
     }
 }
 
 int WindowManager::WHEREMOUS(int window) {
-    if (!initialised_) KITERROR(2);
-    if (window < 0 || window > 25) KITERROR(3);
+    if (!initialised_) KITERROR(KitFault::notInitialised);
+    if (window < 0 || window > infoLineSlot) KITERROR(KitFault::windowOutOfRange);
     if (!mousePresent_) return 0;
     MouseState m = console().mouse();
-    if (window == 24)
+    if (window == menuLineSlot)
         return menuRow_ != 0 && m.row == menuRow_ && m.col >= menuColumn_ && m.col < menuColumn_ + menuWidth_ ? 5 : 0;
     const WindowRecord& r = table_[static_cast<size_t>(window)];
     if (r.top == 0) return 0;
@@ -447,7 +420,7 @@ void WindowManager::KITBEEP() {
 }
 
 int WindowManager::WINDFREE(int window) const {
-    if (window < 1 || window > 25) return 1;
+    if (window < 1 || window > infoLineSlot) return 1;
     return table_[static_cast<size_t>(window)].top == 0 ? 1 : 0;
 }
 
@@ -460,7 +433,7 @@ void WindowManager::WINDDUMP() {
         c.putText(2, 6, std::string("WINDOW #   TOP ROW   LEFT COLUMN            WIDTH   ") + "  # ROWS   ATTRIBUTE ",
                   blackOnGrey);
         long used = 0;
-        for (int w = 0; w <= 20; ++w) {
+        for (int w = 0; w <= lastScreenWindow; ++w) {
             const WindowRecord& r = table_[static_cast<size_t>(w)];
             int row = 3 + w;
             std::string number = numberField(w, 2) + (w == active_ ? " - ACTIVE" : "");
@@ -484,37 +457,9 @@ void WindowManager::WINDDUMP() {
     throw WindDumpDone{};
 }
 
-void WindowManager::KITERROR(int code) {
-    errorCode_ = code;
-    throw KitError{code};
-}
-
-std::string kitErrorText(int code) {
-    std::string_view message = code >= 1 && code <= 30 ? errorMessages[code - 1] : std::string_view{};
-    return "ERROR " + std::to_string(code) + ": " + std::string(message);
-}
-
-void drawKitErrorBox(Console& console, int code) {
-    console.beep();
-    std::string text = kitErrorText(code);
-    int width = static_cast<int>(text.size()) + 4;
-    int twice = Console::columns - width;  // the column is twice / 2, halves to the even neighbour
-    int column = twice / 2;
-    if (twice % 2 != 0 && column % 2 != 0) ++column;
-    std::string rule;
-    for (int i = 0; i < width; ++i) rule += cp437("─");
-    constexpr std::uint8_t blackOnGrey = colours::field;
-    MousePointerHidden hidden(console);
-    console.putText(12, column, rule, blackOnGrey);
-    console.putText(13, column, cp437("│ ") + text + cp437(" │"), blackOnGrey);
-    console.putText(14, column, rule, blackOnGrey);
-}
-
-void showKitError(Platform& platform, int code) {
-    Console& console = platform.console();
-    drawKitErrorBox(console, code);
-    console.flushKeys();
-    waitForKey(platform);
+void WindowManager::KITERROR(KitFault fault) {
+    errorCode_ = static_cast<int>(fault);
+    throw KitError{errorCode_};
 }
 
 }  // namespace vp::ui

@@ -352,9 +352,7 @@ TEST_F(Movement, OnlyFieldPaintsOneField) {
     keys({k::f1});
     Result r;
     r.values = {" a ", " b ", "c", "d"};
-    r.startField = 2;
-    r.onlyField = 2;
-    input.EDITFLDS(1, r.startField, "", r.onlyField, r.exitKey, r.values, r.chosen);
+    r.onlyField = input.EDITFLDS(1, r.values, {.field = 2, .onlyField = 2}).onlyField;
     EXPECT_EQ(r.values[0], " a ") << "not painted, not prepared";
     EXPECT_EQ(r.values[1], "b");
     EXPECT_EQ(r.onlyField, 2);
@@ -513,8 +511,7 @@ TEST(InputKitErrors, EachMisuseRaisesItsCode) {
     };
     auto editOne = [](InputKit& in, int screen, int start, int only, size_t values) {
         std::vector<std::string> v(values);
-        int exitKey = 0, chosen = 0;
-        in.EDITFLDS(screen, start, "", only, exitKey, v, chosen);
+        in.EDITFLDS(screen, v, {.field = start, .onlyField = only});
     };
     const Case cases[] = {
         {"INPTSCRN before INITINPT", 9, [](InputKit& in) { in.INPTSCRN(1, 25, "E1", 14); }},
@@ -563,7 +560,7 @@ TEST(InputKitErrors, EachMisuseRaisesItsCode) {
         {"INPTBOX with type X", 24, [&](InputKit& in) {
              in.INITINPT(1, 1, 1, 1, 1);
              std::string answer;
-             int exitKey = 0;
+             End exitKey = End::none;
              in.INPTBOX("", "X", 10, 10, 5, 31, 112, answer, exitKey, 0, 0);
          }},
     };

@@ -1,4 +1,4 @@
-#include "ui/dirwind.h"
+#include "ui/dir_wind.h"
 
 #include <gtest/gtest.h>
 

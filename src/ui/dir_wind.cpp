@@ -1,4 +1,5 @@
-#include "ui/dirwind.h"
+// DIRLIST, DRIVESPACE and CURRENTPATH over the one directory Files works in.
+#include "ui/dir_wind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,7 @@
 #include <system_error>
 
 #include "platform/failure.h"
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 namespace {
@@ -60,7 +61,7 @@ std::string dirTimeText(const LocalTime& t) {
 
 int attributeClass(const DirEntry& entry) {
     if (entry.directory) return attr::directory;
-    // Every file written here counts as not yet archived, as DOS marks each file it writes.
+    // Files carry no archive mark here, so each one counts as changed since its last backup.
     int bits = attr::archive;
     if (!entry.ownerWritable) bits |= attr::readOnly;
     if (!entry.name.empty() && entry.name.front() == '.') bits |= attr::hidden;

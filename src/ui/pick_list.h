@@ -1,12 +1,15 @@
+// The scrolling pick list, PICKLIST and PICKKEYS: PickList.
 #pragma once
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ui/inptwind.h"
-#include "ui/wind_rez.h"
+#include "ui/input_kit.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 
@@ -45,6 +48,39 @@ struct PickDescription {
     int buttons = 0;  // 1: OK, 2: OK and CANCEL under the list
 };
 
+// The keys that end a pick, by name. A pick given none ends on ESC and ENTER; OK buttons
+// add ENTER and a click outside, CANCEL adds ESC.
+struct PickKeys {
+    bool esc = false;
+    bool enter = false;
+    bool del = false;
+    bool ins = false;
+    bool form = false;          // the list is a form: paging, leaving its ends and marking end the pick
+    bool tab = false;           // Tab and Shift-Tab
+    bool mouseRelease = false;  // the button released on an item ends as ENTER
+    bool outside = false;       // a click outside the window
+    bool arrows = false;        // left and right end as Shift-Tab and Tab where nothing scrolls sideways
+    bool doubleClick = false;   // with mouseRelease: only a second click on the same item
+    std::array<bool, 11> function{};  // [1..10]: F1..F10
+
+    bool none() const;
+    bool operator==(const PickKeys&) const = default;
+    // The kit's letter codes: "E", "R", "D", "I", "X", "T", "M", "O", "A", "C", "1".."9", "0" for F10.
+    static PickKeys fromLetters(std::string_view letters);
+    std::string letters() const;
+};
+
+// F-keys by number, for PickKeys::function.
+constexpr std::array<bool, 11> functionKeys(std::initializer_list<int> numbers) {
+    std::array<bool, 11> keys{};
+    for (int n : numbers)
+        if (n >= 1 && n <= 10) keys[static_cast<size_t>(n)] = true;
+    return keys;
+}
+
+// A side menu's keys: ENTER or a double click picks, ESC goes back.
+inline constexpr PickKeys menuKeys{.esc = true, .enter = true, .mouseRelease = true, .doubleClick = true};
+
 // The scrolling pick list in the active window.
 class PickList {
 public:
@@ -53,16 +89,16 @@ public:
     PickList(WindowManager& wind, InputKit& input) : wind_(wind), input_(&input) {}
 
     // States which keys end the next pick and the marks it starts with.
-    void PICKKEYS(std::string_view keys, std::string_view marks, int markColour, int keepDisplay);
+    void PICKKEYS(const PickKeys& keys, std::string_view marks, int markColour, int keepDisplay);
     // Asked on every pass of the next pick while it waits for a key; true ends the pick
-    // with ends::watched (something besides the user wants the screen: a call ringing in).
+    // with End::watched (something besides the user wants the screen: a call ringing in).
     void PICKWATCH(std::function<bool()> watcher) { watcher_ = std::move(watcher); }
 
     // Runs the pick and returns what ended it. options: the option letters in; with "M"
     // the marks out (empty when nothing is marked).
-    int PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
+    End PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                  PickPosition& position, int hotColour, int scrollBars, int buttons);
-    int PICKLIST(const PickDescription& pick, std::string& options, PickPosition& position) {
+    End PICKLIST(const PickDescription& pick, std::string& options, PickPosition& position) {
         return PICKLIST(pick.items, pick.help, pick.heading, pick.count, options, position, pick.hotColour,
                         pick.scrollBars ? 1 : 0, pick.buttons);
     }
@@ -70,7 +106,7 @@ public:
 private:
     WindowManager& wind_;
     InputKit* input_ = nullptr;
-    std::string keys_;
+    PickKeys keys_;
     std::string marks_;
     int markColour_ = 0;
     bool keepDisplay_ = false;

@@ -1,3 +1,4 @@
+// The kit's input screens, fields, prompt box and button row: InputKit.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -7,17 +8,17 @@
 
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
-#include "ui/wind_rez.h"
+#include "ui/window_manager.h"
 
 namespace vp::ui {
 
-// Set by INITINPT; one set for the whole program.
+// Set by INITINPT, passed by field name; one set for the whole program.
 struct InputOptions {
-    int dateFormat = 1;       // 1, 2: month first; 3-5: day first
-    char decimalPoint = '.';
-    bool cursorAtStart = false;
-    bool firstKeyClears = false;
-    bool beepOnRefusal = false;
+    int dateFormat = 1;  // 1, 2: month first; 3-5: day first
+    char decimalPoint = '.';  // '.' or ','
+    bool cursorAtStart = false;   // a field's cursor starts before its text, not after it
+    bool firstKeyClears = false;  // a character typed first replaces the whole text
+    bool beepOnRefusal = false;   // a key a field refuses sounds KITBEEP
 };
 
 // Flag bits of FieldRecord::word.
@@ -46,6 +47,7 @@ struct FieldRecord {
     bool leavesEditing() const { return (word & (fieldflag::leaveEnds1 | fieldflag::leaveEnds2)) != 0; }
     bool autoAdvances() const { return (word & fieldflag::autoAdvance) != 0; }
     int allowedAt() const { return word & fieldflag::allowedPosition; }
+    int hotPosition() const { return hotLetter >= 100 ? hotLetter - 100 : hotLetter; }  // 1-based, 0 none
 };
 
 struct InputScreen {
@@ -57,6 +59,29 @@ struct InputScreen {
     std::string allowedText;          // length byte + characters per restricted field
     std::string fill;                 // one fill character per field
     int editableCount = 0;
+};
+
+// The field under the mouse pointer that takes clicks (choice fields and fields not
+// protected); 0 for none.
+int fieldAt(const InputScreen& s, const MouseState& m);
+// The characters a restricted text field takes; empty for any.
+std::string allowedCharacters(const InputScreen& s, const FieldRecord& f);
+
+// Where EDITFLDS starts and what it edits, passed by field name.
+struct EditStart {
+    int field = 1;               // current first (a protected one passes it on)
+    std::string_view mode = {};  // "U": Tab and Shift-Tab end as Down and Up; "VIEW": paint only
+    int onlyField = 0;           // 0: every field
+};
+
+// How EDITFLDS ended.
+struct EditResult {
+    End end = End::none;
+    // The field current at the end: the one left when it ends the editing (a leave-ends-
+    // editing or choice field), the one picked.
+    int field = 0;
+    int chosen = 0;     // the choice field picked; 0 none
+    int onlyField = 0;  // the fields edited: 0 comes back as their count, VIEW as the start field
 };
 
 // Type code as MAKEFLD decodes it.
@@ -96,6 +121,7 @@ public:
 
     explicit InputKit(WindowManager& wind) : wind_(wind) {}
 
+    void INITINPT(const InputOptions& options);
     void INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal);
     void INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour);
     void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,
@@ -105,19 +131,19 @@ public:
         MAKEFLD(screen, field, f.code, f.row, f.column, f.width, f.normal, f.current, f.pressed, f.allowed, f.fill,
                 f.hotLetter, f.choiceCursor, f.button ? 1 : 0);
     }
-    // values[k - 1] is the text of field k. When a leave-ends-editing or choice field is
-    // left, startField comes back as that field; a picked choice gives exitKey 13.
-    void EDITFLDS(int screen, int& startField, std::string_view mode, int& onlyField, int& exitKey,
-                  std::vector<std::string>& values, int& chosen);
+    // values[k - 1] is the text of field k, edited in place; a picked choice ends with End::enter.
+    EditResult EDITFLDS(int screen, std::vector<std::string>& values, const EditStart& start = {});
     void INPTBOX(std::string_view prompt, std::string_view type, int row, int column, int width, int colour,
-                 int fieldColour, std::string& answer, int& exitKey, int buttons, int boxKind);
-    void INPTBOX(const PromptDescription& box, std::string& answer, int& exitKey) {
+                 int fieldColour, std::string& answer, End& exitKey, int buttons, int boxKind);
+    End INPTBOX(const PromptDescription& box, std::string& answer) {
+        End exitKey = End::none;
         INPTBOX(box.prompt, box.type, box.row, box.column, box.width, box.colour, box.fieldColour, answer, exitKey,
                 box.buttons, box.boxKind);
+        return exitKey;
     }
     void BOXKEYS(std::string_view codes, std::string_view allowed);
     void SHUTBOX(int restore);
-    // The button current at the end; lastExitKey() tells how it ended (13: pressed).
+    // The button current at the end; lastExitKey() tells how it ended (End::enter: pressed).
     int BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
                 int hotColour, std::string_view keys);
     int FLDATXY(int screen) const;
@@ -125,37 +151,15 @@ public:
     const InputOptions& options() const { return options_; }
     bool initialised() const { return initialised_; }
     const InputScreen& screen(int number) const { return screens_.at(static_cast<size_t>(number)); }
-    int lastExitKey() const { return lastExitKey_; }
+    End lastExitKey() const { return lastExitKey_; }
 
 private:
-    struct Editing;  // one EDITFLDS run
-    struct FieldWork;
-
     InputScreen& usableScreen(int screen);
     bool screenInRange(int screen) const;
     void removeAllowed(InputScreen& s, int field);
-    std::string allowedFor(const InputScreen& s, const FieldRecord& f) const;
-
-    void paintField(const InputScreen& s, int field, const std::string& text, int colour, bool current);
-    void paintAll(const InputScreen& s, const std::vector<std::string>& values, int onlyField);
     InputScreen& checkedForEditing(int screen, int startField, int onlyField, size_t valueCount);
-    int workOnField(Editing& e, FieldWork& w);
-    int editField(Editing& e, FieldWork& w);
-    int applyKey(Editing& e, FieldWork& w, int key);
-    int applyChoiceKey(Editing& e, FieldWork& w, int key);
-    int applyMouse(Editing& e, FieldWork& w);
-    int typeCharacter(FieldWork& w, unsigned char c, bool first);
-    int screenNumberOf(const InputScreen& s) const;
-    int skipProtected(const InputScreen& s, int field, bool backward) const;
-    int controlState(Editing& e, FieldWork& w, int key, bool& handled);
-    void refuse(bool always = false);
-    void showCursor(const FieldWork& w);
-    int nextField(const Editing& e, int current, int state, bool& backward) const;
-    int neighbourInScreenOrder(const InputScreen& s, int current, bool after) const;
-    bool leaveCheck(const FieldRecord& f, std::string& text) const;
-    void waitMouseUp();
     std::string fieldTextOnScreen(const InputScreen& s, int field) const;
-    int editBox(std::string_view codes, std::vector<std::string>& values);
+    End editBox(std::string_view codes, std::vector<std::string>& values);
 
     WindowManager& wind_;
     InputOptions options_{};
@@ -164,7 +168,7 @@ private:
     std::string boxCodes_, boxAllowed_;
     bool inBox_ = false;      // INPTBOX at work: screen 12 usable
     bool boxEditing_ = false;  // prompt box or button row: arrows at the ends refused
-    int lastExitKey_ = 0;
+    End lastExitKey_ = End::none;
     int boxTextField_ = 0;
 };
 

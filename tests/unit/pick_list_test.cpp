@@ -1,4 +1,4 @@
-#include "ui/scroll.h"
+#include "ui/pick_list.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ protected:
     }
     int pick(const std::string& keys, int count, int hotColour = 0, int scrollBars = 1) {
         this->keys = keys;
-        kit.PICKKEYS(keys, marks, 0, 0);
-        return kit.PICKLIST(items, items, "", count, options, pos, hotColour, scrollBars, 0);
+        kit.PICKKEYS(PickKeys::fromLetters(keys), marks, 0, 0);
+        return code(kit.PICKLIST(items, items, "", count, options, pos, hotColour, scrollBars, 0));
     }
     int pick(const std::string& keys) { return pick(keys, static_cast<int>(items.size())); }
     int clicks() { return p.screen().beeps + static_cast<int>(p.screen().tones.size()); }
@@ -378,12 +378,27 @@ TEST_F(PickTest, MarksOfTheWrongLengthStartBlank) {
 TEST_F(PickTest, PickKeysLastOnlyForOnePick) {
     items = numbered(4);
     window();
-    kit.PICKKEYS("0", "", 0, 0);
+    kit.PICKKEYS(PickKeys::fromLetters("0"), "", 0, 0);
     press({key::f10});
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0), 10);
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0)), 10);
     press({key::f10, key::enter});  // the next pick without PICKKEYS has "ER"
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0), 13);
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0)), 13);
     EXPECT_EQ(clicks(), 1);
+}
+
+// The letter codes and the named keys say the same, whatever the case or order; the button
+// row reads the letters back.
+TEST(PickKeyLetters, NamedKeysAndLettersAgree) {
+    EXPECT_EQ(PickKeys::fromLetters("ERMC"), menuKeys);
+    EXPECT_EQ(PickKeys::fromLetters("r13567890mct"),
+              (PickKeys{.enter = true, .tab = true, .mouseRelease = true, .doubleClick = true,
+                        .function = functionKeys({1, 3, 5, 6, 7, 8, 9, 10})}));
+    EXPECT_TRUE(PickKeys::fromLetters("zq").none()) << "unknown letters name no key";
+    for (const char* letters : {"", "E05MC", "XEM", "EOA", "EDI", "R13567890MCT", "1234567890"}) {
+        PickKeys keys = PickKeys::fromLetters(letters);
+        EXPECT_EQ(PickKeys::fromLetters(keys.letters()), keys) << letters;
+        EXPECT_EQ(keys.letters().size(), std::string(letters).size()) << letters;
+    }
 }
 
 // What the callers' key sets do with each key: result, or 0 when the key only clicks
@@ -699,13 +714,13 @@ TEST_F(PickTest, HelpOfTheCurrentItemGoesOnTheInfoLine) {
     window();
     wind.SETINFO(25, 1, 80, 31);
     std::vector<std::string> help = {"first help", "second help"};
-    kit.PICKKEYS("E", "", 0, 0);
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 0, 0);
     press({down, down, key::esc});
     kit.PICKLIST(items, help, "", 20, options, pos, 0, 1, 0);
     EXPECT_EQ(screen().text(25, 1, 12), std::string(12, ' ')) << "no help for item 3";
     pos = {2, 2, 1};
     options = "V";
-    kit.PICKKEYS("E", "", 0, 0);
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 0, 0);
     kit.PICKLIST(items, help, "", 20, options, pos, 0, 1, 0);
     EXPECT_EQ(screen().text(25, 1, 12), "second help ");
 }
@@ -717,7 +732,7 @@ TEST_F(PickTest, MovingTheBarOneRowRewritesOnlyTwoRowsAndTheThumb) {
     std::vector<Cell> snapshot;
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) snapshot.push_back(screen().at(r, c));
-    kit.PICKKEYS("E", "", 0, 1);
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 0, 1);
     options.clear();
     press({down, key::esc});
     kit.PICKLIST(items, items, "", 20, options, pos, 0, 1, 0);
@@ -755,7 +770,7 @@ TEST_F(PickTest, MarkColourPaintsTheMarkColumnOnTheRowsBackground) {
     items = numbered(4);
     window();
     options = "V";
-    kit.PICKKEYS("E", "", 14, 0);
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 14, 0);
     kit.PICKLIST(items, items, "", 4, options, pos, 0, 1, 0);
     EXPECT_EQ(screen().attr(kTop + 1, kLeft + 1), 0x70 | 14) << "on the bar";
     EXPECT_EQ(screen().attr(kTop + 2, kLeft + 1), 0x10 | 14);
@@ -814,7 +829,7 @@ INSTANTIATE_TEST_SUITE_P(Options, PickBarOptions,
 TEST_F(PickTest, HeadingScrollsSidewaysWithTheItems) {
     items = numbered(3, std::string(40, 'w'));
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 9, 31, 101);  // title bar: heading on row kTop + 1
-    kit.PICKKEYS("E", "", 0, 0);
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 0, 0);
     press({key::right, key::right, key::esc});
     kit.PICKLIST(items, items, "Name of the entry and more text", 3, options, pos, 0, 1, 0);
     EXPECT_EQ(screen().text(kTop + 1, kLeft + 2, 26), "me of the entry and more t") << screen().dump();
@@ -825,8 +840,8 @@ TEST_F(PickTest, ButtonsPutTheListInABoxOfItsOwn) {
     items = numbered(3);
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
     press({down, key::enter});
-    kit.PICKKEYS("M", "", 0, 0);  // buttons add ENTER
-    EXPECT_EQ(kit.PICKLIST(items, items, "", 3, options, pos, 0, 1, 1), 13);
+    kit.PICKKEYS(PickKeys::fromLetters("M"), "", 0, 0);  // buttons add ENTER
+    EXPECT_EQ(code(kit.PICKLIST(items, items, "", 3, options, pos, 0, 1, 1)), 13);
     EXPECT_EQ(screen().text(kTop + 1, kLeft + 3, 3), "┌──") << screen().dump();
     EXPECT_EQ(screen().text(kTop + 3, kLeft + 5, 6), "Item 2") << screen().dump();
     EXPECT_EQ(screen().attr(kTop + 3, kLeft + 6), kBar);
@@ -837,7 +852,7 @@ TEST_F(PickTest, SeparatorInTheButtonBoxMeetsTheBoxLines) {
     items = {"One", "-", "Two"};
     wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 2);
     options = "V";
-    kit.PICKKEYS("", "", 0, 0);
+    kit.PICKKEYS(PickKeys::fromLetters(""), "", 0, 0);
     kit.PICKLIST(items, items, "", 3, options, pos, 0, 0, 1);
     EXPECT_EQ(screen().text(kTop + 3, kLeft + 3, kWidth - 6), "├" + repeat("─", kWidth - 8) + "┤") << screen().dump();
 }
@@ -850,8 +865,8 @@ protected:
     int pickWithButtons(int buttons, const std::string& keys = "") {
         wind.MAKEWIND(1, "", kTop, kLeft, kWidth, 12, 31, 1);
         items = numbered(3);
-        withButtons.PICKKEYS(keys, "", 0, 0);
-        return withButtons.PICKLIST(items, items, "", 3, options, pos, 0, 1, buttons);
+        withButtons.PICKKEYS(PickKeys::fromLetters(keys), "", 0, 0);
+        return code(withButtons.PICKLIST(items, items, "", 3, options, pos, 0, 1, buttons));
     }
     static constexpr int kButtonRow = kTop + 10;
     InputKit input{wind};
@@ -952,9 +967,9 @@ TEST_F(PickTest, RandomInputKeepsThePickSound) {
             options = optionSets[picks % std::size(optionSets)];
             std::string keysNow = keySets[picks % std::size(keySets)];
             if (!small && keysNow.find('X') != std::string::npos) keysNow = "E";
-            kit.PICKKEYS(keysNow, kept, picks % 5 == 0 ? 14 : 0, 0);
+            kit.PICKKEYS(PickKeys::fromLetters(keysNow), kept, picks % 5 == 0 ? 14 : 0, 0);
             bool marksOut = options.find('M') != std::string::npos;
-            int result = kit.PICKLIST(list, list, "", count, options, pos, hot, picks % 4 != 3, 0);
+            int result = code(kit.PICKLIST(list, list, "", count, options, pos, hot, picks % 4 != 3, 0));
             ASSERT_GE(result, 0);
             ASSERT_GE(pos.current, 1);
             ASSERT_LE(pos.current, count);
