@@ -172,20 +172,14 @@ bool parseProperty(std::string_view line, VcardProperty& p) {
 }
 
 void decodeQuotedPrintable(std::string_view text, std::string& out) {
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
     out.clear();
     for (size_t i = 0; i < text.size();) {
         size_t eq = text.find('=', i);
         if (eq == std::string_view::npos) eq = text.size();
         out.append(text.substr(i, eq - i));
         if (eq == text.size()) break;
-        int hi = eq + 2 < text.size() ? hex(text[eq + 1]) : -1;
-        int lo = hi >= 0 ? hex(text[eq + 2]) : -1;
+        int hi = eq + 2 < text.size() ? hexDigitValue(text[eq + 1]) : -1;
+        int lo = hi >= 0 ? hexDigitValue(text[eq + 2]) : -1;
         out += lo >= 0 ? static_cast<char>(hi * 16 + lo) : '=';
         i = lo >= 0 ? eq + 3 : eq + 1;
     }

@@ -56,20 +56,13 @@ void setDateTime(CallerId& id, const std::string& value) {
     id.time = value.substr(4, 4);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Pairs of hex digits, blanks between them allowed; nothing when the text is not that.
 std::optional<std::vector<unsigned char>> hexBytes(std::string_view text) {
     std::vector<unsigned char> bytes;
     int high = -1;
     for (char c : text) {
         if (isBlank(c)) continue;
-        int d = hexDigit(c);
+        int d = hexDigitValue(c);
         if (d < 0) return std::nullopt;
         if (high < 0) {
             high = d;
