@@ -161,8 +161,7 @@ std::string CallReport::text() const {
             bool dates = c == 4 || c == 5;
             line += std::string(kGap, ' ') + padded(cells[c], widths[c], !dates);
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        return utf8FromCp437(line) + "\n";
+        return utf8FromCp437(withoutTrailingBlanks(line)) + "\n";
     };
     std::string out = render(heading);
     for (const auto& line : lines) out += render(line);

@@ -7,6 +7,7 @@
 #include "contacts/list_text.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -44,7 +45,7 @@ void fitTo(std::string& text, size_t width, bool& cut) {
         text.resize(width);
         cut = true;
     }
-    text.erase(text.find_last_not_of(' ') + 1);
+    text = withoutTrailingBlanks(text);
 }
 
 // The contact's telephone numbers as the list dials them.

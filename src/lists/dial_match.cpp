@@ -38,8 +38,7 @@ int byDigits(const PhoneList& list, const std::string& digits) {
 }  // namespace
 
 DialMatch matchDialTarget(const PhoneList& list, std::string_view what) {
-    std::string text = withoutTrailingBlanks(cp437ForDisplay(what));
-    text.erase(0, text.find_first_not_of(' '));
+    std::string text = trimmed(cp437ForDisplay(what));
     std::optional<std::string> number;
     if (isTelUri(text)) {
         number = telUriNumber(text);
