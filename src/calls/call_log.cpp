@@ -4,6 +4,7 @@
 #include "dialer/dial_string.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -23,13 +24,6 @@ int leadingNumber(std::string_view text) {
 
 std::string_view from(std::string_view text, std::size_t oneBased) {
     return oneBased - 1 < text.size() ? text.substr(oneBased - 1) : std::string_view{};
-}
-
-std::string trimmed(std::string_view s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "lists/text_fields.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -12,13 +13,6 @@ namespace {
 constexpr size_t kWidth = 79;  // a line of 80 would wrap on terminals without a margin
 constexpr size_t kGap = 2;
 constexpr int kMaxRateDigits = 12;
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 std::string dateOf(long long start) {
     long long day = start / 1000000;
@@ -119,7 +113,7 @@ std::optional<Rate> parseRate(std::string_view text) {
 
 std::string CallReport::keyOf(const CallRecord& call, std::string& label) const {
     switch (by_) {
-        case ReportBy::entry: label = call.name; return upperCase(call.name) + '\x01' + call.name;
+        case ReportBy::entry: label = call.name; return upperAscii(call.name) + '\x01' + call.name;
         case ReportBy::number: label = call.number; return call.number;
         case ReportBy::day: label = isoDate(call); return label;
         case ReportBy::month: label = isoDate(call).substr(0, 7); return label;
@@ -167,8 +161,7 @@ std::string CallReport::text() const {
             bool dates = c == 4 || c == 5;
             line += std::string(kGap, ' ') + padded(cells[c], widths[c], !dates);
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        return utf8FromCp437(line) + "\n";
+        return utf8FromCp437(withoutTrailingBlanks(line)) + "\n";
     };
     std::string out = render(heading);
     for (const auto& line : lines) out += render(line);
@@ -179,10 +172,7 @@ std::string CallReport::text() const {
 }
 
 std::string CallReport::csv() const {
-    std::string head = labelHeading(by_);
-    for (char& c : head)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    std::string out = head + ",calls,total,longest,first,last" + (rate_ ? ",cost" : "") + "\r\n";
+    std::string out = lowerAscii(labelHeading(by_)) + ",calls,total,longest,first,last" + (rate_ ? ",cost" : "") + "\r\n";
     for (const auto& [key, row] : rows_) {
         out += csvField(utf8FromCp437(row.label)) + "," + std::to_string(row.calls) + "," +
                lengthText(static_cast<long>(row.seconds)) + "," + lengthText(row.longest) + "," + dateOf(row.first) +

@@ -9,6 +9,7 @@
 #include "calls/notes_editor.h"
 #include "dialer/modem_services.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "platform/cp437.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr char kMark = 16;
 constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
-
-void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
 
 void takeNotes(CallScreen p) {
     if (p.config.options.useNotes != 0) {
@@ -62,23 +61,19 @@ void unmarkLastDialed(DialState& state) {
     if (at >= 1 && at <= static_cast<int>(state.dialMarks.size())) state.dialMarks[static_cast<size_t>(at - 1)] = ' ';
 }
 
-// The first call of a list creates its log with the header; later ones only append.
-void appendToLog(CallScreen p) {
-    const std::string name = p.logFileName();
-    closeAllFiles(p);
-    if (!logPresent(p.files(), name)) {
-        p.trap = Point::directoryProblem;
-        closeAllFiles(p);
-        p.files().replace(name, logHeader());
-    }
-    p.trap = Point::enterMainScreen;
-    closeAllFiles(p);
-    p.files().append(name, logRecordText(recordOf(p)));
-    closeAllFiles(p);
+// The first call of a list creates its log with the header; later ones only append. A log
+// that cannot be begun ends on the directory problem screen (or on that of its cause).
+void beginLog(CallScreen p, const std::string& name) {
+    if (logPresent(p.files(), name)) return;
+    TrapScope beginning(p.trap, Point::directoryProblem);
+    closeSerialPort(p);
+    p.files().replace(name, logHeader());
 }
 
-Point logAndSave(CallScreen p) {
-    appendToLog(p);
+Point appendAndSave(CallScreen p, const std::string& log) {
+    closeSerialPort(p);
+    p.files().append(log, logRecordText(recordOf(p)));
+    closeSerialPort(p);
     Console& con = p.console();
     con.putText(25, 23, cp437("│ Saving log... │"), kWhiteOnBlue);
     con.placeCursor(1, 1);
@@ -110,12 +105,19 @@ void leaveAfterFailedSave(CallScreen p, const Failure& failure) {
 }  // namespace
 
 Point endOfCall(CallScreen p) {
-    closeAllFiles(p);
+    closeSerialPort(p);
     takeNotes(p);
+    const std::string log = p.logFileName();
+    closeSerialPort(p);
+    beginLog(p, log);
+    // Past the log's beginning a failure costs the record and the main screen comes back (a
+    // full disk or a refused write names its cause first). The main screen's trap stays in
+    // force after the call as well, for the next marked entry's dial.
+    p.trap = Point::enterMainScreen;
     try {
-        return logAndSave(p);
+        return appendAndSave(p, log);
     } catch (const Failure& failure) {
-        if (p.trap == Point::enterMainScreen) leaveAfterFailedSave(p, failure);
+        leaveAfterFailedSave(p, failure);
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include "lists/caller_lookup.h"
 #include "lists/list_file.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 
@@ -25,7 +26,7 @@ CallerShown callerFor(CallScreen p, const CallerId& id) {
     std::optional<ListedCaller> found = findCaller(id.number, p.list, p.state.currentListName, p.files(), expand);
     if (!found) return who;
     const PhoneEntry& e = found->entry;
-    return {withoutTrailingBlanks(e.name), found->listName, withoutTrailingBlanks(e.description.substr(0, 60)),
+    return {withoutTrailingBlanks(e.name), found->listName, withoutTrailingBlanks(e.descriptionText()),
             withoutTrailingBlanks(e.number)};
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
 
@@ -15,11 +17,7 @@ constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr"
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string_view trimmed(std::string_view s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
+std::string_view withoutBlanks(std::string_view s) { return trimmedView(s, " \t"); }
 
 // The log shows every zero of its date, time and length as the letter O.
 int digitOf(char c) { return c == 'O' ? 0 : c >= '0' && c <= '9' ? c - '0' : -1; }
@@ -53,8 +51,7 @@ std::optional<Clock> clockOf(std::string_view text, size_t hourDigits) {
 
 int monthOf(std::string_view name) {
     if (name.size() != 3) return 0;
-    std::string low;
-    for (char c : name) low += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string low = lowerAscii(name);
     for (size_t i = 0; i < kMonths.size(); ++i)
         if (kMonths[i] == low) return static_cast<int>(i) + 1;
     return 0;
@@ -81,8 +78,7 @@ std::vector<Word> wordsOf(std::string_view line) {
 void takeName(std::string_view columns, CallRecord& r) {
     r.nameCut = columns.size() >= 39 && columns[38] == '>' && columns.substr(kNameWidth, 2) == "  ";
     if (r.nameCut) columns = columns.substr(0, kNameWidth);
-    size_t end = columns.find_last_not_of(' ');
-    r.name = end == std::string_view::npos ? std::string() : std::string(columns.substr(0, end + 1));
+    r.name = withoutTrailingBlanks(columns);
 }
 
 // The start time: "h:mm:ss am" as the log writes it, or "hh:mm:ss" on the 24-hour clock.
@@ -107,7 +103,7 @@ bool isHeader(std::string_view line) {
 
 // The double rule under the header (code page 437's "═"), or a plain one.
 bool isRule(std::string_view line) {
-    std::string_view t = trimmed(line);
+    std::string_view t = withoutBlanks(line);
     return t.size() >= 10 && (t.find_first_not_of('\xCD') == std::string_view::npos ||
                               t.find_first_not_of('=') == std::string_view::npos);
 }
@@ -115,9 +111,9 @@ bool isRule(std::string_view line) {
 bool isNote(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
 std::optional<std::string> numberOn(std::string_view line) {
-    std::string_view t = trimmed(line);
+    std::string_view t = withoutBlanks(line);
     if (!isNote(line) || !t.starts_with(kNumberLabel)) return std::nullopt;
-    return std::string(trimmed(t.substr(kNumberLabel.size())));
+    return std::string(withoutBlanks(t.substr(kNumberLabel.size())));
 }
 
 void settleKind(CallRecord& r) {
@@ -230,7 +226,7 @@ void LogReader::readNotes(CallRecord& record) {
             return;
         } else {
             record.notes.insert(record.notes.end(), static_cast<size_t>(blanks), std::string());
-            record.notes.emplace_back(trimmed(*line));
+            record.notes.emplace_back(withoutBlanks(*line));
             blanks = 0;
         }
         consume();

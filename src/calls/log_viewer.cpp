@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "ui/attributes.h"
 
 namespace vp {
@@ -20,8 +22,6 @@ namespace {
 constexpr std::uint8_t kWhiteOnBlue = ui::colours::window;
 constexpr int kLinesPerPage = 22;
 const std::string kPrompt = "Press any key to continue...";
-
-void closeAllFiles(CallScreen p) { p.platform.serial().close(); }
 
 // Text written as a terminal would: wrapping at the right edge, scrolling at the bottom.
 class Teletype {
@@ -102,9 +102,7 @@ void tellViewerNotStarted(CallScreen p, const std::string& viewer, int error) {
 // find another file where letter case matters.
 void runViewer(CallScreen p) {
     const std::string& viewer = p.config.settings.fileViewer;
-    std::string lower = viewer;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string lower = lowerAscii(viewer);
     std::string path = p.files().path(p.logFileName());
     std::vector<std::string> names{viewer};
     if (lower != viewer) names.push_back(lower);
@@ -171,18 +169,20 @@ void pageLog(CallScreen p, LineReader& log) {
 }  // namespace
 
 Point viewLog(CallScreen p) {
-    p.trap = Point::restart;
-    closeAllFiles(p);
-    try {
-        p.files().openLines(p.logFileName());
-    } catch (const Failure& f) {
-        if (f.error == ENOENT) throw;  // no log yet: nothing to show
-        // A log that is there but cannot be read (or is no plain file) is named by its cause.
-        p.trap = Point::directoryProblem;
-        throw;
+    {
+        TrapScope opening(p.trap, Point::restart);
+        closeSerialPort(p);
+        try {
+            p.files().openLines(p.logFileName());
+        } catch (const Failure& f) {
+            if (f.error == ENOENT) throw;  // no log yet: nothing to show
+            // A log that is there but cannot be read (or is no plain file) is named by its cause.
+            p.trap = Point::directoryProblem;
+            throw;
+        }
     }
 
-    p.trap = Point::directoryProblem;
+    TrapScope viewing(p.trap, Point::directoryProblem);
     for (int i = 1; i <= p.list.entryCount; ++i) {
         PhoneEntry& e = p.list.entry(i);
         e.name.clear();
@@ -191,10 +191,10 @@ Point viewLog(CallScreen p) {
     }
     p.console().clear(kWhiteOnBlue);
     if (p.config.settings.fileViewer == "TYPE") {
-        closeAllFiles(p);
+        closeSerialPort(p);
         auto log = p.files().openLines(p.logFileName());
         pageLog(p, *log);
-        closeAllFiles(p);
+        closeSerialPort(p);
     } else {
         runViewer(p);
         p.files().forgetNames();  // the viewer may have made or removed files

@@ -8,6 +8,7 @@
 #include "dialer/modem_dialing.h"
 #include "flow/screen_layout.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -21,7 +22,7 @@ std::string fitted(std::string text) { return text.size() > kTextWidth ? text.su
 std::string ringsText(const RingingCall& call) {
     std::string times = call.rings == 1 ? "1 time" : std::to_string(call.rings) + " times";
     std::string at = clockLineText(call.firstRingTime);
-    return "Rang " + times + " since " + displayZeros(at.substr(at.find_first_not_of(' ')));
+    return "Rang " + times + " since " + displayZeros(withoutLeadingBlanks(at));
 }
 
 void makeWindow(CallScreen p) {

@@ -30,12 +30,12 @@ bool endsTheCall(int k) { return k == key::esc || k == 'Q' || k == 'q' || k == '
 }  // namespace
 
 Point talkScreen(CallScreen p) {
-    p.trap = Point::restart;
+    p.trap = Point::restart;  // held on through the end of the call, its notes included
     p.platform.serial().close();
     if (p.state.cancelled) return Point::restart;  // ESC during the hang-up pauses
     drawTalkScreen(p);
     CallState& call = p.call;
-    if (call.callStarted == 0) {
+    if (!call.callStarted) {
         call.callStartTime = p.platform.clock().timeOfDay();
         call.callStartDate = p.platform.clock().date();
     }

@@ -10,8 +10,10 @@
 
 #include "config/config_file.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 #include "platform/serial_port.h"
+#include "platform/text.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -80,10 +82,8 @@ std::int16_t numberOrZero(std::string_view text) {
 
 // One of the speeds the serial line is offered at, in digits with blanks around at most.
 bool validBaud(const Settings& s) {
-    std::string_view text = s.baudRate;
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string_view text = trimmedView(s.baudRate);
+    if (text.empty()) return false;
     if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
     const int baud = std::stoi(std::string(text));
     return std::find(std::begin(kLineSpeeds), std::end(kLineSpeeds), baud) != std::end(kLineSpeeds);
@@ -159,8 +159,8 @@ std::vector<std::string> fieldTexts(const Settings& s) {
 
 void takeFieldTexts(const std::vector<std::string>& values, Settings& s) {
     for (size_t i = 0; i < kFields.size(); ++i) s.*kFields[i].value = values[i];
-    s.modemInit = upperCase(s.modemInit);
-    s.hangupCommand = upperCase(s.hangupCommand);
+    s.modemInit = upperAscii(s.modemInit);
+    s.hangupCommand = upperAscii(s.hangupCommand);
 }
 
 }  // namespace
@@ -185,16 +185,26 @@ void dropTrailingCaretM(std::string& modemInit) {
 
 }  // namespace configform
 
+namespace {
+
+// The dialog drawn and the defaults filled in; a failure meanwhile opens the dialog afresh.
+// The settings as opened come back, for ESC to put back.
+Settings openDialog(ConfigScreen p) {
+    TrapScope drawing(p.trap, Point::configurationDialog);
+    drawDialog(p);
+    configform::fillDefaults(p.config.settings);
+    return p.config.settings;
+}
+
+}  // namespace
+
 Point configurationDialog(ConfigScreen p) {
     Settings& settings = p.config.settings;
-    p.trap = Point::configurationDialog;  // a failure while drawing opens the dialog afresh
-    drawDialog(p);
-    configform::fillDefaults(settings);
     // ESC abandons the dialog: texts a failed check left in the settings must not reach
     // the file with the next F6-F10.
-    const Settings opened = settings;
+    const Settings opened = openDialog(p);
 
-    p.trap = Point::memoryProblem;
+    TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p.kit.input);
     int start = 1;
     std::vector<std::string> values = fieldTexts(settings);
@@ -213,8 +223,7 @@ Point configurationDialog(ConfigScreen p) {
         start = failed;
     }
     configform::dropTrailingCaretM(settings.modemInit);
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
+    saveConfiguration(p);
     return Point::restart;
 }
 

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "config/decimal.h"
+#include "platform/decimal.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -84,12 +85,6 @@ private:
 
 }  // namespace
 
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
 bool numericValueFits(std::string_view text, std::int16_t& value) {
     std::int16_t fitted = 0;
     if (!roundToInt16(parseDecimal(text), fitted)) return false;
@@ -119,7 +114,7 @@ ConfigRead readConfiguration(Files& files, Configuration& config) {
     eachText(config, [&](std::string& value) {
         if (!lines.take(value)) return;
         if (&value == &s.comPort) lines.number(value, s.comPortNumber);
-        if (&value == &s.fileViewer || &value == &s.dialMode) value = upperCase(std::move(value));
+        if (&value == &s.fileViewer || &value == &s.dialMode) value = upperAscii(value);
         if (&value == &s.pauseSeconds) lines.number(value, s.pauseSecondsNumber);
     });
     std::string line;

@@ -10,9 +10,6 @@ namespace vp {
 
 constexpr const char* kConfigFileName = "vp.cnf";
 
-// Letters a-z made capitals; every other byte stays as it is.
-std::string upperCase(std::string text);
-
 // The numeric value of a text: leading blanks skipped, the decimal number that follows,
 // rounded half to even; 0 when the text does not begin with a number. Throws Failure
 // when the value does not fit a 16-bit integer.

@@ -9,4 +9,8 @@ struct ConfigScreen : Screen {
     Configuration& config;
 };
 
+// Writes the settings file; a failed write ends on the directory problem screen (or on
+// the screen of its cause), whatever the screen's own trap.
+void saveConfiguration(ConfigScreen p);
+
 }  // namespace vp

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "config/config_file.h"
+#include "config/config_screen.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -72,7 +73,7 @@ void drawEditor(ConfigScreen p) {
 
 Point macroEditor(ConfigScreen p) {
     p.console().clear(ui::colours::screen);
-    p.trap = Point::memoryProblem;
+    TrapScope editing(p.trap, Point::memoryProblem);
     defineFields(p.kit.input);
     drawEditor(p);
     p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
@@ -82,9 +83,7 @@ Point macroEditor(ConfigScreen p) {
     ui::End end = p.kit.input.EDITFLDS(kFormScreen, values).end;
     for (int i = 0; i < kMacros; ++i) macros.text[static_cast<size_t>(i)] = values[static_cast<size_t>(i)];
     if (end == ui::End::esc) return Point::restart;
-
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
+    saveConfiguration(p);
     return Point::restart;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/import_sources.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

@@ -6,6 +6,7 @@
 #include "contacts/csv_reader.h"
 #include "contacts/list_text.h"
 #include "contacts/vcard_reader.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

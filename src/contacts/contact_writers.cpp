@@ -9,6 +9,7 @@
 #include "lists/list_file.h"
 #include "lists/text_fields.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -17,7 +18,7 @@ constexpr size_t kFoldAt = 75;
 constexpr std::string_view kProduct = "PRODID:-//Vantaphone//vp//EN";
 
 // The description an entry holds: the first 60 characters of its display line.
-std::string descriptionOf(const PhoneEntry& e) { return withoutTrailingBlanks(std::string_view(e.description).substr(0, 60)); }
+std::string descriptionOf(const PhoneEntry& e) { return withoutTrailingBlanks(e.descriptionText()); }
 
 std::string text(std::string_view cp437Text) { return utf8FromCp437(withoutTrailingBlanks(cp437Text)); }
 
@@ -130,7 +131,7 @@ bool readsBackAs(const std::string& cardText, const std::vector<const PhoneEntry
     for (size_t i = 0; i < back.size(); ++i) {
         const PhoneEntry& a = *entries[i];
         const PhoneEntry& b = back[i].entry;
-        if (a.name != b.name || a.number != b.number || a.description.substr(0, 60) != b.description.substr(0, 60))
+        if (a.name != b.name || a.number != b.number || a.descriptionText() != b.descriptionText())
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "contacts/list_text.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

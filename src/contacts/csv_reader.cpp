@@ -7,6 +7,7 @@
 
 #include "contacts/csv_columns.h"
 #include "contacts/list_text.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

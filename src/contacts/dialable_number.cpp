@@ -1,6 +1,7 @@
 #include "contacts/dialable_number.h"
 
 #include "contacts/list_text.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -57,11 +58,10 @@ Scheme schemeOf(std::string_view text, size_t& rest) {
 }
 
 std::string percentDecoded(std::string_view text) {
-    auto hex = [](char c) { return isDigit(c) ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        int hi = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
-        int lo = hi >= 0 ? hex(text[i + 2]) : -1;
+        int hi = text[i] == '%' && i + 2 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+        int lo = hi >= 0 ? hexDigitValue(text[i + 2]) : -1;
         if (lo >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;

@@ -7,12 +7,11 @@
 #include "contacts/list_text.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
 
-constexpr size_t kNameWidth = 36;
-constexpr size_t kTextWidth = 60;
 constexpr size_t kTypeWidth = 16;  // the name keeps at least 36 - 3 - 16 characters
 
 std::string keyOf(const PhoneEntry& e) { return e.name + '\n' + e.number; }
@@ -46,7 +45,7 @@ void fitTo(std::string& text, size_t width, bool& cut) {
         text.resize(width);
         cut = true;
     }
-    text.erase(text.find_last_not_of(' ') + 1);
+    text = withoutTrailingBlanks(text);
 }
 
 // The contact's telephone numbers as the list dials them.
@@ -77,14 +76,14 @@ ContactEntries entriesOf(const Contact& contact, bool namesAndNumbersOnly) {
     if (!namesAndNumbersOnly) {
         ListTextRead read{contact.ownExport};
         description = listText(contact.description, read);
-        fitTo(description, kTextWidth, descriptionCut);
+        fitTo(description, kEntryTextWidth, descriptionCut);
     }
     out.entries.reserve(numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i) {
         Number& n = numbers[i];
         bool entryCut = descriptionCut;
         PhoneEntry e;
-        fitTo(n.dialled, kTextWidth, entryCut);
+        fitTo(n.dialled, kEntryTextWidth, entryCut);
         std::string suffix;
         if (numbers.size() > 1) {
             std::string type = listText(n.type);
@@ -93,14 +92,14 @@ ContactEntries entriesOf(const Contact& contact, bool namesAndNumbersOnly) {
             suffix = " (" + type + ")";
         }
         e.name = name.empty() ? n.dialled : name;
-        fitTo(e.name, kNameWidth - suffix.size(), entryCut);
+        fitTo(e.name, kEntryNameWidth - suffix.size(), entryCut);
         e.name += suffix;
         e.calls = static_cast<std::int16_t>(contact.calls);
         if (!namesAndNumbersOnly) {
             std::string shown = description;
             if (shown.empty() && !n.written.empty() && n.written != n.dialled) {
                 shown = listText(n.written);
-                fitTo(shown, kTextWidth, entryCut);
+                fitTo(shown, kEntryTextWidth, entryCut);
             }
             e.description = displayLine(shown, countText(e.calls));
         }

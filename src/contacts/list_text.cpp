@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -113,25 +114,6 @@ std::string utf8FromUtf16(std::string_view bytes) {
     return out;
 }
 
-void trimInPlace(std::string& text) {
-    size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
-}
-
-std::string trimmed(std::string_view text) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
 std::string listText(std::string_view utf8) {
     ListTextRead read;
     return listText(utf8, read);
@@ -179,7 +161,7 @@ std::string listText(std::string_view text, ListTextRead& read) {
         }
         previous = c;
     }
-    trimInPlace(out);
+    out = trimmed(out);
     return out;
 }
 

@@ -37,15 +37,8 @@ std::string utf8FromWindows1252(std::string_view bytes);
 std::string utf8FromUtf16(std::string_view bytes);
 bool beginsUtf16(std::string_view bytes);
 
-// The text without blanks at either end.
-std::string trimmed(std::string_view text);
-void trimInPlace(std::string& text);
-
 // Every character as its nearest plain ASCII letters, accents dropped (é e, ß s, Ж Zh), even
 // where code page 437 has it: for matching words written with or without their accents.
 std::string asciiLetters(std::string_view utf8);
-
-// ASCII letters in small letters, other bytes as they are.
-std::string lowerAscii(std::string_view text);
 
 }  // namespace vp

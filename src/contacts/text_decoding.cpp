@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "contacts/list_text.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

@@ -2,23 +2,16 @@
 
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
 
 constexpr size_t kLongestLine = 64 * 1024;
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool equalsNoCase(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (upperAscii(text[i]) != upper[i]) return false;
-    return true;
-}
-
-bool containsNoCase(std::string_view text, std::string_view upper) {
-    for (size_t i = 0; i + upper.size() <= text.size(); ++i)
-        if (equalsNoCase(text.substr(i, upper.size()), upper)) return true;
+bool containsIgnoringCase(std::string_view text, std::string_view word) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (equalsIgnoringCase(text.substr(i, word.size()), word)) return true;
     return false;
 }
 
@@ -27,11 +20,7 @@ std::string_view unquoted(std::string_view v) {
     return v;
 }
 
-std::string_view trimmedView(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    return v;
-}
+std::string_view withoutBlanks(std::string_view v) { return trimmedView(v, " \t"); }
 
 // Where `c` stands in `text` from `from` on, outside double quotes; npos when nowhere.
 size_t findOutsideQuotes(std::string_view text, char c, size_t from = 0) {
@@ -44,31 +33,31 @@ size_t findOutsideQuotes(std::string_view text, char c, size_t from = 0) {
 }
 
 void addType(VcardProperty& p, std::string_view type) {
-    type = unquoted(trimmedView(type));
+    type = unquoted(withoutBlanks(type));
     if (!type.empty() && p.typeCount < VcardProperty::kMaxTypes) p.types[p.typeCount++] = type;
 }
 
 VcardEncoding encodingOf(std::string_view word) {
-    if (equalsNoCase(word, "QUOTED-PRINTABLE")) return VcardEncoding::quotedPrintable;
-    if (equalsNoCase(word, "BASE64") || equalsNoCase(word, "B")) return VcardEncoding::base64;
+    if (equalsIgnoringCase(word, "QUOTED-PRINTABLE")) return VcardEncoding::quotedPrintable;
+    if (equalsIgnoringCase(word, "BASE64") || equalsIgnoringCase(word, "B")) return VcardEncoding::base64;
     return VcardEncoding::none;
 }
 
 VcardName knownName(std::string_view name) {
     switch (name.size()) {
-        case 1: return equalsNoCase(name, "N") ? VcardName::n : VcardName::other;
-        case 2: return equalsNoCase(name, "FN") ? VcardName::fn : VcardName::other;
+        case 1: return equalsIgnoringCase(name, "N") ? VcardName::n : VcardName::other;
+        case 2: return equalsIgnoringCase(name, "FN") ? VcardName::fn : VcardName::other;
         case 3:
-            if (equalsNoCase(name, "TEL")) return VcardName::tel;
-            if (equalsNoCase(name, "END")) return VcardName::end;
-            if (equalsNoCase(name, "ORG")) return VcardName::org;
-            return equalsNoCase(name, "ADR") ? VcardName::adr : VcardName::other;
-        case 4: return equalsNoCase(name, "NOTE") ? VcardName::note : VcardName::other;
+            if (equalsIgnoringCase(name, "TEL")) return VcardName::tel;
+            if (equalsIgnoringCase(name, "END")) return VcardName::end;
+            if (equalsIgnoringCase(name, "ORG")) return VcardName::org;
+            return equalsIgnoringCase(name, "ADR") ? VcardName::adr : VcardName::other;
+        case 4: return equalsIgnoringCase(name, "NOTE") ? VcardName::note : VcardName::other;
         case 5:
-            if (equalsNoCase(name, "BEGIN")) return VcardName::begin;
-            return equalsNoCase(name, "EMAIL") ? VcardName::email : VcardName::other;
-        case 6: return equalsNoCase(name, "PRODID") ? VcardName::prodid : VcardName::other;
-        case 9: return equalsNoCase(name, "X-ABLABEL") ? VcardName::label : VcardName::other;
+            if (equalsIgnoringCase(name, "BEGIN")) return VcardName::begin;
+            return equalsIgnoringCase(name, "EMAIL") ? VcardName::email : VcardName::other;
+        case 6: return equalsIgnoringCase(name, "PRODID") ? VcardName::prodid : VcardName::other;
+        case 9: return equalsIgnoringCase(name, "X-ABLABEL") ? VcardName::label : VcardName::other;
         default: return VcardName::other;
     }
 }
@@ -76,9 +65,9 @@ VcardName knownName(std::string_view name) {
 void takeParameter(VcardProperty& p, std::string_view param) {
     size_t eq = param.find('=');
     if (eq == std::string_view::npos) {
-        std::string_view word = trimmedView(param);
+        std::string_view word = withoutBlanks(param);
         // vCard 2.1 writes bare words: TEL;CELL;VOICE, NOTE;QUOTED-PRINTABLE
-        VcardEncoding encoding = equalsNoCase(word, "B") ? VcardEncoding::none : encodingOf(word);
+        VcardEncoding encoding = equalsIgnoringCase(word, "B") ? VcardEncoding::none : encodingOf(word);
         if (encoding != VcardEncoding::none) {
             p.encoding = encoding;
         } else {
@@ -86,11 +75,11 @@ void takeParameter(VcardProperty& p, std::string_view param) {
         }
         return;
     }
-    std::string_view key = trimmedView(param.substr(0, eq));
-    std::string_view value = unquoted(trimmedView(param.substr(eq + 1)));
-    if (equalsNoCase(key, "ENCODING")) p.encoding = encodingOf(value);
-    if (equalsNoCase(key, "CHARSET")) p.charset = value;
-    if (!equalsNoCase(key, "TYPE")) return;
+    std::string_view key = withoutBlanks(param.substr(0, eq));
+    std::string_view value = unquoted(withoutBlanks(param.substr(eq + 1)));
+    if (equalsIgnoringCase(key, "ENCODING")) p.encoding = encodingOf(value);
+    if (equalsIgnoringCase(key, "CHARSET")) p.charset = value;
+    if (!equalsIgnoringCase(key, "TYPE")) return;
     for (size_t start = 0; start <= value.size();) {
         size_t comma = findOutsideQuotes(value, ',', start);
         if (comma == std::string_view::npos) comma = value.size();
@@ -127,7 +116,7 @@ bool VcardLines::quotedPrintable(std::string_view logical) {
     size_t colon = logical.find(':', colonSearched_);
     colonSearched_ = colon == std::string_view::npos ? logical.size() : colon;
     if (colon == std::string_view::npos) return false;
-    headEncoding_ = containsNoCase(logical.substr(0, colon), "QUOTED-PRINTABLE") ? 1 : 2;
+    headEncoding_ = containsIgnoringCase(logical.substr(0, colon), "QUOTED-PRINTABLE") ? 1 : 2;
     return headEncoding_ == 1;
 }
 
@@ -168,7 +157,7 @@ bool parseProperty(std::string_view line, VcardProperty& p) {
     std::string_view head = line.substr(0, colon);
     p.value = line.substr(colon + 1);
     size_t semicolon = findOutsideQuotes(head, ';');
-    std::string_view fullName = trimmedView(head.substr(0, semicolon));
+    std::string_view fullName = withoutBlanks(head.substr(0, semicolon));
     size_t dot = fullName.rfind('.');
     p.name = dot == std::string_view::npos ? fullName : fullName.substr(dot + 1);
     if (dot != std::string_view::npos) p.group = fullName.substr(0, dot);
@@ -183,20 +172,14 @@ bool parseProperty(std::string_view line, VcardProperty& p) {
 }
 
 void decodeQuotedPrintable(std::string_view text, std::string& out) {
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
     out.clear();
     for (size_t i = 0; i < text.size();) {
         size_t eq = text.find('=', i);
         if (eq == std::string_view::npos) eq = text.size();
         out.append(text.substr(i, eq - i));
         if (eq == text.size()) break;
-        int hi = eq + 2 < text.size() ? hex(text[eq + 1]) : -1;
-        int lo = hi >= 0 ? hex(text[eq + 2]) : -1;
+        int hi = eq + 2 < text.size() ? hexDigitValue(text[eq + 1]) : -1;
+        int lo = hi >= 0 ? hexDigitValue(text[eq + 2]) : -1;
         out += lo >= 0 ? static_cast<char>(hi * 16 + lo) : '=';
         i = lo >= 0 ? eq + 3 : eq + 1;
     }

@@ -6,6 +6,7 @@
 
 #include "contacts/list_text.h"
 #include "contacts/vcard_lines.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -18,8 +19,7 @@ constexpr std::string_view kOwnProduct = "-//Vantaphone//";
 // Appends the text with its escapes undone and without the blanks at its ends, after
 // `joiner` when `out` holds something already; nothing for a text of blanks.
 void appendUnescaped(std::string_view text, std::string_view joiner, std::string& out) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = trimmedView(text);
     if (text.empty()) return;
     if (!out.empty()) out += joiner;
     for (size_t i = 0; i < text.size();) {

@@ -7,7 +7,7 @@
 
 #include "calls/incoming_calls.h"
 #include "config/call_options_panel.h"
-#include "config/config_file.h"
+#include "config/config_screen.h"
 #include "core/dial_request.h"
 #include "core/restart.h"
 #include "flow/screen_layout.h"
@@ -59,10 +59,7 @@ Point afterSearch(Program& p) {
 // F6..F10: a failed rewrite of the configuration ends on the directory screen.
 Point afterToggle(Program& p, ui::End end) {
     toggleCallOption(p.config.options, ui::functionKeyNumber(end));
-    Point mainTrap = p.trap;
-    p.trap = Point::directoryProblem;
-    writeConfiguration(p.files(), p.config);
-    p.trap = mainTrap;
+    saveConfiguration(p);
     return Point::showList;
 }
 
@@ -92,7 +89,7 @@ Point dispatch(Program& p, ui::End end) {
     switch (end) {
         case ui::End::enter: return Point::dialSelected;
         case ui::End::tab:
-            p.core.showNumbers = 1 - p.core.showNumbers;
+            p.core.showNumbers = !p.core.showNumbers;
             return Point::showList;
         case ui::End::f3: return Point::exitProgram;
         case ui::End::f5: return afterSearch(p);

@@ -19,7 +19,7 @@ namespace vp {
 // the list's and the dialer's state (owned by those layers) and the core's own.
 struct CoreState : DialState {
     bool sampleMenuPending = false;
-    int showNumbers = 0;
+    bool showNumbers = false;  // the help line under the list shows numbers, not descriptions
     std::string bannerImage;  // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
     // What listening brought while the list waited: a line for the info line, the window due.
@@ -42,7 +42,8 @@ struct Program {
     Configuration config;
     CallState call;
 
-    // Where a Failure leads: each activity installs the trap it needs before it works.
+    // Where a Failure leads: a block's trap is a TrapScope; one that holds past its activity
+    // (the main screen's, a call's) is assigned.
     Point trap = Point::end;
     int exitStatus = 0;
     // What the last failure was refused on, for the not-allowed screen's command.

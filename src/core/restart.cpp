@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "core/command_line.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "lists/list_save.h"
 #include "lists/sort_order.h"
@@ -23,8 +24,6 @@ namespace vp {
 namespace {
 
 constexpr size_t kBannerBytes = 960;
-
-void closeAllFiles(Program& p) { p.platform.serial().close(); }
 
 void placeMouseAtCentre(Program& p) { p.console().placeMouse(13, 41); }
 
@@ -49,14 +48,16 @@ Point startUp(Program& p, std::string_view commandLine) {
     p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.core.dialMarks.clear();
 
-    p.trap = Point::memoryProblem;
-    p.core.currentEntry = 1;
-    p.console().clear(ui::colours::screen);
-    p.kit.wind.INITMOUS(1);
-    p.console().mouseHide();
+    {
+        TrapScope preparing(p.trap, Point::memoryProblem);
+        p.core.currentEntry = 1;
+        p.console().clear(ui::colours::screen);
+        p.kit.wind.INITMOUS(1);
+        p.console().mouseHide();
+    }
 
-    p.trap = Point::directoryProblem;
-    closeAllFiles(p);
+    TrapScope reading(p.trap, Point::directoryProblem);
+    closeSerialPort(p);
     removeLeftovers(p.files());
     std::string banner = readBanner(p);
     if (banner.size() < kBannerBytes) throw Failure("title.dat is short");
@@ -66,7 +67,7 @@ Point startUp(Program& p, std::string_view commandLine) {
 }
 
 void drawBackdrop(Program& p) {
-    p.trap = Point::directoryProblem;
+    p.trap = Point::directoryProblem;  // the restart's, until the list is read
     Console& con = p.console();
     ui::shadeArea(con, 1, 25);
     const std::string& img = p.core.bannerImage;
@@ -104,12 +105,12 @@ Point restart(Program& p) {
     p.console().clear(ui::kBackdropCell.attr);
     placeMouseAtCentre(p);
     p.call.modemReplies.clear();
-    p.call.callStarted = 0;
+    p.call.callStarted = false;
     p.call.notesReady = 0;
     drawBackdrop(p);
     p.console().mouseShow();
     // A configuration that cannot be read opens the dialog with what was read so far.
-    closeAllFiles(p);
+    closeSerialPort(p);
     ConfigRead read = readConfiguration(p.files(), p.config);
     if (configUnreadable(read)) failOnUnreadable(p, kConfigFileName, read.error, "vp.cnf cannot be read");
     if (read.failed()) return Point::configurationDialog;
@@ -138,7 +139,7 @@ std::unique_ptr<PhoneList> listBeforeAChange(Program& p, const LineReader& file)
 Point loadList(Program& p) {
     std::unique_ptr<LineReader> file;
     try {
-        closeAllFiles(p);
+        closeSerialPort(p);
         file = p.files().openLines(p.listFileName());
     } catch (const Failure& f) {
         if (f.error != ENOENT) failOnUnreadable(p, p.listFileName(), f.error, f.what());
@@ -170,7 +171,7 @@ Point useDefaultList(PhoneList& list, std::string& dialMarks) {
 Point enterMainScreen(Program& p) {
     placeMouseAtCentre(p);
     p.call.tryNumber = 1;
-    p.trap = Point::enterMainScreen;
+    p.trap = Point::enterMainScreen;  // for the main screen and its menu, as long as they run
     return Point::redrawMainScreen;
 }
 
@@ -178,7 +179,7 @@ Point exitProgram(Program& p) {
     p.kit.wind.DROPWIND(Windows::full);
     p.console().mouseHide();
     p.console().clear(ui::colours::plain);
-    closeAllFiles(p);
+    closeSerialPort(p);
     p.console().placeCursor(22, 1);
     p.console().close(false);
     p.exitStatus = 0;

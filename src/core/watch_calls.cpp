@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "core/command_line.h"
 #include "dialer/listening.h"
+#include "flow/trap_scope.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/exit_status.h"
@@ -102,7 +103,7 @@ int watchCalls(Program& p, std::string_view commandTail, std::ostream& out, std:
     p.core.currentListName = args.listName;
     p.core.noHangup = args.noHangup;
     p.core.listening.wanted = true;
-    p.trap = Point::end;
+    TrapScope untrapped(p.trap, Point::end);  // no screen to end on: a failure is the caller's
     if (ConfigRead read = readConfiguration(p.files(), p.config); read.failed()) return configurationProblem(read, err);
     readListForLookup(p);
 

@@ -8,6 +8,7 @@
 #include "dialer/modem_notes.h"
 #include "dialer/modem_services.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 
 namespace vp {
 namespace {
@@ -41,7 +42,7 @@ std::string countdownText(long seconds) {
 }
 
 double configuredRedialPause(CallScreen p) {
-    return static_cast<double>(leadingNumber(p.config.settings.redialPause));
+    return static_cast<double>(numberAfterBlanks(p.config.settings.redialPause));
 }
 
 // The pause before the next try, `pause` seconds counted from the outcome at `since`:
@@ -84,7 +85,7 @@ Point refusedWait(CallScreen p, const char* message) {
     p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
-    if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted == 1) return cancelCall(p);
+    if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted) return cancelCall(p);
     return backToTheList(p);
 }
 
@@ -95,9 +96,11 @@ Point modemAnswered(CallScreen p, std::string_view reply) {
     p.call.modemReplies.clear();
     clearStatus(p, 1, 38);
     showNote(p, "A modem or fax answered (" + std::string(reply) + "): hung up.");  // longer than row 25 holds
-    p.trap = Point::abandonCall;
-    sendEscape(p);
-    hangUpDial(p, byTheUser());
+    {
+        TrapScope hangingUp(p.trap, Point::abandonCall);
+        sendEscape(p);
+        hangUpDial(p, byTheUser());
+    }
     p.trap = Point::modemProblem;  // the call goes on to a redial, or leaves
     WaitEnd end = restOfTheMessage(p, since);
     clearNote(p);
@@ -117,9 +120,9 @@ Countdown countdownAt(double left) {
 // A port that has gone away while the call is given up still ends where the cancel
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
 Point cancelCall(CallScreen p) {
-    if (p.call.callStarted == 0) return returnToTheMenu(p);
+    if (!p.call.callStarted) return returnToTheMenu(p);
     refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
-    p.trap = Point::endOfCall;
+    p.trap = Point::endOfCall;  // held on through the end of the call
     if (p.state.noHangup) {
         p.platform.serial().setDialLive(false);  // "/H": the line stays with the handset
     } else {

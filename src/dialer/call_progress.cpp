@@ -11,6 +11,7 @@
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "platform/keys.h"
 #include "ui/field_description.h"
 #include "ui/window_description.h"
@@ -29,7 +30,7 @@ void drawProgressScreen(CallScreen p) {
     shade(p, areas::callBox);
     p.console().hideCursor();
     ui::WindowManager& w = p.kit.wind;
-    const bool started = p.call.callStarted == 1;
+    const bool started = p.call.callStarted;
     w.replaceWindow(Windows::popup, {.top = keypadTonesOn(p) ? 17 : 18,
                                         .left = 2,
                                         .width = 42,
@@ -47,7 +48,7 @@ void drawProgressScreen(CallScreen p) {
 }
 
 void startCallNow(CallScreen p) {
-    p.call.callStarted = 1;
+    p.call.callStarted = true;
     p.call.callStartTime = p.platform.clock().timeOfDay();
     p.call.callStartDate = p.platform.clock().date();
 }
@@ -64,7 +65,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
                                         .colour = ui::colours::window,
                                         .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
-    const bool timed = p.call.callStarted == 1;
+    const bool timed = p.call.callStarted;
     if (!timed) startCallNow(p);
     p.trap = Point::callProgress;  // the call is timed: a port lost from now on keeps it
 
@@ -84,11 +85,11 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     if (end == ui::End::esc) {
         if (timed) {  // tones went out before: the call is on and is logged
             refreshCallTimer(p);
-            p.trap = Point::endOfCall;
+            p.trap = Point::endOfCall;  // held on through the end of the call
             hangUpDial(p, byTheUser());
             return Point::endOfCall;
         }
-        p.trap = Point::restart;
+        TrapScope releasing(p.trap, Point::restart);
         releaseLine(p, byTheUser());
         return Point::restart;
     }
@@ -102,7 +103,7 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
 // The handset has the call: a port that fails now loses the hang-up, never the call.
 // ESC in the hang-up's pauses is left for the talk screen, which then restarts.
 Point talk(CallScreen p) {
-    p.trap = Point::talkScreen;
+    TrapScope hangingUp(p.trap, Point::talkScreen);
     p.state.cancelled = !p.state.noHangup && hangUp(p) == WaitEnd::cancelled;
     p.platform.serial().setDialLive(false);
     return Point::talkScreen;
@@ -129,7 +130,7 @@ std::optional<Point> keyAction(CallScreen p, int k) {
     }
     if (k == key::enter) return talk(p);
     if (k == key::esc || k == '+') return cancelCall(p);
-    if (keypadTonesOn(p) && p.call.callStarted == 0 && p.config.options.useRedial == 1 && (k == 'R' || k == 'r'))
+    if (keypadTonesOn(p) && !p.call.callStarted && p.config.options.useRedial == 1 && (k == 'R' || k == 'r'))
         return manualRedial(p);
     return std::nullopt;
 }
@@ -146,7 +147,7 @@ std::optional<Point> pollPass(CallScreen p) {
         p.call.showProgress = false;
     }
     refreshClock(p);
-    if (p.call.callStarted == 1) refreshCallTimer(p);
+    if (p.call.callStarted) refreshCallTimer(p);
     readModem(p);
     auto [outcome, reply] = nextOutcome(p);
     p.call.lastChunk.clear();

@@ -17,7 +17,7 @@ struct CallState {
     bool maskCard = false;     // the card option was on when the number was expanded
     std::string lastManualNumber;  // offered again by the next manual dialing of this run
     bool showProgress = false;  // callProgress draws its screen; a resumed loop only when something covered it
-    int callStarted = 0;
+    bool callStarted = false;  // the call is being timed, from its start time on
     std::string callStartTime;
     std::string callStartDate;
     std::string callLength;

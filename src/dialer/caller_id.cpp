@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
 
@@ -26,21 +28,12 @@ std::string cleaned(std::string_view text) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u >= 0x20 && u != 0x7F) out += c;
     }
-    std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return trimmed(out);
 }
 
 // "P" (private) and "O" (out of area) stand in for a number or a name the network withheld.
 Absence absenceOf(std::string_view value) {
-    std::string v = upper(value);
+    std::string v = upperAscii(value);
     if (v == "P" || v == "PRIVATE") return Absence::withheld;
     if (v == "O") return Absence::unavailable;
     return Absence::none;
@@ -63,20 +56,13 @@ void setDateTime(CallerId& id, const std::string& value) {
     id.time = value.substr(4, 4);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Pairs of hex digits, blanks between them allowed; nothing when the text is not that.
 std::optional<std::vector<unsigned char>> hexBytes(std::string_view text) {
     std::vector<unsigned char> bytes;
     int high = -1;
     for (char c : text) {
         if (isBlank(c)) continue;
-        int d = hexDigit(c);
+        int d = hexDigitValue(c);
         if (d < 0) return std::nullopt;
         if (high < 0) {
             high = d;

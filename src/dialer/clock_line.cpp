@@ -23,7 +23,7 @@ std::string twoDigits(long n) {
 }
 
 long secondsOfDay(std::string_view t) {
-    return leadingNumber(t) * 3600 + leadingNumber(from(t, 3)) * 60 + leadingNumber(from(t, 6));
+    return numberAfterBlanks(t) * 3600 + numberAfterBlanks(from(t, 3)) * 60 + numberAfterBlanks(from(t, 6));
 }
 
 }  // namespace
@@ -39,13 +39,13 @@ std::string dateLineText(std::string_view date) {
     static const std::array<const char*, 12> months = {"  January", " February", "    March", "    April",
                                                        "      May", "     June", "     July", "   August",
                                                        "September", "  October", " November", " December"};
-    long month = leadingNumber(date);
+    long month = numberAfterBlanks(date);
     std::string name = month >= 1 && month <= 12 ? months[static_cast<std::size_t>(month - 1)] : months[0];
-    return name + " " + std::to_string(leadingNumber(from(date, 3))) + ", " + std::string(from(date, 6));
+    return name + " " + std::to_string(numberAfterBlanks(from(date, 3))) + ", " + std::string(from(date, 6));
 }
 
 std::string clockLineText(std::string_view timeOfDay) {
-    long hour = leadingNumber(timeOfDay);
+    long hour = numberAfterBlanks(timeOfDay);
     bool pm = false;
     if (hour == 0) {
         hour = 12;

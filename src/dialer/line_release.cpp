@@ -4,6 +4,7 @@
 
 #include "dialer/modem_notes.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "platform/failure.h"
 
 namespace vp {
@@ -60,7 +61,7 @@ Point returnToTheMenu(CallScreen p) {
     shade(p, areas::callBox);
     clearStatus(p, 1, 38);
     status(p, 2, "Returning to the menu...");
-    p.trap = Point::restart;
+    TrapScope releasing(p.trap, Point::restart);
     releaseLine(p, byTheUser());
     p.call.note.clear();
     shade(p, areas::belowBanner);
@@ -81,7 +82,7 @@ Point lineRinging(CallScreen p) {
     const double since = now(p);
     clearStatus(p, 1, 38);
     showNote(p, "The line is ringing: an incoming call.");  // longer than row 25 holds before the date
-    p.trap = Point::restart;
+    p.trap = Point::restart;  // until the list is back, under the main screen's
     if (p.platform.serial().dialLive()) {
         hangUpDial(p, byTheUser());
     } else {

@@ -14,8 +14,10 @@
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "ui/window_description.h"
 
 namespace vp {
@@ -27,11 +29,6 @@ constexpr std::uint8_t kWarningAttr = ui::colours::warning;
 
 // Every wait while the modem is prepared and dialed listens for a caller.
 constexpr WaitRules kPreparing{.ringing = true};
-
-std::string trimRight(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // Position (1-based) of the next marked entry after `after`, or 0.
 int nextMark(const std::string& marks, int after) {
@@ -121,7 +118,7 @@ std::optional<int> sendDialCommand(CallScreen p) {
 std::optional<Point> leavePreparing(CallScreen p, WaitEnd end) {
     if (end == WaitEnd::ringing) return lineRinging(p);
     if (end != WaitEnd::cancelled) return std::nullopt;
-    p.trap = Point::restart;
+    TrapScope releasing(p.trap, Point::restart);
     releaseLine(p, byTheUser());
     return Point::restart;
 }
@@ -153,9 +150,9 @@ Point dialSelected(CallScreen p) {
     CallState& call = p.call;
     call.callEntry = index;
     call.callLogName = entry.name;
-    call.callName = trimRight(entry.name);
-    call.callDescription = trimRight(entry.description.substr(0, 60));
-    call.dialNumber = trimRight(entry.number);
+    call.callName = withoutTrailingBlanks(entry.name);
+    call.callDescription = withoutTrailingBlanks(entry.descriptionText());
+    call.dialNumber = withoutTrailingBlanks(entry.number);
     return Point::dialNumberNow;
 }
 
@@ -196,7 +193,7 @@ Point dialNumberNow(CallScreen p) {
     // are awaited with the call's own, and a ring it heard stops the dial.
     const bool ringing = p.state.listening.rings.ringing();
     const bool held = stopListening(p.state.listening) && p.platform.serial().isOpen();
-    p.trap = Point::modemProblem;
+    p.trap = Point::modemProblem;  // the dial's, through its tries and redials
     if (held) {
         if (!ringing) p.call.modemLines.clearRing();
     } else {

@@ -3,17 +3,13 @@
 #include <string_view>
 
 #include "dialer/result_codes.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
 
 constexpr std::string_view kEscape = "+++";
 constexpr double kHangUpPause = 1.0;
-
-std::string trimLeft(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 std::string withCommas(std::string text) {
     for (char& c : text)
@@ -44,7 +40,7 @@ void addInitialisation(std::vector<PreparationLine>& lines, const Settings& s) {
 }  // namespace
 
 std::string registersLine(const Settings& settings, const CallOptions& options) {
-    return "AT S8=" + trimLeft(settings.pauseSeconds) + (options.useKeypadTones == 0 ? " S11=70" : " S11=250");
+    return "AT S8=" + withoutLeadingBlanks(settings.pauseSeconds) + (options.useKeypadTones == 0 ? " S11=70" : " S11=250");
 }
 
 std::vector<std::string> hangUpParts(std::string_view command) {
@@ -66,13 +62,13 @@ std::vector<std::string> initialisationParts(std::string_view init) {
     std::string working = withCommas(std::string(init));
     for (std::size_t at = working.find("^M"); at != std::string::npos && at >= 2; at = working.find("^M")) {
         parts.push_back(working.substr(0, at));
-        working = trimLeft(working.substr(at + 2));
+        working = withoutLeadingBlanks(working.substr(at + 2));
     }
     parts.push_back(working);
     return parts;
 }
 
-double initialisationPause(const Settings& settings) { return leadingNumber(settings.baudRate) > 2400 ? 1.0 : 2.0; }
+double initialisationPause(const Settings& settings) { return numberAfterBlanks(settings.baudRate) > 2400 ? 1.0 : 2.0; }
 
 std::vector<PreparationLine> preparationLines(const Settings& settings, const CallOptions& options, bool noHangup) {
     std::vector<PreparationLine> lines;

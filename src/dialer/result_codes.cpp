@@ -30,7 +30,7 @@ ModemReply numericReply(long code) {
 
 }  // namespace
 
-long leadingNumber(std::string_view text) {
+long numberAfterBlanks(std::string_view text) {
     constexpr long kLargest = std::numeric_limits<long>::max();
     std::size_t i = text.find_first_not_of(" \t\n");
     long value = 0;
@@ -47,7 +47,7 @@ ModemReply readReply(std::string_view line) {
     line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
     bool numeric = line.size() <= 3;
     for (char c : line) numeric = numeric && isDigit(c);
-    if (numeric) return numericReply(leadingNumber(line));
+    if (numeric) return numericReply(numberAfterBlanks(line));
     struct Word {
         std::string_view text;
         ModemReply reply;

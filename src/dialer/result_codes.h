@@ -9,7 +9,7 @@ namespace vp {
 // The number a text begins with (a modem reply, a clock text, the speed setting): blanks,
 // tabs and line feeds skipped; 0 when it begins with anything else, a carriage return
 // included (word replies do). A run of digits too long for a long stays at the largest.
-long leadingNumber(std::string_view text);
+long numberAfterBlanks(std::string_view text);
 
 // One reply line, echo already dropped: a word (upper case, extended forms such as
 // "CONNECT 2400/ARQ" or "NO DIAL TONE" read as their base word) or a bare numeric code.

@@ -11,10 +11,14 @@ namespace vp {
 struct Screen {
     Platform& platform;
     ui::Kit& kit;
-    Point& trap;  // where a Failure leads: each activity installs the one it needs
+    Point& trap;  // where a Failure leads: a TrapScope for a block, assigned where it outlasts the activity
 
     Console& console() const { return platform.console(); }
     Files& files() const { return platform.files(); }
 };
+
+// The modem's port given back, for another program to use or before the program ends; the
+// lists and the log are never held open, each is closed as it is written.
+inline void closeSerialPort(Screen screen) { screen.platform.serial().close(); }
 
 }  // namespace vp

@@ -8,6 +8,7 @@
 
 #include "lists/list_file.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -21,13 +22,6 @@ std::string digitsOf(std::string_view number) {
     for (char c : number)
         if (c >= '0' && c <= '9') digits += c;
     return digits;
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -53,7 +47,7 @@ std::optional<PhoneEntry> findIn(const PhoneList& list, const std::string& calle
 // The list name a file of the directory stands for ("work.lst" is WORK), or "" when the
 // file is no list file.
 std::string listNameOf(const DirEntry& file) {
-    std::string name = upper(file.name);
+    std::string name = upperAscii(file.name);
     std::size_t dot = name.find('.');
     if (file.directory || dot == 0 || dot == std::string::npos || dot > kLongestListName) return {};
     if (name.substr(dot) != kListExtension) return {};
@@ -101,7 +95,7 @@ std::optional<ListedCaller> findCaller(std::string_view callerNumber, const Phon
     }
     for (const DirEntry& file : inDirectory) {
         std::string name = listNameOf(file);
-        if (!name.empty() && name != upper(currentListName)) others.push_back({name, file.name});
+        if (!name.empty() && name != upperAscii(currentListName)) others.push_back({name, file.name});
     }
     std::sort(others.begin(), others.end(), [](const Other& a, const Other& b) { return a.listName < b.listName; });
     for (const Other& other : others)

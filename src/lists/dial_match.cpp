@@ -5,18 +5,10 @@
 #include "lists/list_file.h"
 #include "lists/tel_uri.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
 
 // The name as the main screen shows it: the "@" that marks a hot letter left out.
 std::string shownName(std::string_view name) {
@@ -29,10 +21,8 @@ DialMatch byName(const PhoneList& list, std::string_view name) {
     DialMatch found;
     for (int i = 1; i <= list.entryCount; ++i) {
         std::string shown = shownName(list.entry(i).name);
-        if (sameNoCase(shown, name)) return {DialMatch::oneEntry, i, 1, {}};
-        if (shown.size() >= name.size() && sameNoCase(std::string_view(shown).substr(0, name.size()), name)) {
-            if (found.count++ == 0) found.entry = i;
-        }
+        if (equalsIgnoringCase(shown, name)) return {DialMatch::oneEntry, i, 1, {}};
+        if (startsWithIgnoringCase(shown, name) && found.count++ == 0) found.entry = i;
     }
     if (found.count == 1) found.kind = DialMatch::oneEntry;
     if (found.count > 1) found.kind = DialMatch::severalEntries;
@@ -48,8 +38,7 @@ int byDigits(const PhoneList& list, const std::string& digits) {
 }  // namespace
 
 DialMatch matchDialTarget(const PhoneList& list, std::string_view what) {
-    std::string text = withoutTrailingBlanks(cp437ForDisplay(what));
-    text.erase(0, text.find_first_not_of(' '));
+    std::string text = trimmed(cp437ForDisplay(what));
     std::optional<std::string> number;
     if (isTelUri(text)) {
         number = telUriNumber(text);

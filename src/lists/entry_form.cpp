@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -34,7 +35,7 @@ constexpr FormField kFields[] = {
     {kCapitalsCode, 21, 60, kNumberCharacters},
 };
 
-void prepareForm(ListScreen p, const char* title, bool adding) {
+void drawForm(ListScreen p, const char* title, bool adding) {
     ui::WindowManager& w = p.kit.wind;
     if (adding) w.DROPWIND(Windows::popup);
     ui::shadeArea(p.console(), areas::belowBanner);
@@ -50,7 +51,9 @@ void prepareForm(ListScreen p, const char* title, bool adding) {
     w.PRNTWIND("Note:", 5, 2);
     w.PRNTWIND("Number:", 8, 2);
     w.PRNTWIND(" F1=Save    ESC=Abort ", 11, ui::centred);
-    p.trap = Point::memoryProblem;
+}
+
+void defineFields(ListScreen p) {
     p.kit.input.INPTSCRN(kFormScreen, 25, "E1", ui::colours::highlight);
     int field = 1;
     for (const FormField& f : kFields)
@@ -88,7 +91,7 @@ void fillEntry(PhoneEntry& e, const std::vector<std::string>& values) {
 }
 
 void saveChange(ListScreen p, const ListChange& change) {
-    p.trap = Point::directoryProblem;
+    TrapScope saving(p.trap, Point::directoryProblem);
     saveListChange(p.files(), p.list, p.state, change);
 }
 
@@ -105,7 +108,9 @@ Point refuseFullList(ListScreen p) {
 
 Point addEntry(ListScreen p) {
     if (p.list.full()) return refuseFullList(p);
-    prepareForm(p, "@ Add to Vantaphone's list ", true);
+    drawForm(p, "@ Add to Vantaphone's list ", true);
+    TrapScope editing(p.trap, Point::memoryProblem);
+    defineFields(p);
     std::vector<std::string> values(3);
     if (!runForm(p, values)) {
         p.state.currentEntry = 1;
@@ -121,8 +126,10 @@ Point editEntry(ListScreen p) {
     int which = p.state.editEntry;
     if (which < 1 || which > p.list.entryCount) return Point::restart;
     PhoneEntry e = p.list.entry(which);
-    prepareForm(p, "@ Edit an entry ", false);
-    std::vector<std::string> values{e.name, e.description.substr(0, 60), e.number};
+    drawForm(p, "@ Edit an entry ", false);
+    TrapScope editing(p.trap, Point::memoryProblem);
+    defineFields(p);
+    std::vector<std::string> values{e.name, e.descriptionText(), e.number};
     p.kit.input.INITINPT({.cursorAtStart = true, .beepOnRefusal = true});
     if (!runForm(p, values)) return Point::restart;
     fillEntry(e, values);

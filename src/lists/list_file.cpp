@@ -8,15 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "config/decimal.h"
 #include "platform/cp437.h"
+#include "platform/decimal.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
 
-constexpr size_t kNameWidth = 36;
-constexpr size_t kTextWidth = 60;
 constexpr size_t kFractionShown = 6;  // more would run off the info line
 
 std::string fitted(std::string_view text, size_t width) {
@@ -79,22 +78,17 @@ ListFault readEntries(LineReader& file, PhoneList& list, int& entry) {
 
 }  // namespace
 
-std::string withoutTrailingBlanks(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 std::string countText(int calls) { return (calls < 0 ? '-' : ' ') + std::to_string(calls < 0 ? -calls : calls); }
 
 std::string displayLine(std::string_view description, std::string_view countText) {
     static const std::string separator = cp437(" │ Calls:");
-    return fitted(description, kTextWidth) + separator + std::string(countText);
+    return fitted(description, kEntryTextWidth) + separator + std::string(countText);
 }
 
 PhoneEntry entryFromLines(std::string_view first, std::string_view description, std::string_view number) {
-    Count count = readCount(first.size() > kNameWidth ? first.substr(kNameWidth) : std::string_view());
+    Count count = readCount(first.size() > kEntryNameWidth ? first.substr(kEntryNameWidth) : std::string_view());
     PhoneEntry e;
-    e.name = withoutTrailingBlanks(first.substr(0, kNameWidth));
+    e.name = withoutTrailingBlanks(first.substr(0, kEntryNameWidth));
     e.description = displayLine(description, count.text);
     e.number = withoutTrailingBlanks(number);
     e.calls = count.calls;
@@ -136,8 +130,8 @@ void throwReadFailure(const ListRead& read) {
 }
 
 std::string entryFileLines(const PhoneEntry& e) {
-    return fitted(e.name, kNameWidth) + countText(e.calls) + "\r\n" + fitted(e.description, kTextWidth) + "\r\n" +
-           fitted(e.number, kTextWidth) + "\r\n";
+    return fitted(e.name, kEntryNameWidth) + countText(e.calls) + "\r\n" + fitted(e.description, kEntryTextWidth) +
+           "\r\n" + fitted(e.number, kEntryTextWidth) + "\r\n";
 }
 
 std::string keptFileLines(const PhoneList& list) {
@@ -160,7 +154,7 @@ FileStamp writeList(Files& files, std::string_view fileName, const PhoneList& li
 void makeDefaultList(PhoneList& list, std::string& dialMarks) {
     dialMarks.clear();
     PhoneEntry& e = list.entry(1);
-    e.name = fitted("Tamrel Works", kNameWidth);
+    e.name = fitted("Tamrel Works", kEntryNameWidth);
     e.description = displayLine("1 Sample Street   Anytown, ST 00000-0000", countText(0));
     e.number = "555-555-0100";
     e.calls = 0;

@@ -8,9 +8,6 @@
 
 namespace vp {
 
-// The text without the blanks at its end.
-std::string withoutTrailingBlanks(std::string_view text);
-
 // Builds the display line: the description padded or cut to 60, " │ Calls:", the count text.
 std::string displayLine(std::string_view description, std::string_view countText);
 

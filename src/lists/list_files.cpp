@@ -10,6 +10,7 @@
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "ui/edit_ends.h"
 #include "ui/field_description.h"
 #include "ui/pick_list.h"

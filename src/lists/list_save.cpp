@@ -91,13 +91,13 @@ ChangeFit makeChange(PhoneList& list, const ListChange& change) {
         case Kind::edit:
             // The count stays the file's: another program may have counted a call meanwhile.
             e.name = change.entry.name;
-            e.description = displayLine(change.entry.description.substr(0, 60), countText(e.calls));
+            e.description = displayLine(change.entry.descriptionText(), countText(e.calls));
             e.number = change.entry.number;
             break;
         case Kind::remove: removeAt(list, at); break;
         case Kind::countCall:
             if (e.calls < kMaxCalls) e.calls = static_cast<std::int16_t>(e.calls + 1);
-            e.description = displayLine(e.description.substr(0, 60), countText(e.calls));
+            e.description = displayLine(e.descriptionText(), countText(e.calls));
             break;
         case Kind::none:
         case Kind::add: break;

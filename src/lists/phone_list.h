@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,12 +10,17 @@
 namespace vp {
 
 constexpr int MAX_ENTRIES = 300;
+constexpr std::size_t kEntryNameWidth = 36;  // the characters a name keeps
+constexpr std::size_t kEntryTextWidth = 60;  // those a description or a number keeps
 
 struct PhoneEntry {
     std::string name;         // at most 36 characters, trailing blanks removed
     std::string description;  // the display line: description padded to 60, " │ Calls:", count
     std::string number;       // as typed, trailing blanks removed
     std::int16_t calls = 0;
+
+    // The description as typed, padded with blanks to its width: the display line without its count.
+    std::string descriptionText() const { return description.substr(0, kEntryTextWidth); }
 };
 
 struct PhoneList {

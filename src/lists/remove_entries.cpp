@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -64,10 +65,10 @@ ui::End pickEntry(ListScreen p) {
 
 // Writes the list without the entry and reads the file back, so memory shows what is on disk.
 void deleteEntry(ListScreen p, int which) {
-    p.trap = Point::directoryProblem;
+    TrapScope deleting(p.trap, Point::directoryProblem);  // the save and the reading back
     writeMessageRow(p, 1, " Deleting " + p.list.entry(which).name);
     saveListChange(p.files(), p.list, p.state, ListChange::removed(p.list, which));
-    p.list = std::move(*readListAgain(p.files(), p.listFileName()));  // a failure goes to this activity's trap
+    p.list = std::move(*readListAgain(p.files(), p.listFileName()));
     if (p.state.currentEntry > p.list.entryCount) p.state.currentEntry = p.list.entryCount;
 }
 

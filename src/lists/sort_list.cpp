@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/screen_layout.h"
+#include "flow/trap_scope.h"
 #include "lists/backdrop_areas.h"
 #include "lists/list_activities.h"
 #include "lists/list_file.h"
@@ -118,6 +119,12 @@ void swapInSortedList(ListScreen p, SortOrder order, Files::Scratch& scratch) {
 }
 
 // A sort that failed leaves no scratch file behind; the list file is as it was.
+// Locked while it lives, so a program starting meanwhile leaves it alone.
+std::unique_ptr<Files::Scratch> createSortScratch(ListScreen p) {
+    TrapScope creating(p.trap, Point::directoryProblem);
+    return p.files().createScratch(kSortScratchFile);
+}
+
 void dropScratch(Files::Scratch& scratch) {
     try {
         scratch.remove();
@@ -134,10 +141,8 @@ Point sortList(ListScreen p) {
 
     p.kit.wind.COLRWIND(ui::colours::panel);
     p.kit.wind.PRNTWIND(cp437("════ Please wait:     ════"), 7, 2);
-    p.trap = Point::directoryProblem;
-    // Locked while it lives, so a program starting meanwhile leaves it alone.
-    std::unique_ptr<Files::Scratch> scratch = p.files().createScratch(kSortScratchFile);
-    p.trap = Point::diskFullProblem;
+    std::unique_ptr<Files::Scratch> scratch = createSortScratch(p);
+    TrapScope sorting(p.trap, Point::diskFullProblem);
     p.state.mainBarRow = 1;
     p.state.listCursor = 1;
     const SortOrder order = SortOrder::forItem(item);
@@ -152,7 +157,6 @@ Point sortList(ListScreen p) {
         dropScratch(*scratch);
         throw;
     }
-    p.trap = Point::directoryProblem;
     return Point::restart;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace vp {
 
 SortOrder SortOrder::forItem(int item) {
@@ -10,12 +12,7 @@ SortOrder SortOrder::forItem(int item) {
     return SortOrder{keys[index / 2], index % 2 == 1};
 }
 
-std::string nameKey(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
+std::string nameKey(std::string_view name) { return lowerAscii(name); }
 
 // The string's own comparison is memcmp's, byte codes as unsigned, and a key that begins
 // the other is the smaller: the order wanted, at the speed of the library.

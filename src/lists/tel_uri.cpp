@@ -2,23 +2,10 @@
 
 #include <vector>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i]) return false;
-    return true;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = lower(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
@@ -28,7 +15,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
             continue;
         }
         if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+        int high = hexDigitValue(text[i + 1]), low = hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         i += 2;
@@ -82,7 +69,7 @@ std::optional<std::string> numberWithParameters(std::string_view text, bool paus
     std::optional<std::string> number = cleanedDigits(parts[0], pausesAllowed);
     if (!number) return std::nullopt;
     for (size_t i = 1; i < parts.size(); ++i) {
-        if (!startsWithNoCase(parts[i], "ext=")) continue;
+        if (!startsWithIgnoringCase(parts[i], "ext=")) continue;
         std::string_view extension = parts[i].substr(4);
         std::optional<std::string> digits = cleanedDigits(extension, false);
         if (!digits || digits->find_first_of("+*#") != std::string::npos) return std::nullopt;
@@ -91,18 +78,12 @@ std::optional<std::string> numberWithParameters(std::string_view text, bool paus
     return number;
 }
 
-std::string_view trimmed(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
-bool isTelUri(std::string_view text) { return startsWithNoCase(trimmed(text), "tel:"); }
+bool isTelUri(std::string_view text) { return startsWithIgnoringCase(trimmedView(text), "tel:"); }
 
 std::optional<std::string> telUriNumber(std::string_view uri) {
-    uri = trimmed(uri);
+    uri = trimmedView(uri);
     if (!isTelUri(uri)) return std::nullopt;
     uri.remove_prefix(4);
     if (uri.starts_with("//")) uri.remove_prefix(2);  // "tel://", as some programs write it
@@ -111,7 +92,7 @@ std::optional<std::string> telUriNumber(std::string_view uri) {
     return numberWithParameters(*decoded, false);
 }
 
-std::optional<std::string> writtenNumber(std::string_view text) { return numberWithParameters(trimmed(text), true); }
+std::optional<std::string> writtenNumber(std::string_view text) { return numberWithParameters(trimmedView(text), true); }
 
 std::string numberDigits(std::string_view number) {
     std::string digits;

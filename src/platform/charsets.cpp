@@ -4,17 +4,12 @@
 
 #include <cerrno>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
 
 iconv_t handleOf(void* h) { return static_cast<iconv_t>(h); }
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
 
 }  // namespace
 
@@ -24,7 +19,7 @@ CharsetDecoder::~CharsetDecoder() {
 }
 
 void* CharsetDecoder::converterFor(std::string_view charset) {
-    std::string name = upper(charset);
+    std::string name = upperAscii(charset);
     for (const Converter& c : converters_)
         if (c.name == name) return c.handle;
     iconv_t cd = iconv_open("UTF-8", name.c_str());

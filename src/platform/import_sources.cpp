@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_handles.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -19,9 +20,7 @@ namespace {
 
 bool endsInVcf(const std::string& name) {
     if (name.size() <= 4 || name[0] == '.') return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return end == ".vcf";
+    return lowerAscii(std::string_view(name).substr(name.size() - 4)) == ".vcf";
 }
 
 // Reads to the end. Room `out` already holds is filled first: a file read into a buffer of

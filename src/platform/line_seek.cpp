@@ -8,12 +8,10 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace vp {
 namespace {
-
-constexpr char kEndOfFile = 26;  // Ctrl-Z, as the forward reader takes it
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 

@@ -3,28 +3,16 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/text.h"
+
 namespace vp {
 namespace {
 
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = lowered(c);
-    return out;
-}
 
 // One look for a name costs about what reading this many bytes of a directory does.
 constexpr std::uint64_t kDirectoryBytesPerLook = 128;
 constexpr int kMostLettersToTry = 16;
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowered(a[i]) != lowered(b[i])) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -45,7 +33,7 @@ std::optional<std::string> NameIndex::find(std::string_view name) const {
     for (const Name& entry : names_) {
         std::string_view n = at(entry);
         if (n == name) return std::string(name);
-        if (sameIgnoringCase(n, name) && (!best || n < *best)) best = n;
+        if (equalsIgnoringCase(n, name) && (!best || n < *best)) best = n;
     }
     return best ? std::optional<std::string>(std::string(*best)) : std::nullopt;
 }
@@ -77,24 +65,24 @@ void NameIndex::erase(std::string_view name) {
 }
 
 std::optional<std::optional<std::string>> CaseAnswers::known(std::string_view name) const {
-    auto it = answers_.find(folded(name));
+    auto it = answers_.find(lowerAscii(name));
     if (it == answers_.end()) return std::nullopt;
     return it->second;
 }
 
 void CaseAnswers::remember(std::string_view name, const std::optional<std::string>& answer) {
-    answers_[folded(name)] = answer;
+    answers_[lowerAscii(name)] = answer;
 }
 
 // The first in byte order is the answer, so a new name may take the place of the old one.
 void CaseAnswers::created(std::string_view name) {
-    auto it = answers_.find(folded(name));
+    auto it = answers_.find(lowerAscii(name));
     if (it != answers_.end() && (!it->second || name < *it->second)) it->second = std::string(name);
 }
 
 // Another case of it may be left: the next lookup asks again.
 void CaseAnswers::removed(std::string_view name) {
-    auto it = answers_.find(folded(name));
+    auto it = answers_.find(lowerAscii(name));
     if (it != answers_.end() && it->second == name) answers_.erase(it);
 }
 
@@ -116,7 +104,7 @@ std::optional<std::string> findByCases(const std::string& directory, std::string
     const size_t start = directory.size() + 1;
     for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
         for (size_t k = 0; k < letters.size(); ++k) {
-            char lower = lowered(name[letters[k]]);
+            char lower = lowerAscii(name[letters[k]]);
             path[start + letters[k]] = (cases >> k & 1) ? static_cast<char>(lower - 32) : lower;
         }
         struct stat st {};

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -41,15 +42,9 @@ constexpr std::array<Picture, 18> kPictures = {{
     {0x2193, "v"},  {0x2192, "->"}, {0x2190, "<-"}, {0x2194, "<->"}, {0x25B2, "^"},  {0x25BC, "v"},
 }};
 
-std::string small(std::string_view letters) {
-    std::string s(letters);
-    for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-    return s;
-}
-
 std::string greek(char32_t c) {
     if (c >= 0x391 && c <= 0x3A9) return std::string(kGreek[c - 0x391]);
-    if (c >= 0x3B1 && c <= 0x3C9) return small(kGreek[c - 0x3B1]);
+    if (c >= 0x3B1 && c <= 0x3C9) return lowerAscii(kGreek[c - 0x3B1]);
     if (c >= 0x386 && c <= 0x390) return std::string(1, kGreekAccented[c - 0x386]);
     if (c >= 0x3AA && c <= 0x3B0) return std::string(1, kGreekAccentedSmall[c - 0x3AA]);
     if (c >= 0x3CA && c <= 0x3CE) return std::string(1, kGreekLastSmall[c - 0x3CA]);
@@ -60,8 +55,8 @@ std::string greek(char32_t c) {
 std::string cyrillic(char32_t c) {
     if (c >= 0x400 && c <= 0x40F) return std::string(kCyrillicExtra[c - 0x400]);
     if (c >= 0x410 && c <= 0x42F) return std::string(kCyrillic[c - 0x410]);
-    if (c >= 0x430 && c <= 0x44F) return small(kCyrillic[c - 0x430]);
-    if (c >= 0x450 && c <= 0x45F) return small(kCyrillicExtra[c - 0x450]);
+    if (c >= 0x430 && c <= 0x44F) return lowerAscii(kCyrillic[c - 0x430]);
+    if (c >= 0x450 && c <= 0x45F) return lowerAscii(kCyrillicExtra[c - 0x450]);
     if (c == 0x490 || c == 0x492) return "G";  // Ukrainian Ґ, Ғ
     if (c == 0x491 || c == 0x493) return "g";
     return "?";

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "ui/window_manager.h"
 
 namespace vp::ui {
@@ -16,13 +17,6 @@ namespace {
 
 constexpr char driveLetter = 'C';
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string upperCased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = upper(c);
-    return out;
-}
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -34,7 +28,7 @@ std::string maskOf(std::string_view path) {
     std::string p(path);
     if (endsWith(p, ":") || endsWith(p, ":\\")) p += "*.*";
     if (p.size() >= 2 && p[1] == ':') {
-        if (upper(p[0]) != driveLetter) throw Failure("invalid drive", ENODEV);
+        if (upperAscii(p[0]) != driveLetter) throw Failure("invalid drive", ENODEV);
         p.erase(0, 2);
     }
     size_t slash = p.find_last_of("\\/");
@@ -73,7 +67,7 @@ bool maskMatches(std::string_view mask, std::string_view name) {
     // Greedy match with one back-up point at the last "*".
     size_t m = 0, n = 0, starMask = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || upper(mask[m]) == upper(name[n]))) {
+        if (m < mask.size() && (mask[m] == '?' || upperAscii(mask[m]) == upperAscii(name[n]))) {
             ++m, ++n;
         } else if (m < mask.size() && mask[m] == '*') {
             starMask = m++;
@@ -90,7 +84,7 @@ bool maskMatches(std::string_view mask, std::string_view name) {
 }
 
 void DirWind::DIRLIST(std::string_view path, std::string& attributes, int& count) {
-    attributes = upperCased(attributes);
+    attributes = upperAscii(attributes);
     std::uint32_t selection = WindowManager::LETRMASK(attributes, "RHSVDAOL");
     std::string mask = maskOf(path);
     // A crowded directory holds many other files: only the names the mask takes are looked at.
@@ -100,7 +94,7 @@ void DirWind::DIRLIST(std::string_view path, std::string& attributes, int& count
     for (const DirEntry& e : entries) {
         int cls = attributeClass(e);
         if ((static_cast<std::uint32_t>(cls) & selection) == 0) continue;
-        names.push_back(upperCased(e.name));
+        names.push_back(upperAscii(e.name));
         if (selection & attr::longTable) {
             auto size = static_cast<std::uint32_t>(
                 std::min<std::uint64_t>(e.size, std::numeric_limits<std::uint32_t>::max()));

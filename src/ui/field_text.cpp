@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
 #include "ui/input_kit.h"
 
 namespace vp::ui {
@@ -85,10 +86,7 @@ std::string upperText(std::string_view text) {
 int swapColours(int colour) { return ((colour & 7) << 4) | ((colour >> 4) & 7); }
 
 std::string trim(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(' ');
-    std::string t(text.substr(first, last - first + 1));
+    std::string t = trimmed(text);
     if (t.find_first_not_of('\0') == std::string::npos) return {};
     return t;
 }

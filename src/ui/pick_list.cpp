@@ -2,10 +2,10 @@
 #include "ui/pick_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "ui/pick_session.h"
 
 namespace vp::ui {
@@ -59,7 +59,7 @@ bool PickKeys::none() const {
 PickKeys PickKeys::fromLetters(std::string_view letters) {
     PickKeys k;
     for (char raw : letters) {
-        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+        char c = upperAscii(raw);
         for (int n = 1; n <= 10; ++n)
             if (c == functionLetter(n)) k.function[static_cast<size_t>(n)] = true;
         for (const Letter& l : kLetters)
@@ -89,7 +89,7 @@ PickKeys keysWithButtons(PickKeys k, int buttons) {
 Options parseOptions(std::string_view letters) {
     Options o;
     for (char raw : letters) {
-        switch (std::toupper(static_cast<unsigned char>(raw))) {
+        switch (upperAscii(raw)) {
         case 'A': o.search = true; break;
         case 'M': o.mark = true; break;
         case 'S': o.pointer = true; break;
@@ -169,7 +169,7 @@ void Session::checkAndFrame(const Setup& s) {
 
 namespace {
 
-int upperLetter(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+int upperLetter(unsigned char c) { return static_cast<unsigned char>(upperAscii(static_cast<char>(c))); }
 
 // An item with a hot colour: the letter before an "@" (from the third character on) is
 // hot and the "@" is not shown; otherwise the first letter, and the text must fit.

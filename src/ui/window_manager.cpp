@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "ui/key_wait.h"
 
 namespace vp::ui {
@@ -406,8 +407,7 @@ int WindowManager::WHEREMOUS(int window) {
 std::uint32_t WindowManager::LETRMASK(std::string_view text, std::string_view alphabet) {
     std::uint32_t mask = 0;
     for (char ch : text) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-        size_t p = alphabet.find(ch);
+        size_t p = alphabet.find(upperAscii(ch));
         if (p != std::string_view::npos && p < 32) mask |= std::uint32_t{1} << p;
     }
     return mask;

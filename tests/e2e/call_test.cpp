@@ -36,13 +36,11 @@ protected:
         ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
-    bool waitFor(const std::string& utf8) {
-        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
-    }
 
     test::TempDir dir;
     FakeModem modem{dir.path(), {"--delay", "1"}};
     PtyTerminal term;
+    ScreenWait waitFor{term, kPatience};
 };
 
 TEST_F(CallE2e, DialTalkNoteAndLog) {
@@ -200,9 +198,7 @@ TEST(DialE2e, ATelLinkFromTheCommandLineIsDialed) {
     ASSERT_TRUE(modem.ready()) << "fakemodem did not start";
     PtyTerminal term;
     ASSERT_TRUE(term.start({VP_BINARY, {"--dial", "tel:+1-555-0143"}, dir.path(), {}})) << term.error();
-    auto waitFor = [&](const std::string& utf8) {
-        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
-    };
+    ScreenWait waitFor{term, kPatience};
     ASSERT_TRUE(waitFor("Lift phone and press ENTER to talk.")) << term.dump();
     EXPECT_TRUE(screenHas(term, "Dialing")) << term.dump();
     EXPECT_TRUE(screenHas(term, "1-555-O143")) << term.dump();

@@ -53,9 +53,6 @@ protected:
         ASSERT_TRUE(waitFor("Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
-    bool waitFor(const std::string& utf8) {
-        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
-    }
     // ENTER on the list; the seconds until the dial command reached the modem.
     double dialWith(IaxModem& modem) {
         auto from = Clock::now();
@@ -67,6 +64,7 @@ protected:
 
     test::TempDir dir;
     PtyTerminal term;
+    ScreenWait waitFor{term, kPatience};
 };
 
 // iaxmodem with no network behind it.

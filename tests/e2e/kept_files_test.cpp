@@ -38,12 +38,10 @@ protected:
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.cnf", test::configText());  // no card, no keypad tones: the call goes straight through
     }
-    bool waitFor(const std::string& utf8) {
-        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
-    }
 
     test::TempDir dir;
     PtyTerminal term;
+    ScreenWait waitFor{term, kPatience};
 };
 
 TEST_F(KeptFiles, ALoggedCallKeepsAllOfA305EntryList) {

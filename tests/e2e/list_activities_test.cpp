@@ -26,10 +26,6 @@ protected:
         ASSERT_TRUE(shows(12, 4, "Bob Baker")) << term.dump();
         settle();
     }
-    bool shows(int row, int col, const std::string& utf8) {
-        std::string want = cp437(utf8);
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
-    }
     void settle() { term.waitQuiet(150ms, kPatience); }
     // F1, the item's letter, ENTER: the menu picks by hot letter.
     void menu(char letter) {
@@ -51,6 +47,7 @@ protected:
     const std::string cy = listEntry("Cy Cole", "Coal", "555-0103", 5);
     test::TempDir dir;
     PtyTerminal term;
+    ScreenWait shows{term, kPatience};
 };
 
 TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
@@ -129,10 +126,7 @@ TEST(SortE2e, CountdownIsThrottledAndSavingListShows) {
     dir.write("vp.lst", list);
     PtyTerminal term;
     ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
-    auto shows = [&](int row, int col, const std::string& utf8) {
-        std::string want = cp437(utf8);
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
-    };
+    ScreenWait shows{term, kPatience};
     ASSERT_TRUE(shows(12, 4, "Entry 1300")) << term.dump();
     term.waitQuiet(150ms, kPatience);
     term.sendKey(Key::f1);

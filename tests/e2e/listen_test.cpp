@@ -39,13 +39,11 @@ struct ListenE2e : ::testing::Test {
         dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
         ASSERT_TRUE(modem.ready()) << "fakemodem did not start";
     }
-    bool waitFor(const std::string& utf8) {
-        return term.waitUntil([&] { return screenHas(term, utf8); }, kPatience);
-    }
 
     test::TempDir dir;
     FakeModem modem{dir.path(), kRingsOnce};
     PtyTerminal term;
+    ScreenWait waitFor{term, kPatience};
 };
 
 TEST_F(ListenE2e, TheWindowOfACallRingingInThenTheMissedCall) {

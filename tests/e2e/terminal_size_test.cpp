@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "scenario.h"
 #include "test_platform.h"
@@ -43,10 +42,8 @@ protected:
     int row(int screenRow) const { return screenRow - 1 + GetParam().top; }
     int col(int screenCol) const { return screenCol - 1 + GetParam().left; }
     bool shows(int screenRow, int screenCol, const std::string& utf8, int viewTop = 0) {
-        std::string want = cp437(utf8);
         int r = viewTop ? screenRow - viewTop + 1 : row(screenRow);
-        return term.waitUntil([&] { return term.text(r, col(screenCol), static_cast<int>(want.size())) == want; },
-                              kPatience);
+        return ScreenWait(term, kPatience)(r, col(screenCol), utf8);
     }
     bool barOn(int screenRow) {
         return term.waitUntil([&] { return term.cell(row(screenRow), col(5)).attr == 113; }, kPatience);

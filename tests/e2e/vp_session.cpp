@@ -53,4 +53,13 @@ bool screenHas(const PtyTerminal& term, const std::string& utf8) {
     return false;
 }
 
+bool ScreenWait::operator()(const std::string& utf8) const {
+    return term_.waitUntil([&] { return screenHas(term_, utf8); }, patience_);
+}
+
+bool ScreenWait::operator()(int row, int col, const std::string& utf8) const {
+    std::string want = cp437(utf8);
+    return term_.waitUntil([&] { return term_.text(row, col, static_cast<int>(want.size())) == want; }, patience_);
+}
+
 }  // namespace vp::e2e

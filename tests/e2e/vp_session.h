@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "pty_terminal.h"
@@ -14,5 +15,18 @@ bool bannerShown(const PtyTerminal& term, const std::string& banner);
 
 // The text (UTF-8) stands somewhere on the screen now.
 bool screenHas(const PtyTerminal& term, const std::string& utf8);
+
+// Waits, for at most its patience, until a text (UTF-8) stands on the terminal's screen:
+// anywhere, or at a row and column. False when it never came.
+class ScreenWait {
+public:
+    ScreenWait(PtyTerminal& term, std::chrono::milliseconds patience) : term_(term), patience_(patience) {}
+    bool operator()(const std::string& utf8) const;
+    bool operator()(int row, int col, const std::string& utf8) const;
+
+private:
+    PtyTerminal& term_;
+    std::chrono::milliseconds patience_;
+};
 
 }  // namespace vp::e2e

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "form_script.h"
+#include "screen_rows.h"
 
 namespace vp::test {
 namespace {
@@ -37,9 +38,10 @@ struct MainScreen : ::testing::Test {
 TEST_F(MainScreen, LayoutNamesColoursAndInfoLine) {
     sc.run();
     ASSERT_TRUE(sc.waiting) << s().dump();
-    EXPECT_EQ(s().text(9, 2, 40), "╔══════════════════════════════════════╗") << s().dump();
-    EXPECT_EQ(s().text(10, 6, 32), "ENTER=dial  F1=options  F3=done ");
-    EXPECT_EQ(s().text(11, 4, 36), "╡ F5=narrow search      TAB=toggle ╞");
+    EXPECT_TRUE(showsRows(s(), 9, 2,
+                          {"╔══════════════════════════════════════╗",
+                           "║   ENTER=dial  F1=options  F3=done    ║",
+                           "╠═╡ F5=narrow search      TAB=toggle ╞═╣"}));
     EXPECT_EQ(s().attr(11, 4), 0x1F);
     EXPECT_EQ(s().text(22, 13, 18), " Total entries: 3 ");
     EXPECT_EQ(s().text(12, 4, 10), "Ann Archer");

@@ -8,6 +8,7 @@
 #include "calls/call_log.h"
 #include "call_fixture.h"
 #include "list_scenario.h"
+#include "screen_rows.h"
 
 namespace vp::test {
 namespace {
@@ -66,9 +67,10 @@ TEST(OldFiles, ALogEndedByCtrlZShowsNoExtraLine) {
         one.sc.dir().write("vp.log", form.make("line 1\r\nline 2\r\n"));
         one.keys.menu('v');
         one.sc.run();
-        EXPECT_EQ(one.s().text(1, 1, 6), "line 1") << one.s().dump();
-        EXPECT_EQ(one.s().text(2, 1, 6), "line 2");
-        EXPECT_EQ(one.s().text(3, 1, 28), "Press any key to continue...");
+        EXPECT_TRUE(showsRows(one.s(), 1, 1,
+                              {"line 1",
+                               "line 2",
+                               "Press any key to continue..."}));
     }
 }
 

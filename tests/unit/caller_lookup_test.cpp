@@ -10,6 +10,7 @@
 
 #include "lists/list_file.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "scenario.h"
 #include "test_platform.h"
 

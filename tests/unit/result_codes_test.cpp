@@ -16,7 +16,7 @@ TEST(ResultCodes, NumberATextBeginsWith) {
     for (Case c : {Case{"7\r", 7}, Case{" \t\n12\r", 12}, Case{"\r\nBUSY\r\n", 0}, Case{"\r7\r", 0},
                    Case{"OK", 0}, Case{"", 0}, Case{"10 CONNECT", 10},
                    Case{"123456789012345678901234567890\r", std::numeric_limits<long>::max()}})  // line noise
-        EXPECT_EQ(leadingNumber(c.chunk), c.value) << c.chunk;
+        EXPECT_EQ(numberAfterBlanks(c.chunk), c.value) << c.chunk;
 }
 
 // One line each, echo and line ends already gone.

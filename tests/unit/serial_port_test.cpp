@@ -23,10 +23,13 @@ namespace vp {
 namespace {
 
 // A pseudo-terminal stands in for the modem: the program opens the slave side through
-// a COM1 link, the test plays the modem on the master side.
+// a COM1 link, the test plays the modem on the master side. Its UUCP locks go to a
+// directory of its own, sticky and open to all as the system's is, so another program's
+// lock in /var/lock never meets it.
 class SerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(chmod(locks_.path().c_str(), 01777), 0);
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -70,9 +73,14 @@ protected:
         return got;
     }
 
+    std::string lockFileOf(const std::string& device) const {
+        return locks_.path() + "/LCK.." + device.substr(device.rfind('/') + 1);
+    }
+
     test::TempDir dir_;
+    test::TempDir locks_;
     Files files_{dir_.path()};
-    PosixSerialPort port_{files_};
+    PosixSerialPort port_{files_, locks_.path()};
     int master_ = -1;
     std::string slave_;
 };
@@ -110,7 +118,7 @@ TEST_F(SerialPortTest, LineIsRaw8N1AtTheSpeedWithoutHangUpOnClose) {
 
 TEST_F(SerialPortTest, ADeviceInUseFailsUntilItIsClosed) {
     port_.open("COM1:2400");
-    PosixSerialPort second{files_};
+    PosixSerialPort second{files_, locks_.path()};
     EXPECT_THROW(second.open("COM1:2400"), Failure);
     EXPECT_FALSE(second.isOpen());
     port_.close();
@@ -138,10 +146,6 @@ TEST_F(SerialPortTest, ADeviceInUseKeepsTheOtherProgramsSettingsAndOutput) {
     ::close(other);
 }
 
-std::string lockFileOf(const std::string& device) {
-    return "/var/lock/LCK.." + device.substr(device.rfind('/') + 1);
-}
-
 std::string readFile(const std::string& path) {
     std::string out;
     if (FILE* f = std::fopen(path.c_str(), "r")) {
@@ -161,7 +165,6 @@ void writeLock(const std::string& path, long pid) {
 }
 
 TEST_F(SerialPortTest, HoldsAUucpLockWhileOpen) {
-    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
     const std::string lock = lockFileOf(slave_);
     port_.open("COM1:2400");
     char expected[16];
@@ -172,7 +175,6 @@ TEST_F(SerialPortTest, HoldsAUucpLockWhileOpen) {
 }
 
 TEST_F(SerialPortTest, ALiveLockFailsAndAStaleOneIsTakenOver) {
-    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
     const std::string lock = lockFileOf(slave_);
     writeLock(lock, 1);  // init is always alive
     EXPECT_THROW(port_.open("COM1:2400"), Failure);
@@ -190,7 +192,6 @@ TEST_F(SerialPortTest, ALiveLockFailsAndAStaleOneIsTakenOver) {
 // No process can hold an id beyond the system's range, and a lock with our own id is
 // one this program left: both are stale and taken over. A live one still holds the port.
 TEST_F(SerialPortTest, LocksOfNoOtherLiveProcessAreTakenOver) {
-    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
     const std::string lock = lockFileOf(slave_);
     struct Case {
         const char* name;
@@ -228,7 +229,6 @@ TEST_F(SerialPortTest, LocksOfNoOtherLiveProcessAreTakenOver) {
 // the port is still the user's, held by its flock as where the directory is not writable.
 TEST_F(SerialPortTest, AStaleLockOfRootDoesNotKeepAUserOut) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to plant root's lock and become a user";
-    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
     const std::string lock = lockFileOf(slave_);
     pid_t gone = fork();
     if (gone == 0) _exit(0);
@@ -239,7 +239,7 @@ TEST_F(SerialPortTest, AStaleLockOfRootDoesNotKeepAUserOut) {
     pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        PosixSerialPort user{files_};
+        PosixSerialPort user{files_, locks_.path()};
         try {
             user.open("COM1:2400");
         } catch (const Failure&) {
@@ -256,7 +256,6 @@ TEST_F(SerialPortTest, AStaleLockOfRootDoesNotKeepAUserOut) {
 
 // The old binary lock form: the PID as four bytes. A live owner holds the port as in text.
 TEST_F(SerialPortTest, ABinaryLockOfALiveProcessIsRespected) {
-    if (access("/var/lock", W_OK) != 0) GTEST_SKIP() << "/var/lock is not writable here";
     const std::string lock = lockFileOf(slave_);
     std::int32_t pid = 1;  // init is always alive
     FILE* f = std::fopen(lock.c_str(), "w");
@@ -286,7 +285,7 @@ TEST_F(SerialPortTest, AFailedOpenSaysWhichDeviceAndWhy) {
         EXPECT_THROW(port_.open(c.portName), Failure) << c.portName;
         EXPECT_EQ(port_.problem(), c.problem) << c.portName;
     }
-    PosixSerialPort first{files_};
+    PosixSerialPort first{files_, locks_.path()};
     first.open("COM1:2400");
     EXPECT_THROW(port_.open("COM1:2400"), Failure);
     EXPECT_EQ(port_.problem(), dir_.path() + "/com1 -> " + slave_ + ": in use (held by another program)");

@@ -19,7 +19,6 @@
 namespace vp {
 namespace {
 
-constexpr const char* kLockDir = "/var/lock";
 constexpr int kWriteStallMs = 5000;  // no progress this long on a write: the line is stuck
 
 struct Speed {
@@ -64,11 +63,11 @@ bool parsePortName(std::string_view portName, int& port, int& speed) {
     return true;
 }
 
-std::string lockName(const std::string& device) {
+std::string lockName(const std::string& lockDir, const std::string& device) {
     char real[4096];
     std::string path = realpath(device.c_str(), real) ? real : device;
     size_t slash = path.rfind('/');
-    return std::string(kLockDir) + "/LCK.." + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return lockDir + "/LCK.." + path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 // The PID in a UUCP lock file, 0 when it cannot be read: ten digits and a newline, or
@@ -188,8 +187,8 @@ void PosixSerialPort::open(std::string_view portName) {
 // A UUCP lock file as the other programs of the field expect, where the lock
 // directory lets us write; flock alone otherwise.
 void PosixSerialPort::lock(const std::string& device) {
-    if (access(kLockDir, W_OK) != 0) return;
-    std::string file = lockName(device);
+    if (access(lockDir_.c_str(), W_OK) != 0) return;
+    std::string file = lockName(lockDir_, device);
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {

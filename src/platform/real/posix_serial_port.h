@@ -11,9 +11,13 @@ namespace vp {
 
 // The modem line through termios. "COMn" is a file of that name (any case) in the
 // program's directory, normally a symlink to the real device, else /dev/ttyS(n-1).
+// UUCP lock files go to lockDir: the system's, unless a test gives its own.
 class PosixSerialPort : public SerialPort {
 public:
-    explicit PosixSerialPort(const Files& files) : files_(files) {}
+    static constexpr const char* kSystemLockDir = "/var/lock";
+
+    explicit PosixSerialPort(const Files& files, std::string lockDir = kSystemLockDir)
+        : files_(files), lockDir_(std::move(lockDir)) {}
     ~PosixSerialPort() override { close(); }
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -53,6 +57,7 @@ private:
     [[noreturn]] void lost(const std::string& what, int err);      // the open port failed
 
     const Files& files_;
+    const std::string lockDir_;
     int fd_ = -1;
     bool gone_ = false;
     bool owned_ = false;  // both locks held: the line's settings and output are ours to touch

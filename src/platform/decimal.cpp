@@ -1,4 +1,4 @@
-#include "config/decimal.h"
+#include "platform/decimal.h"
 
 #include <algorithm>
 #include <limits>

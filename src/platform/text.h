@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// Text helpers every layer shares. Letter case here is ASCII case: the accented letters of
+// the code page are folded by the kit's fields alone (ui/field_text).
+constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+// The value of a hexadecimal digit of either case, -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = lowerAscii(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Blanks trimmed from the text: spaces, or the characters of `blanks`.
+std::string_view trimmedView(std::string_view text, std::string_view blanks = " ");
+std::string trimmed(std::string_view text);
+std::string withoutLeadingBlanks(std::string_view text);
+std::string withoutTrailingBlanks(std::string_view text);
+
+}  // namespace vp
