@@ -40,7 +40,8 @@ std::string phoneCsv(int contacts) {
     std::string text = "First Name,Last Name,Company,Mobile Phone,Business Phone,Notes\r\n";
     for (int i = 0; i < contacts; ++i) {
         std::string n = std::to_string(i);
-        text += "Jürgen,Müller " + n + ",Acme,+49 170 " + n + ",+49 30 " + n + ",\"met at the fair, stand " + n + "\"\r\n";
+        text +=
+            "Jürgen,Müller " + n + ",Acme,+49 170 " + n + ",+49 30 " + n + ",\"met at the fair, stand " + n + "\"\r\n";
     }
     return text;
 }

@@ -29,8 +29,7 @@ std::atomic<long long> heapNow{0}, heapPeak{0};
 
 void counted(void* p) {
     long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
-    for (long long peak = heapPeak; now > peak && !heapPeak.compare_exchange_weak(peak, now);) {
-    }
+    for (long long peak = heapPeak; now > peak && !heapPeak.compare_exchange_weak(peak, now);) {}
 }
 
 }  // namespace
@@ -93,8 +92,8 @@ void runOnLog(benchmark::State& state, Command command) {
         peak = std::max(peak, heapPeak - before);
     }
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
-    state.counters["peak_heap"] = benchmark::Counter(static_cast<double>(peak), benchmark::Counter::kDefaults,
-                                                     benchmark::Counter::OneK::kIs1024);
+    state.counters["peak_heap"] =
+        benchmark::Counter(static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
 }
 
 void logAsCsv(benchmark::State& state) {

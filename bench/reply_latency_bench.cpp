@@ -81,7 +81,13 @@ void BM_ReplyToScreen(benchmark::State& state) {
     term.signal(SIGTERM);
     term.waitForExit(5s);
 }
-BENCHMARK(BM_ReplyToScreen)->Arg(10)->Arg(40)->ArgName("tenths")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReplyToScreen)
+    ->Arg(10)
+    ->Arg(40)
+    ->ArgName("tenths")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -17,20 +17,28 @@ struct Person {
 
 inline Person person(int i) {
     static constexpr std::array<const char*, 52> surnames = {
-        "Abbott",  "Baker",    "Carter",  "Dalton",   "Ellis",    "Fischer", "Garcia",  "Hughes",  "Ingram",
-        "Jensen",  "Keller",   "Lambert", "Morales",  "Nakamura", "Olsen",   "Porter",  "Quinn",   "Romero",
-        "Schmidt", "Turner",   "Underwood", "Vasquez", "Walsh",   "Xiong",   "Young",   "Zimmer",  "Archer",
-        "Brennan", "Castillo", "Doyle",   "Evans",    "Fleming",  "Gallagher", "Holt",  "Iverson", "Jacobs",
-        "Kowalski", "Lindqvist", "Murphy", "Novak",   "Ortega",   "Pham",    "Ramirez", "Sullivan", "Tanaka",
-        "Ulrich",  "Vogel",    "Weber",   "Yilmaz",   "Zhang",    "Moreau",  "Bianchi"};
+        "Abbott",   "Baker",     "Carter",    "Dalton",  "Ellis",    "Fischer",   "Garcia",  "Hughes",   "Ingram",
+        "Jensen",   "Keller",    "Lambert",   "Morales", "Nakamura", "Olsen",     "Porter",  "Quinn",    "Romero",
+        "Schmidt",  "Turner",    "Underwood", "Vasquez", "Walsh",    "Xiong",     "Young",   "Zimmer",   "Archer",
+        "Brennan",  "Castillo",  "Doyle",     "Evans",   "Fleming",  "Gallagher", "Holt",    "Iverson",  "Jacobs",
+        "Kowalski", "Lindqvist", "Murphy",    "Novak",   "Ortega",   "Pham",      "Ramirez", "Sullivan", "Tanaka",
+        "Ulrich",   "Vogel",     "Weber",     "Yilmaz",  "Zhang",    "Moreau",    "Bianchi"};
     static constexpr std::array<const char*, 30> firstNames = {
-        "Ruth",  "James", "Maria", "Chen",   "Olga",  "Peter",  "Amara",  "Lars",    "Sofia", "Tom",
-        "Ines",  "Yusuf", "Grace", "Marek",  "Hana",  "David",  "Elena",  "Kofi",    "Anna",  "Ravi",
-        "Julia", "Omar",  "Nina",  "Pablo",  "Freya", "Kenji",  "Lucia",  "Mateo",   "Zoe",   "Bruno"};
-    static constexpr std::array<const char*, 12> notes = {
-        "Dentist, Main Street", "Plumber - evenings only", "Sister-in-law", "Accountant (taxes)",
-        "Garage: the blue Volvo", "School office", "Landlord", "Piano teacher, Tuesdays",
-        "Vet - emergencies 24h", "Old colleague from Leeds", "Book club", "Insurance agent"};
+        "Ruth",  "James", "Maria", "Chen",  "Olga",  "Peter", "Amara", "Lars",  "Sofia", "Tom",
+        "Ines",  "Yusuf", "Grace", "Marek", "Hana",  "David", "Elena", "Kofi",  "Anna",  "Ravi",
+        "Julia", "Omar",  "Nina",  "Pablo", "Freya", "Kenji", "Lucia", "Mateo", "Zoe",   "Bruno"};
+    static constexpr std::array<const char*, 12> notes = {"Dentist, Main Street",
+                                                          "Plumber - evenings only",
+                                                          "Sister-in-law",
+                                                          "Accountant (taxes)",
+                                                          "Garage: the blue Volvo",
+                                                          "School office",
+                                                          "Landlord",
+                                                          "Piano teacher, Tuesdays",
+                                                          "Vet - emergencies 24h",
+                                                          "Old colleague from Leeds",
+                                                          "Book club",
+                                                          "Insurance agent"};
     const size_t s = static_cast<size_t>(i) % surnames.size();
     const size_t f = (static_cast<size_t>(i) / surnames.size() + 7 * static_cast<size_t>(i)) % firstNames.size();
     std::string digits = std::to_string(1000 + (i * 7919) % 9000);

@@ -46,8 +46,12 @@ void sortFullList(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(scratch);
     }
-    state.SetLabel(item == 1 ? "name ascending" : item == 2 ? "name descending" : item == 3 ? "number ascending"
-                   : item == 4 ? "number descending" : item == 5 ? "calls ascending" : "calls descending");
+    state.SetLabel(item == 1   ? "name ascending"
+                   : item == 2 ? "name descending"
+                   : item == 3 ? "number ascending"
+                   : item == 4 ? "number descending"
+                   : item == 5 ? "calls ascending"
+                               : "calls descending");
 }
 BENCHMARK(sortFullList)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 

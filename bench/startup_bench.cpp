@@ -29,8 +29,7 @@ void BM_StartupToBanner(benchmark::State& state) {
             state.SkipWithError(term.error().c_str());
             break;
         }
-        bool drawn = term.waitUntil(
-            [&] { return vp::e2e::bannerShown(term, banner) || !term.running(); }, 15s);
+        bool drawn = term.waitUntil([&] { return vp::e2e::bannerShown(term, banner) || !term.running(); }, 15s);
         auto elapsed = std::chrono::steady_clock::now() - started;
         if (!drawn || !vp::e2e::bannerShown(term, banner)) {
             state.SkipWithError("vp ended or timed out without drawing the banner");

@@ -50,7 +50,9 @@ struct Session {
         term.signal(SIGTERM);
         term.waitForExit(5s);
     }
-    bool barOn(int row) { return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s); }
+    bool barOn(int row) {
+        return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s);
+    }
 };
 
 // Times the process has given up the processor so far: one for every sleep it woke from.

@@ -1,5 +1,5 @@
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,8 +22,8 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "platform/real/headless_platform.h"
 #include "platform/import_sources.h"
+#include "platform/real/headless_platform.h"
 #include "platform/real/real_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)

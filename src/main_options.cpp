@@ -20,16 +20,15 @@ MainOptions usageError(const std::string& what) {
 
 // An option with a value takes it from "--name=VALUE", "-xVALUE" or the next word.
 // Returns false when the value is missing.
-bool takeValue(const std::vector<std::string>& args, size_t& i, std::string_view longName,
-               std::string_view shortName, std::string& value) {
+bool takeValue(const std::vector<std::string>& args, size_t& i, std::string_view longName, std::string_view shortName,
+               std::string& value) {
     const std::string& word = args[i];
     if (word.size() > longName.size() && word.compare(0, longName.size(), longName) == 0 &&
         word[longName.size()] == '=') {
         value = word.substr(longName.size() + 1);
         return true;
     }
-    if (!shortName.empty() && word.size() > shortName.size() &&
-        word.compare(0, shortName.size(), shortName) == 0) {
+    if (!shortName.empty() && word.size() > shortName.size() && word.compare(0, shortName.size(), shortName) == 0) {
         value = word.substr(shortName.size());
         return true;
     }
@@ -127,17 +126,21 @@ MainOptions finished(MainOptions o, const std::vector<std::string>& words, bool 
     if (sawFormat && !exporting) return usageError("option '--format' goes with --export, --list, --log or --report");
     if (sawDays && o.mode != RunMode::printLog && o.mode != RunMode::printReport)
         return usageError("options '--since' and '--until' go with --log or --report");
-    if (sawReportOption && o.mode != RunMode::printReport) return usageError("options '--by' and '--rate' go with --report");
+    if (sawReportOption && o.mode != RunMode::printReport)
+        return usageError("options '--by' and '--rate' go with --report");
     if (command) {
         bool known = false;
         for (std::string_view f : command->formats) known = known || f == o.format;
-        if (!sawFormat) o.format = command->formats.front();
-        else if (!known) return usageError("option '--format' takes " + oneOf(command->formats));
+        if (!sawFormat)
+            o.format = command->formats.front();
+        else if (!known)
+            return usageError("option '--format' takes " + oneOf(command->formats));
         if (words.size() > 1) {
             bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
-            return usageError("'" + shownSafely(words[1]) + "': " +
-                              (contacts ? std::string("import and export take") : std::string(command->option) + " takes") +
-                              " one list name");
+            return usageError(
+                "'" + shownSafely(words[1]) +
+                "': " + (contacts ? std::string("import and export take") : std::string(command->option) + " takes") +
+                " one list name");
         }
     }
     if (const std::string* bad = refusedListWord(words, command != nullptr))
@@ -150,7 +153,6 @@ MainOptions finished(MainOptions o, const std::vector<std::string>& words, bool 
     }
     return o;
 }
-
 
 }  // namespace
 
@@ -298,7 +300,8 @@ std::string usageText() {
 
 // As GNU programs print it: the name and version, the copyright and the licence.
 std::string versionText() {
-    return "vp (Vantaphone) " VP_VERSION "\n"
+    return "vp (Vantaphone) " VP_VERSION
+           "\n"
            "Copyright (C) 2026 Vantaphone developers\n"
            "License MIT: <https://opensource.org/licenses/MIT>.\n"
            "This is free software: you are free to change and redistribute it.\n"

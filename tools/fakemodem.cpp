@@ -86,15 +86,17 @@ hayes::Outcome outcomeArg(const std::string& text) {
 }
 
 template <typename Choice, std::size_t N>
-Choice choiceArg(const std::string& option, const std::string& text, const std::pair<const char*, Choice> (&choices)[N]) {
+Choice choiceArg(const std::string& option, const std::string& text,
+                 const std::pair<const char*, Choice> (&choices)[N]) {
     for (const auto& [name, choice] : choices)
         if (text == name) return choice;
     usageError("unknown value '" + text + "' for " + option);
 }
 
 hayes::CallerIdCommand callerIdCommandArg(const std::string& text) {
-    static const std::pair<const char*, hayes::CallerIdCommand> choices[] = {
-        {"vcid", hayes::CallerIdCommand::vcid}, {"cid", hayes::CallerIdCommand::cid}, {"none", hayes::CallerIdCommand::none}};
+    static const std::pair<const char*, hayes::CallerIdCommand> choices[] = {{"vcid", hayes::CallerIdCommand::vcid},
+                                                                             {"cid", hayes::CallerIdCommand::cid},
+                                                                             {"none", hayes::CallerIdCommand::none}};
     return choiceArg("--caller-id-command", text, choices);
 }
 
@@ -224,7 +226,7 @@ Pty openPty() {
 }
 
 void makeLink(const std::string& link, const std::string& target) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             errno = EEXIST;
@@ -246,14 +248,17 @@ void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else return;  // nobody reads the other side: a real line would lose these too
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return;  // nobody reads the other side: a real line would lose these too
     }
 }
 
 sigset_t installSignals() {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sigset_t block, old;
@@ -319,7 +324,8 @@ private:
             if (n <= 0) return;
             std::string bytes(buf, static_cast<std::size_t>(n));
             if (log_ >= 0) writeAll(log_, bytes);
-            if (cfg_.ringAfter >= 0 && bytes.find('\r') != std::string::npos && !rangAfterQuiet_) heardAt_ = monotonicNow();
+            if (cfg_.ringAfter >= 0 && bytes.find('\r') != std::string::npos && !rangAfterQuiet_)
+                heardAt_ = monotonicNow();
             reply(modem_.feed(bytes, monotonicNow()));
         }
     }

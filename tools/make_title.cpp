@@ -57,9 +57,12 @@ Picture readPicture(std::istream& in) {
     while (std::getline(in, text)) {
         ++line;
         if (text.empty() || text[0] == '#') continue;
-        if (text.rfind("cell ", 0) == 0) readCell(text, line, p);
-        else if (text[0] == '|') readRow(text, line, p);
-        else throw Fault{line, "neither a comment, a cell line nor a row"};
+        if (text.rfind("cell ", 0) == 0)
+            readCell(text, line, p);
+        else if (text[0] == '|')
+            readRow(text, line, p);
+        else
+            throw Fault{line, "neither a comment, a cell line nor a row"};
     }
     if (static_cast<int>(p.rows.size()) != kRows)
         throw Fault{line, std::to_string(p.rows.size()) + " rows, not " + std::to_string(kRows)};

@@ -19,11 +19,11 @@ std::string logCallLine(std::string_view logName, std::string_view startDate, st
                         std::string_view length);
 
 struct LogRecord {
-    std::string logName;    // callLogName
-    std::string startDate;  // mm-dd-yyyy
-    std::string startTime;  // hh:mm:ss
-    std::string length;     // callLength
-    std::string number;     // the number line's text, already masked or "Unknown"
+    std::string logName;             // callLogName
+    std::string startDate;           // mm-dd-yyyy
+    std::string startTime;           // hh:mm:ss
+    std::string length;              // callLength
+    std::string number;              // the number line's text, already masked or "Unknown"
     std::vector<std::string> notes;  // the note lines to look at (notesCount of them)
 };
 

@@ -31,7 +31,8 @@ std::string timeOf(long long start) {
 std::string amountText(std::int64_t units, int decimals) {
     std::string digits = std::to_string(units);
     if (decimals == 0) return digits;
-    if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    if (digits.size() <= static_cast<size_t>(decimals))
+        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
     digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
     return digits;
 }
@@ -57,12 +58,9 @@ void merge(ReportRow& into, const ReportRow& row) {
 
 // The cells of a row of the text form, code page 437.
 std::vector<std::string> cellsOf(const ReportRow& row, bool times, const std::optional<Rate>& rate) {
-    std::vector<std::string> cells = {row.label,
-                                      std::to_string(row.calls),
-                                      lengthText(static_cast<long>(row.seconds)),
-                                      lengthText(row.longest),
-                                      "",
-                                      ""};
+    std::vector<std::string> cells = {
+        row.label, std::to_string(row.calls), lengthText(static_cast<long>(row.seconds)), lengthText(row.longest), "",
+        ""};
     if (row.calls > 0) {
         cells[4] = times ? timeOf(row.first) : dateOf(row.first);
         cells[5] = times ? timeOf(row.last) : dateOf(row.last);
@@ -172,7 +170,8 @@ std::string CallReport::text() const {
 }
 
 std::string CallReport::csv() const {
-    std::string out = lowerAscii(labelHeading(by_)) + ",calls,total,longest,first,last" + (rate_ ? ",cost" : "") + "\r\n";
+    std::string out =
+        lowerAscii(labelHeading(by_)) + ",calls,total,longest,first,last" + (rate_ ? ",cost" : "") + "\r\n";
     for (const auto& [key, row] : rows_) {
         out += csvField(utf8FromCp437(row.label)) + "," + std::to_string(row.calls) + "," +
                lengthText(static_cast<long>(row.seconds)) + "," + lengthText(row.longest) + "," + dateOf(row.first) +

@@ -33,8 +33,7 @@ void takeNotes(CallScreen p) {
 
 LogRecord recordOf(CallScreen p) {
     const CallState& c = p.call;
-    LogRecord r{c.callLogName, c.callStartDate, c.callStartTime, c.callLength,
-                logNumber(c.dialNumber, c.maskCard), {}};
+    LogRecord r{c.callLogName, c.callStartDate, c.callStartTime, c.callLength, logNumber(c.dialNumber, c.maskCard), {}};
     int count = std::min(std::max(c.notesCount, 0), static_cast<int>(c.notesLines.size()));
     r.notes.assign(c.notesLines.begin(), c.notesLines.begin() + count);
     return r;

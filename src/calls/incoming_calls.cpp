@@ -32,9 +32,9 @@ CallerShown callerFor(CallScreen p, const CallerId& id) {
 
 std::string logMissedCall(CallScreen p, const RingingCall& call, const CallerShown& caller) {
     try {
-        writeToLog(p.files(), p.logFileName(),
-                   missedCallRecord(caller.logName(), call.firstRingDate, call.firstRingTime, caller.number,
-                                    call.rings));
+        writeToLog(
+            p.files(), p.logFileName(),
+            missedCallRecord(caller.logName(), call.firstRingDate, call.firstRingTime, caller.number, call.rings));
     } catch (const Failure& failure) {
         return failure.what();
     }

@@ -16,13 +16,13 @@ CallerShown callerFor(CallScreen p, const CallerId& id);
 
 // What a pass of listening brought for the screen.
 struct ListenTurn {
-    bool openWindow = false;  // a call began ringing
-    bool update = false;      // the ringing call rang again or said who it is
+    bool openWindow = false;           // a call began ringing
+    bool update = false;               // the ringing call rang again or said who it is
     std::optional<RingingCall> ended;  // its rings stopped: a missed call, logged
     CallerShown endedCaller;           // who that was
-    std::string logProblem;   // what kept it out of the log, "" when it is there
-    std::string portProblem;  // the port failed: tried again in 30 seconds
-    bool noCallerId = false;  // the modem takes no caller ID command (once a run)
+    std::string logProblem;            // what kept it out of the log, "" when it is there
+    std::string portProblem;           // the port failed: tried again in 30 seconds
+    bool noCallerId = false;           // the modem takes no caller ID command (once a run)
 
     // The info line's text for it, "" when there is nothing to say.
     std::string infoLine() const;

@@ -117,9 +117,10 @@ std::string csvRecord(const CallRecord& r) {
 }
 
 std::string jsonRecord(const CallRecord& r) {
-    return "{\"date\":\"" + isoDate(r) + "\",\"start\":\"" + isoTime(r) + "\",\"seconds\":" + std::to_string(r.seconds) +
-           ",\"name\":" + jsonString(text(r.name)) + ",\"number\":" + jsonString(text(r.number)) +
-           ",\"notes\":" + jsonString(notesText(r)) + ",\"kind\":\"" + kindName(r.kind) + "\"}";
+    return "{\"date\":\"" + isoDate(r) + "\",\"start\":\"" + isoTime(r) +
+           "\",\"seconds\":" + std::to_string(r.seconds) + ",\"name\":" + jsonString(text(r.name)) +
+           ",\"number\":" + jsonString(text(r.number)) + ",\"notes\":" + jsonString(notesText(r)) + ",\"kind\":\"" +
+           kindName(r.kind) + "\"}";
 }
 
 int finished(std::ostream& out, std::ostream& err) {
@@ -140,7 +141,9 @@ int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostr
     DayRange range;
     if (!takeRange(q, range, err)) return kExitUsage;
 
-    std::string buffer = format == "csv" ? "date,start,seconds,name,number,notes,kind\r\n" : format == "json" ? "[" : "";
+    std::string buffer = format == "csv"    ? "date,start,seconds,name,number,notes,kind\r\n"
+                         : format == "json" ? "["
+                                            : "";
     bool first = true;
     int status = readLog(files, q, range, err, [&](const CallRecord& r) {
         if (format == "csv") buffer += csvRecord(r);

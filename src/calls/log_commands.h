@@ -12,8 +12,8 @@ struct LogQuery {
     std::string format = "";      // empty: csv for --log, text for --report
     std::string since = "";       // YYYY, YYYY-MM or YYYY-MM-DD; empty: no limit
     std::string until = "";
-    std::string by = "entry";     // --report: entry, number, day or month
-    std::string rate = "";        // --report: an amount per minute; empty: no cost column
+    std::string by = "entry";  // --report: entry, number, day or month
+    std::string rate = "";     // --report: an amount per minute; empty: no cost column
 };
 
 // `vp --log`: the call records on `out` in UTF-8 (CSV with a header row, a JSON array, or

@@ -136,7 +136,9 @@ std::string isoDate(const CallRecord& r) {
     return text;
 }
 
-std::string isoTime(const CallRecord& r) { return twoDigits(r.hour) + ":" + twoDigits(r.minute) + ":" + twoDigits(r.second); }
+std::string isoTime(const CallRecord& r) {
+    return twoDigits(r.hour) + ":" + twoDigits(r.minute) + ":" + twoDigits(r.second);
+}
 
 std::string lengthText(long seconds) {
     return (seconds / 3600 < 10 ? "0" : "") + std::to_string(seconds / 3600) + ":" +

@@ -15,10 +15,10 @@ struct CallRecord {
 
     int year = 0, month = 0, day = 0;
     int hour = 0, minute = 0, second = 0;  // the start, on the 24-hour clock
-    long seconds = 0;                       // the length
-    std::string name;    // the Name column; a cut name keeps its 36 characters
+    long seconds = 0;                      // the length
+    std::string name;                      // the Name column; a cut name keeps its 36 characters
     bool nameCut = false;
-    std::string number;  // the number line's text: masked card digits, "Unknown"...
+    std::string number;              // the number line's text: masked card digits, "Unknown"...
     std::vector<std::string> notes;  // up to the last one with text
     Kind kind = Kind::dialed;
 
@@ -26,10 +26,10 @@ struct CallRecord {
     long long startNumber() const { return dayNumber() * 1000000LL + (hour * 100 + minute) * 100 + second; }
 };
 
-std::string isoDate(const CallRecord& r);      // "2026-12-25"
-std::string isoTime(const CallRecord& r);      // "14:07:30"
-std::string lengthText(long seconds);          // "00:04:10", "123:00:05"
-const char* kindName(CallRecord::Kind kind);   // "dialed", "incoming", "missed"
+std::string isoDate(const CallRecord& r);     // "2026-12-25"
+std::string isoTime(const CallRecord& r);     // "14:07:30"
+std::string lengthText(long seconds);         // "00:04:10", "123:00:05"
+const char* kindName(CallRecord::Kind kind);  // "dialed", "incoming", "missed"
 
 // The call line of a record ("Smith Hardware ... Jan  3, 2O26    2:O7:3O pm   OO:O4:1O"),
 // whichever way its zeros are written; nullopt for any other line.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +38,10 @@ public:
     }
     void newLine() {
         col_ = 1;
-        if (row_ == con_.rows()) scroll();
-        else ++row_;
+        if (row_ == con_.rows())
+            scroll();
+        else
+            ++row_;
         showCursor();
     }
     int row() const { return row_; }

@@ -42,12 +42,12 @@ void notesEditor(CallScreen p, std::string_view title) {
     con.clear(kWindowColour);
     p.kit.input.INITINPT({.beepOnRefusal = true});
     p.kit.wind.replaceWindow(Windows::full, {.title = title,
-                                              .top = 1,
-                                              .left = 2,
-                                              .width = 78,
-                                              .rows = 25,
-                                              .colour = kWindowColour,
-                                              .border = ui::borders::titledFlat});
+                                             .top = 1,
+                                             .left = 2,
+                                             .width = 78,
+                                             .rows = 25,
+                                             .colour = kWindowColour,
+                                             .border = ui::borders::titledFlat});
     makeNoteFields(p.kit.input);
 
     CallState& call = p.call;

@@ -28,11 +28,11 @@ std::string ringsText(const RingingCall& call) {
 void makeWindow(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     w.MAKEWIND(Windows::popup, {.top = 10,
-                                  .left = ui::centred,
-                                  .width = 66,
-                                  .rows = kRows,
-                                  .colour = ui::colours::window,
-                                  .border = ui::borders::shadowed});
+                                .left = ui::centred,
+                                .width = 66,
+                                .rows = kRows,
+                                .colour = ui::colours::window,
+                                .border = ui::borders::shadowed});
     w.COLRWIND(ui::colours::heading);
     w.PRNTWIND("Incoming call", 1, ui::centred);
     w.COLRWIND(ui::colours::window);

@@ -15,12 +15,9 @@ void drawTalkScreen(CallScreen p) {
     status(p, 2, "Call timer: OO:OO:OO  ");
     shade(p, 17, 24, 1, 48);
     ui::WindowManager& w = p.kit.wind;
-    w.replaceWindow(Windows::popup, {.top = 18,
-                                    .left = 3,
-                                    .width = 42,
-                                    .rows = 4,
-                                    .colour = ui::colours::window,
-                                    .border = ui::borders::shadowed});
+    w.replaceWindow(
+        Windows::popup,
+        {.top = 18, .left = 3, .width = 42, .rows = 4, .colour = ui::colours::window, .border = ui::borders::shadowed});
     if (p.config.options.useNotes == 1) w.PRNTWIND("Press F5 to take notes.", 1, ui::centred);
     w.PRNTWIND("Press + or ESC when your call is done.", 2, ui::centred);
 }

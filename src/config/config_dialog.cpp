@@ -60,10 +60,10 @@ struct Default {
 };
 
 constexpr Default kDefaults[] = {
-    {&Settings::comPort, "1"},          {&Settings::baudRate, "2400"},
-    {&Settings::dialMode, "T"},         {&Settings::fileViewer, "TYPE"},
-    {&Settings::pauseSeconds, "2"},     {&Settings::modemInit, "AT S7=45 M1 X4 V1 Q0 L3"},
-    {&Settings::hangupCommand, "ATH0"}, {&Settings::redialPause, "5"},
+    {&Settings::comPort, "1"},           {&Settings::baudRate, "2400"},
+    {&Settings::dialMode, "T"},          {&Settings::fileViewer, "TYPE"},
+    {&Settings::pauseSeconds, "2"},      {&Settings::modemInit, "AT S7=45 M1 X4 V1 Q0 L3"},
+    {&Settings::hangupCommand, "ATH0"},  {&Settings::redialPause, "5"},
     {&Settings::creditCardPrefix, "0-"},
 };
 
@@ -122,12 +122,12 @@ void drawDialog(ConfigScreen p) {
     p.console().mouseHide();
     p.console().clear(ui::colours::screen);
     w.replaceWindow(Windows::full, {.title = "@ Configure Vantaphone ",
-                                      .top = 1,
-                                      .left = 13,
-                                      .width = 56,
-                                      .rows = 24,
-                                      .colour = ui::colours::window,
-                                      .border = ui::borders::doubled});
+                                    .top = 1,
+                                    .left = 13,
+                                    .width = 56,
+                                    .rows = 24,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::doubled});
     for (const FormField& f : kFields) w.PRNTWIND(f.question, f.questionRow, 2);
     w.LINEWIND(8, ui::Line::single);
     w.LINEWIND(15, ui::Line::single);

@@ -55,12 +55,12 @@ void defineFields(ui::InputKit& input) {
 void drawEditor(ConfigScreen p) {
     ui::WindowManager& w = p.kit.wind;
     w.replaceWindow(Windows::full, {.title = "@ Make and Edit Macro(s) ",
-                                      .top = 2,
-                                      .left = 3,
-                                      .width = 76,
-                                      .rows = 23,
-                                      .colour = ui::colours::window,
-                                      .border = ui::borders::doubled});
+                                    .top = 2,
+                                    .left = 3,
+                                    .width = 76,
+                                    .rows = 23,
+                                    .colour = ui::colours::window,
+                                    .border = ui::borders::doubled});
     int row = 2;
     for (const char* line : kDirections) w.PRNTWIND(line, row++, 3);
     for (int i = 0; i < kMacros; ++i) w.PRNTWIND(std::string(1, static_cast<char>('A' + i)), 12 + i, 2);

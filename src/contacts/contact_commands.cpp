@@ -115,14 +115,16 @@ int readSources(const Sources& sources, const std::string& shown, TextDecoding& 
     }
     std::string bytes;
     try {
-        bytes = sources.standardInput ? readStream(sources.inputFd, kLargestFile) : readPlainFile(sources.paths[0], kLargestFile);
+        bytes = sources.standardInput ? readStream(sources.inputFd, kLargestFile)
+                                      : readPlainFile(sources.paths[0], kLargestFile);
     } catch (const Failure& f) {
         err << "vp: cannot read " << shown << ": " << f.cause() << "\n";
         return kExitNoInput;
     }
     ContactFileRead read = readContacts(bytes, decoding, take);
     if (read.format == ContactFormat::unknownColumns) {
-        err << "vp: " << shown << ": no column holds a name or a number (columns: " << columnsNamed(read.columns) << ")\n";
+        err << "vp: " << shown << ": no column holds a name or a number (columns: " << columnsNamed(read.columns)
+            << ")\n";
         return kExitBadData;
     }
     if (read.format == ContactFormat::unknown) {
@@ -154,8 +156,9 @@ int writeListOut(Files& files, const std::string& listName, std::ostream& out, s
 }  // namespace
 
 int importContacts(Files& files, const ImportRequest& request, std::ostream& out, std::ostream& err) {
-    const std::string shown = request.source == "-" && request.shownName.empty() ? std::string("standard input")
-                              : shownOnTerminal(request.shownName.empty() ? request.source : request.shownName);
+    const std::string shown = request.source == "-" && request.shownName.empty()
+                                  ? std::string("standard input")
+                                  : shownOnTerminal(request.shownName.empty() ? request.source : request.shownName);
     TextDecoding decoding(request.charset);
     if (!decoding.fileCharsetKnown()) {
         err << "vp: unknown character set '" << shownOnTerminal(request.charset) << "'; try 'iconv -l'\n";

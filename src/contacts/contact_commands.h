@@ -13,8 +13,8 @@ struct ImportRequest {
     std::string source;     // a file, a directory of .vcf files, or "-" for standard input
     std::string shownName;  // the source as the user wrote it, for the messages; `source` when empty
     std::string listName;
-    std::string charset;    // --charset: the file's character set; empty for UTF-8 (or Windows-1252)
-    int inputFd = 0;        // what "-" reads
+    std::string charset;  // --charset: the file's character set; empty for UTF-8 (or Windows-1252)
+    int inputFd = 0;      // what "-" reads
 };
 
 // `vp --import SOURCE [LIST]`: adds the contacts to the list `listName` + ".lst" of

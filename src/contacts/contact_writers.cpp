@@ -99,7 +99,8 @@ std::string typeParameter(const std::string& type) {
         if (blank == std::string::npos) blank = type.size();
         std::string word = type.substr(start, blank - start);
         start = blank + 1;
-        if (word.empty() || word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos) return {};
+        if (word.empty() || word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+            return {};
         anyLetter = anyLetter || word.find_first_not_of("0123456789") != std::string::npos;
         out += (out.empty() ? "" : ",") + (word == "mobile" ? std::string("cell") : word);
     }
@@ -131,8 +132,7 @@ bool readsBackAs(const std::string& cardText, const std::vector<const PhoneEntry
     for (size_t i = 0; i < back.size(); ++i) {
         const PhoneEntry& a = *entries[i];
         const PhoneEntry& b = back[i].entry;
-        if (a.name != b.name || a.number != b.number || a.descriptionText() != b.descriptionText())
-            return false;
+        if (a.name != b.name || a.number != b.number || a.descriptionText() != b.descriptionText()) return false;
     }
     return true;
 }
@@ -145,7 +145,8 @@ size_t personEnd(const std::vector<PhoneEntry>& entries, size_t first) {
     if (parts.type.empty()) return end;
     while (end < entries.size()) {
         NameParts next = partsOf(text(entries[end].name));
-        if (next.type.empty() || next.person != parts.person || descriptionOf(entries[end]) != descriptionOf(entries[first]))
+        if (next.type.empty() || next.person != parts.person ||
+            descriptionOf(entries[end]) != descriptionOf(entries[first]))
             break;
         ++end;
     }
@@ -196,7 +197,8 @@ std::string listCsvOf(const PhoneList& list) {
 std::string listTextOf(const PhoneList& list) {
     std::string out;
     for (const PhoneEntry& e : allEntries(list))
-        out += text(e.name) + "\t" + text(descriptionOf(e)) + "\t" + text(e.number) + "\t" + std::to_string(e.calls) + "\n";
+        out += text(e.name) + "\t" + text(descriptionOf(e)) + "\t" + text(e.number) + "\t" + std::to_string(e.calls) +
+               "\n";
     return out;
 }
 

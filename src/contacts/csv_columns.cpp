@@ -15,6 +15,7 @@ struct Names {
 };
 
 // Whole headers, as matchKey writes them (small letters without accents, words apart).
+// clang-format off
 constexpr Names kNameColumns[] = {
     {CsvRole::fullName, {"name", "full name", "display name", "formatted name", "naam", "volledige naam", "weergavenaam",
                          "anzeigename", "vollstandiger name", "nom complet", "nom d affichage", "nom a afficher",
@@ -33,6 +34,7 @@ constexpr Names kNameColumns[] = {
                              "bedrijf", "organisatie"}},
     {CsvRole::calls, {"calls"}},
 };
+// clang-format on
 
 // Words that make a header a telephone column by themselves, with no type.
 constexpr std::string_view kPhoneWords[] = {"phone", "telephone", "tel", "telefon", "telefono", "telefoon", "fon"};
@@ -43,6 +45,7 @@ struct TypeWord {
     std::string_view type;
     std::array<std::string_view, 16> words;
 };
+// clang-format off
 constexpr TypeWord kTypeWords[] = {
     {"company", {"company", "firma", "societe", "societa", "organizacion", "empresa", "bedrijf"}},
     {"main", {"main", "primary", "haupt", "principal", "principale", "hoofd"}},
@@ -63,6 +66,7 @@ constexpr TypeWord kTypeWords[] = {
     {"", {"isdn", "rnis", "rdsi", "callback", "ruckmeldung", "rappel", "richiamata", "terugbellen", "devolucion",
           "centralita"}},
 };
+// clang-format on
 constexpr size_t kFirstKindOfNumber = 10;  // mobile, fax, pager and the numbers of their own
 
 // Headers that are a telephone column in one word: Italian and Spanish Outlook.
@@ -78,8 +82,10 @@ std::string matchKey(std::string_view header) {
     std::string key;
     for (char c : letters) {
         bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (word) key += c;
-        else if (!key.empty() && key.back() != ' ') key += ' ';
+        if (word)
+            key += c;
+        else if (!key.empty() && key.back() != ' ')
+            key += ' ';
     }
     if (!key.empty() && key.back() == ' ') key.pop_back();
     return key;

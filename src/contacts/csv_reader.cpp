@@ -90,6 +90,7 @@ Contact contactOf(const Layout& layout, const std::vector<std::string>& row) {
         if (col.role == CsvRole::none || col.role == CsvRole::label) continue;
         std::string value = cell(i);
         if (value.empty()) continue;
+        // clang-format off
         switch (col.role) {
             case CsvRole::fullName: if (full.empty()) full = value; break;
             case CsvRole::first: first = value; break;
@@ -107,6 +108,7 @@ Contact contactOf(const Layout& layout, const std::vector<std::string>& row) {
                 break;
             default: break;
         }
+        // clang-format on
     }
     std::vector<std::string> names;
     for (std::string name : {full, joined({first, middle, last}), organization})
@@ -124,8 +126,8 @@ bool lineEnd(char c) { return c == '\n' || c == '\r'; }
 bool CsvRecords::next(std::vector<std::string>& fields) {
     const size_t size = text_.size();
     while (pos_ < size) {
-        size_t count = 0;        // fields begun, less one
-        size_t seen = 0;         // bytes of the current field, kept or not
+        size_t count = 0;  // fields begun, less one
+        size_t seen = 0;   // bytes of the current field, kept or not
         bool quoted = false, wasQuoted = false;
         auto field = [&]() -> std::string* {
             if (count >= maxFields_) return nullptr;

@@ -20,8 +20,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char otherDigit(std::string_view text, size_t& i) {
     auto b = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
     unsigned c = 0, n = 0;
-    if (b(i) >= 0xC0 && b(i) < 0xE0) c = (b(i) & 0x1F) << 6 | (b(i + 1) & 0x3F), n = 2;
-    else if (b(i) >= 0xE0 && b(i) < 0xF0) c = (b(i) & 0x0F) << 12 | (b(i + 1) & 0x3F) << 6 | (b(i + 2) & 0x3F), n = 3;
+    if (b(i) >= 0xC0 && b(i) < 0xE0)
+        c = (b(i) & 0x1F) << 6 | (b(i + 1) & 0x3F), n = 2;
+    else if (b(i) >= 0xE0 && b(i) < 0xF0)
+        c = (b(i) & 0x0F) << 12 | (b(i + 1) & 0x3F) << 6 | (b(i + 2) & 0x3F), n = 3;
     for (unsigned zero : {0xFF10u, 0x0660u, 0x06F0u, 0x0966u}) {
         if (n && c >= zero && c < zero + 10) {
             i += n - 1;
@@ -46,8 +48,8 @@ enum class Scheme { none, telephone, other };
 // and a colon followed by a blank is a label ("Mobile: 555"), not a scheme; "Tel:" always is.
 Scheme schemeOf(std::string_view text, size_t& rest) {
     size_t i = 0;
-    while (i < text.size() && (isLetter(text[i]) || (i > 0 && (isDigit(text[i]) || text[i] == '+' ||
-                                                             text[i] == '-' || text[i] == '.'))))
+    while (i < text.size() &&
+           (isLetter(text[i]) || (i > 0 && (isDigit(text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))))
         ++i;
     if (i < 2 || i >= text.size() || text[i] != ':') return Scheme::none;
     std::string name = lowerAscii(text.substr(0, i));
@@ -193,7 +195,8 @@ std::string telUri(std::string_view uri) {
     while (semicolon != std::string_view::npos && !out.empty()) {
         size_t start = semicolon + 1;
         semicolon = uri.find(';', start);
-        std::string param = percentDecoded(uri.substr(start, semicolon == std::string_view::npos ? semicolon : semicolon - start));
+        std::string param =
+            percentDecoded(uri.substr(start, semicolon == std::string_view::npos ? semicolon : semicolon - start));
         std::string name = lowerAscii(param.substr(0, param.find('=')));
         std::string value = param.find('=') == std::string::npos ? std::string() : param.substr(param.find('=') + 1);
         if (name == "ext" && !cleaned(value).empty()) out += "~" + cleaned(value);
@@ -235,7 +238,8 @@ std::optional<std::string> dialableNumber(std::string_view written) {
     size_t rest = 0;
     Scheme scheme = schemeOf(text, rest);
     if (scheme == Scheme::other) return std::nullopt;
-    std::string number = scheme == Scheme::telephone ? telUri(trimmed(std::string_view(text).substr(rest))) : cleaned(text);
+    std::string number =
+        scheme == Scheme::telephone ? telUri(trimmed(std::string_view(text).substr(rest))) : cleaned(text);
     if (!hasDigit(number)) return std::nullopt;
     return number;
 }
@@ -246,9 +250,12 @@ std::optional<std::string> listedNumber(std::string_view written) {
     if (schemeOf(text, rest) == Scheme::telephone) text = trimmed(std::string_view(text).substr(rest));
     std::string out;
     for (char c : text) {
-        if (c == ',') out += '~';
-        else if (c == 'w') out += '|';
-        else if (kListCharacters.find(c) != std::string_view::npos) out += c;
+        if (c == ',')
+            out += '~';
+        else if (c == 'w')
+            out += '|';
+        else if (kListCharacters.find(c) != std::string_view::npos)
+            out += c;
     }
     out = trimmed(out);
     if (out.empty()) return std::nullopt;

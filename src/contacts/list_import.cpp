@@ -169,7 +169,8 @@ std::string importSummary(const ImportCounts& c, std::string_view fileName, std:
         if (n) why += (why.empty() ? "" : ", ") + text;
     };
     reason(c.withoutNumber, plural(c.withoutNumber, "contact", "contacts") + " without a number");
-    reason(c.notTelephone, plural(c.notTelephone, "number that is no telephone number", "numbers that are no telephone numbers"));
+    reason(c.notTelephone,
+           plural(c.notTelephone, "number that is no telephone number", "numbers that are no telephone numbers"));
     reason(c.overFull, std::to_string(c.overFull) + " past the 300 a list holds");
     if (!why.empty()) line += " (" + why + ")";
     if (c.cut) line += ", " + std::to_string(c.cut) + " cut to fit (names 36, descriptions and numbers 60 characters)";

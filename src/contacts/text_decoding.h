@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/charsets.h"
 

@@ -129,7 +129,8 @@ bool VcardLines::next(std::string_view& line) {
     bool joining = false;
     std::string_view last = current;  // the physical line read last
     for (std::string_view following; peek(following);) {
-        bool soft = !last.empty() && last.back() == '=' && quotedPrintable(joining ? std::string_view(joined_) : current);
+        bool soft =
+            !last.empty() && last.back() == '=' && quotedPrintable(joining ? std::string_view(joined_) : current);
         bool folded = !following.empty() && (following[0] == ' ' || following[0] == '\t');
         if (!soft && !folded) break;
         hasPending_ = false;
@@ -166,7 +167,8 @@ bool parseProperty(std::string_view line, VcardProperty& p) {
     while (semicolon != std::string_view::npos) {
         size_t start = semicolon + 1;
         semicolon = quotes ? findOutsideQuotes(head, ';', start) : head.find(';', start);
-        takeParameter(p, head.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
+        takeParameter(
+            p, head.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
     }
     return !p.name.empty();
 }

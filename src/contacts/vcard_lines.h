@@ -39,8 +39,8 @@ struct VcardProperty {
     std::string_view group;
     std::string_view name;  // without the group, in the case written
     VcardName known = VcardName::other;
-    VcardEncoding encoding = VcardEncoding::none;  // ENCODING=, or a bare QUOTED-PRINTABLE or BASE64
-    std::string_view charset;                      // CHARSET=
+    VcardEncoding encoding = VcardEncoding::none;     // ENCODING=, or a bare QUOTED-PRINTABLE or BASE64
+    std::string_view charset;                         // CHARSET=
     std::array<std::string_view, kMaxTypes> types{};  // TYPE= values and bare words
     size_t typeCount = 0;
     std::string_view value;  // raw: still encoded and escaped

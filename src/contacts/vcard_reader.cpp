@@ -136,6 +136,7 @@ private:
 
 void CardReader::take(Card& card, const VcardProperty& p) {
     if (p.encoding == VcardEncoding::base64) return;
+    // clang-format off
     switch (p.known) {
         case VcardName::fn: if (card.fn.empty()) textInto(p, card.fn); break;
         case VcardName::n: if (card.n.empty()) nameInto(p, card.n); break;
@@ -166,6 +167,7 @@ void CardReader::take(Card& card, const VcardProperty& p) {
         case VcardName::prodid: card.own = trimmed(p.value).starts_with(kOwnProduct); break;
         default: break;
     }
+    // clang-format on
 }
 
 // The TEL's types that tell the kind of number, in small letters: "voice", "pref" and the
@@ -197,8 +199,10 @@ std::string typeOf(const Card& card, const Tel& tel) {
 
 // The card as a contact; the contact's texts are written over, keeping their room.
 void contactOf(const Card& card, Contact& c) {
-    const std::string& description = !card.note.empty() ? card.note : !card.org.empty() ? card.org
-                                     : !card.adr.empty() ? card.adr : card.email;
+    const std::string& description = !card.note.empty()  ? card.note
+                                     : !card.org.empty() ? card.org
+                                     : !card.adr.empty() ? card.adr
+                                                         : card.email;
     std::array<const std::string*, 3> names{&card.fn, &card.n, &card.org};
     size_t first = 0;
     while (first < names.size() && names[first]->empty()) ++first;

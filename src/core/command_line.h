@@ -5,8 +5,8 @@
 namespace vp {
 
 struct CommandLine {
-    std::string listName;  // currentListName: 1-8 characters, "vp" by default
-    bool noHangup = false; // the "/H" switch
+    std::string listName;   // currentListName: 1-8 characters, "vp" by default
+    bool noHangup = false;  // the "/H" switch
 };
 
 // The command tail as the program receives it: upper-cased, switch split off, the

@@ -44,8 +44,8 @@ void noticeLongFile(Program& p) {
     std::string said = p.listFileName() + " " + total;
     if (p.core.longFileNoticed == said) return;
     p.core.longFileNoticed = said;
-    p.kit.wind.noticeOnInfo(" This list file holds " + total + " entries; the first " +
-                            std::to_string(MAX_ENTRIES) + " are shown.");
+    p.kit.wind.noticeOnInfo(" This list file holds " + total + " entries; the first " + std::to_string(MAX_ENTRIES) +
+                            " are shown.");
 }
 
 Point afterSearch(Program& p) {
@@ -88,9 +88,7 @@ Point dispatch(Program& p, ui::End end) {
     p.core.savedEntry = p.core.currentEntry;
     switch (end) {
         case ui::End::enter: return Point::dialSelected;
-        case ui::End::tab:
-            p.core.showNumbers = !p.core.showNumbers;
-            return Point::showList;
+        case ui::End::tab: p.core.showNumbers = !p.core.showNumbers; return Point::showList;
         case ui::End::f3: return Point::exitProgram;
         case ui::End::f5: return afterSearch(p);
         case ui::End::f6:
@@ -140,11 +138,11 @@ Point showList(Program& p) {
     if (p.core.listening.wanted) p.kit.pick.PICKWATCH([&p] { return watchForCalls(p); });
     ui::PickPosition pos{p.core.listCursor, p.core.mainBarRow, p.core.sharedOffset};
     ui::End end = p.kit.pick.PICKLIST({.items = names,
-                                   .help = help,
-                                   .count = p.list.entryCount,
-                                   .hotColour = ui::colours::highlight,
-                                   .scrollBars = true},
-                                  p.core.dialMarks, pos);
+                                       .help = help,
+                                       .count = p.list.entryCount,
+                                       .hotColour = ui::colours::highlight,
+                                       .scrollBars = true},
+                                      p.core.dialMarks, pos);
     p.core.listCursor = pos.current;
     p.core.mainBarRow = pos.barRow;
     p.core.sharedOffset = pos.hOffset;

@@ -1,14 +1,14 @@
 #include "core/options_menu.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "flow/screen_layout.h"
 #include "ui/backdrop.h"
 #include "ui/edit_ends.h"
 #include "ui/pick_list.h"
 #include "ui/window_description.h"
-
-#include <array>
-#include <string>
-#include <vector>
 
 namespace vp {
 namespace {
@@ -38,12 +38,12 @@ Point optionsMenu(Program& p) {
     ui::shadeArea(p.console(), 25, 25);
     p.kit.wind.RESTINFO(1);
     p.kit.wind.replaceWindow(Windows::popup, {.title = "@ENTER=pick     ESC=back",
-                                             .top = 9,
-                                             .left = 49,
-                                             .width = 29,
-                                             .rows = 15,
-                                             .colour = ui::colours::window,
-                                             .border = ui::borders::titled});
+                                              .top = 9,
+                                              .left = 49,
+                                              .width = 29,
+                                              .rows = 15,
+                                              .colour = ui::colours::window,
+                                              .border = ui::borders::titled});
 
     std::vector<std::string> items;
     for (const MenuItem& item : kItems) items.emplace_back(item.text);

@@ -16,12 +16,12 @@ Point showProblem(Program& p, int rows, const std::vector<std::string>& lines, b
     ui::WindowManager& w = p.kit.wind;
     p.console().clear(ui::colours::screen);
     w.replaceWindow(Windows::full, {.title = "@ Vantaphone ",
-                                       .top = ui::centred,
-                                       .left = ui::centred,
-                                       .width = 49,
-                                       .rows = rows,
-                                       .colour = ui::colours::warning,
-                                       .border = ui::borders::shadowed});
+                                    .top = ui::centred,
+                                    .left = ui::centred,
+                                    .width = 49,
+                                    .rows = rows,
+                                    .colour = ui::colours::warning,
+                                    .border = ui::borders::shadowed});
     int row = 2;
     for (const std::string& line : lines) w.PRNTWIND(line, row++, ui::centred);
     releaseLine(p, atTheEnd(p));  // a modem that still answers is hung up before the end

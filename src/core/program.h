@@ -19,13 +19,13 @@ namespace vp {
 // the list's and the dialer's state (owned by those layers) and the core's own.
 struct CoreState : DialState {
     bool sampleMenuPending = false;
-    bool showNumbers = false;  // the help line under the list shows numbers, not descriptions
-    std::string bannerImage;  // 960 bytes of title.dat
+    bool showNumbers = false;     // the help line under the list shows numbers, not descriptions
+    std::string bannerImage;      // 960 bytes of title.dat
     std::string longFileNoticed;  // the list file and size last said to be longer than the list
     // What listening brought while the list waited: a line for the info line, the window due.
     std::string listenNotice;
     bool ringingWindowDue = false;
-    std::string listRead;  // the list whose file the list in memory was last read from
+    std::string listRead;     // the list whose file the list in memory was last read from
     std::string dialRequest;  // --dial WHAT, until the main screen first answers it
 };
 

@@ -1,5 +1,6 @@
 #include "core/run.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "calls/end_of_call.h"
@@ -20,9 +21,6 @@
 #include "lists/list_activities.h"
 #include "platform/failure.h"
 #include "ui/key_wait.h"
-
-#include <new>
-#include <stdexcept>
 
 namespace vp {
 namespace {

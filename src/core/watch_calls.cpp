@@ -41,8 +41,7 @@ void readListForLookup(Program& p) {
     try {
         std::unique_ptr<LineReader> file = p.files().openLines(p.listFileName());
         readList(*file, p.list);
-    } catch (const Failure&) {
-    }
+    } catch (const Failure&) {}
 }
 
 // The call ringing now gets its line once its caller is known: at once for a modem without

@@ -112,7 +112,8 @@ Point modemAnswered(CallScreen p, std::string_view reply) {
 
 Countdown countdownAt(double left) {
     // Whole seconds rounded up, by the clock library: the program needs no maths library.
-    long shown = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(std::chrono::duration<double>(left)).count());
+    long shown =
+        static_cast<long>(std::chrono::ceil<std::chrono::seconds>(std::chrono::duration<double>(left)).count());
     if (shown < 1) shown = 1;
     return {shown, left - static_cast<double>(shown - 1)};
 }
@@ -121,7 +122,7 @@ Countdown countdownAt(double left) {
 // leads: resuming the poll loop would leave ESC without effect for the rest of the call.
 Point cancelCall(CallScreen p) {
     if (!p.call.callStarted) return returnToTheMenu(p);
-    refreshCallTimer(p);  // a cancel in the pause after the first tones comes before any refresh
+    refreshCallTimer(p);        // a cancel in the pause after the first tones comes before any refresh
     p.trap = Point::endOfCall;  // held on through the end of the call
     if (p.state.noHangup) {
         p.platform.serial().setDialLive(false);  // "/H": the line stays with the handset

@@ -32,11 +32,11 @@ void drawProgressScreen(CallScreen p) {
     ui::WindowManager& w = p.kit.wind;
     const bool started = p.call.callStarted;
     w.replaceWindow(Windows::popup, {.top = keypadTonesOn(p) ? 17 : 18,
-                                        .left = 2,
-                                        .width = 42,
-                                        .rows = keypadTonesOn(p) ? 6 : 4,
-                                        .colour = ui::colours::window,
-                                        .border = ui::borders::shadowed});
+                                     .left = 2,
+                                     .width = 42,
+                                     .rows = keypadTonesOn(p) ? 6 : 4,
+                                     .colour = ui::colours::window,
+                                     .border = ui::borders::shadowed});
     if (started) w.COLRWIND(ui::colours::heading);
     w.PRNTWIND("- Lift phone and press ENTER to talk.", 1, 2);
     w.PRNTWIND("- Press + or ESC to cancel.", 2, 2);
@@ -58,12 +58,9 @@ void startCallNow(CallScreen p) {
 std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     shade(p, areas::callBox);
     ui::WindowManager& w = p.kit.wind;
-    w.replaceWindow(Windows::popup, {.top = 18,
-                                        .left = 5,
-                                        .width = 38,
-                                        .rows = 4,
-                                        .colour = ui::colours::window,
-                                        .border = ui::borders::shadowed});
+    w.replaceWindow(
+        Windows::popup,
+        {.top = 18, .left = 5, .width = 38, .rows = 4, .colour = ui::colours::window, .border = ui::borders::shadowed});
     w.PRNTWIND(" Press keypad keys. Then hit ENTER.", 1, 1);
     const bool timed = p.call.callStarted;
     if (!timed) startCallNow(p);
@@ -74,11 +71,11 @@ std::optional<Point> keypadEntry(CallScreen p, int firstKey) {
     in.BOXKEYS("E", "0123456789#*");
     std::string digits(1, static_cast<char>(firstKey));
     ui::End end = in.INPTBOX({.type = "U",
-                .row = 20,
-                .column = 7,
-                .width = 34,
-                .colour = ui::colours::window,
-                .fieldColour = ui::colours::field},
+                              .row = 20,
+                              .column = 7,
+                              .width = 34,
+                              .colour = ui::colours::window,
+                              .fieldColour = ui::colours::field},
                              digits);
     in.SHUTBOX(0);  // the next entry starts from its own key, not from these digits
     if (digits.empty()) return std::nullopt;

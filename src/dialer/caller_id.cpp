@@ -15,7 +15,7 @@ constexpr unsigned char dateTime = 0x01, number = 0x02, directoryNumber = 0x03, 
                         noName = 0x08;
 }
 constexpr unsigned char kMultipleMessage = 0x80, kSingleMessage = 0x04;
-constexpr std::size_t kSingleDateLength = 8;  // MMDDHHMM
+constexpr std::size_t kSingleDateLength = 8;     // MMDDHHMM
 constexpr std::string_view kNoValue = "<NONE>";  // a tag the network left empty (iaxmodem)
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

@@ -11,7 +11,7 @@ namespace vp {
 namespace {
 
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
-constexpr std::size_t kLongestDate = 18;      // " December 21, 2026"
+constexpr std::size_t kLongestDate = 18;  // " December 21, 2026"
 
 std::string_view from(std::string_view text, std::size_t position) {
     return position <= text.size() ? text.substr(position) : std::string_view();

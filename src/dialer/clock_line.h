@@ -10,7 +10,7 @@ namespace vp {
 std::string displayZeros(std::string_view text);
 
 // The texts of the status line, from the clock's "mm-dd-yyyy" and "hh:mm:ss".
-std::string dateLineText(std::string_view date);       // "  January 5, 2026"
+std::string dateLineText(std::string_view date);        // "  January 5, 2026"
 std::string clockLineText(std::string_view timeOfDay);  // " 9:05:33 am"
 std::string callTimerText(long elapsedSeconds);         // "01:02:05"
 // Seconds from one time of day to another; a call past midnight adds one day.

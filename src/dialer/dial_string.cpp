@@ -55,14 +55,10 @@ DialStep dialCharacter(char c, const Settings& settings) {
         case '-':
         case ' ':
         case '(':
-        case ')':
-            return {};
-        case '~':
-            return {DialStep::send, ',', settings.pauseSecondsNumber};
-        case kCardPause:
-            return {DialStep::cardPause, 0, 0};
-        default:
-            return {DialStep::send, c, 0};
+        case ')': return {};
+        case '~': return {DialStep::send, ',', settings.pauseSecondsNumber};
+        case kCardPause: return {DialStep::cardPause, 0, 0};
+        default: return {DialStep::send, c, 0};
     }
 }
 

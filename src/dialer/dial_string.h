@@ -18,8 +18,8 @@ enum class ExpandStatus {
 
 struct ExpandedNumber {
     ExpandStatus status = ExpandStatus::expanded;
-    std::string number;       // prefixes and card parts added, every macro letter replaced
-    bool maskCard = false;    // the card option was on: show the card number as "*"
+    std::string number;     // prefixes and card parts added, every macro letter replaced
+    bool maskCard = false;  // the card option was on: show the card number as "*"
 };
 
 // The prefix and credit-card parts the call options ask for, then every macro letter.

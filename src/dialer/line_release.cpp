@@ -82,7 +82,7 @@ Point lineRinging(CallScreen p) {
     const double since = now(p);
     clearStatus(p, 1, 38);
     showNote(p, "The line is ringing: an incoming call.");  // longer than row 25 holds before the date
-    p.trap = Point::restart;  // until the list is back, under the main screen's
+    p.trap = Point::restart;                                // until the list is back, under the main screen's
     if (p.platform.serial().dialLive()) {
         hangUpDial(p, byTheUser());
     } else {

@@ -28,22 +28,22 @@ struct ListenState {
 
     bool wanted = false;  // --listen or --watch
     Stage stage = Stage::closed;
-    double retryAt = 0;   // monotonic seconds: a port that failed is tried again then
+    double retryAt = 0;  // monotonic seconds: a port that failed is tried again then
 
     // The preparation, a line at a time.
     std::vector<PreparationLine> lines;
-    std::size_t next = 0;          // the line being sent or waited for
-    std::size_t askAt = 0;         // where the caller ID commands begin
+    std::size_t next = 0;   // the line being sent or waited for
+    std::size_t askAt = 0;  // where the caller ID commands begin
     bool sent = false;
     double sentAt = 0;
-    double readyAt = 0;            // the next line waits until then
+    double readyAt = 0;                      // the next line waits until then
     bool answered = false, refused = false;  // its OK, or ERROR, came
-    bool noCallerId = false;       // the modem took neither command: rings come alone
-    bool noCallerIdSaid = false;   // and the info line has said so, once a run
+    bool noCallerId = false;                 // the modem took neither command: rings come alone
+    bool noCallerIdSaid = false;             // and the info line has said so, once a run
 
     RingWatch rings;
-    CallerShown caller;            // of the call ringing now
-    bool windowClosed = false;     // ESC: this call's window stays closed
+    CallerShown caller;         // of the call ringing now
+    bool windowClosed = false;  // ESC: this call's window stays closed
 };
 
 }  // namespace vp

@@ -9,9 +9,9 @@ namespace vp {
 
 // What one pass of listening heard.
 struct ListenNews {
-    bool firstRing = false;  // a call began ringing
-    bool ring = false;       // it rang again
-    bool callerId = false;   // the network said who is calling
+    bool firstRing = false;            // a call began ringing
+    bool ring = false;                 // it rang again
+    bool callerId = false;             // the network said who is calling
     std::optional<RingingCall> ended;  // the rings stopped (or the port went away while they came)
     bool noCallerId = false;           // the modem takes no caller ID command (said once a run)
     std::string portProblem;           // the port failed; it is tried again in kListenRetry

@@ -24,12 +24,12 @@ void drawManualWindow(CallScreen p) {
     p.console().hideCursor();
     const std::string title = cp437("@╡ Manual Dialing ╞");
     w.replaceWindow(Windows::popup, {.title = title,
-                                      .top = 10,
-                                      .left = 2,
-                                      .width = 77,
-                                      .rows = 4,
-                                      .colour = ui::colours::field,
-                                      .border = ui::borders::shadowed});
+                                     .top = 10,
+                                     .left = 2,
+                                     .width = 77,
+                                     .rows = 4,
+                                     .colour = ui::colours::field,
+                                     .border = ui::borders::shadowed});
     w.PRNTWIND("Type a phone number.  Use ~ to pause " + std::to_string(p.config.settings.pauseSecondsNumber) +
                    " sec.  Press ENTER to dial.",
                1, ui::centred);
@@ -44,11 +44,11 @@ Point manualDialing(CallScreen p) {
     ui::InputKit& in = p.kit.input;
     in.BOXKEYS("", "~#*()-0123456789ABCDEFGHIJT");
     ui::End end = in.INPTBOX({.type = "U",
-                .row = 12,
-                .column = 11,
-                .width = 60,
-                .colour = ui::colours::field,
-                .fieldColour = ui::colours::field},
+                              .row = 12,
+                              .column = 11,
+                              .width = 60,
+                              .colour = ui::colours::field,
+                              .fieldColour = ui::colours::field},
                              call.dialNumber);
     in.SHUTBOX(0);
     call.lastManualNumber = call.dialNumber;

@@ -9,8 +9,8 @@
 #include "dialer/dial_string.h"
 #include "dialer/line_release.h"
 #include "dialer/listening.h"
-#include "dialer/modem_preparation.h"
 #include "dialer/modem_notes.h"
+#include "dialer/modem_preparation.h"
 #include "dialer/modem_services.h"
 #include "dialer/result_codes.h"
 #include "flow/screen_layout.h"
@@ -166,11 +166,11 @@ void drawCallWindow(CallScreen p) {
     con.restoreCursor(cursor);
     con.mouseHide();
     w.replaceWindow(Windows::popup, {.top = 9,
-                                    .left = ui::centred,
-                                    .width = 77,
-                                    .rows = 6,
-                                    .colour = ui::colours::window,
-                                    .border = ui::borders::shadowed});
+                                     .left = ui::centred,
+                                     .width = 77,
+                                     .rows = 6,
+                                     .colour = ui::colours::window,
+                                     .border = ui::borders::shadowed});
     const CallState& call = p.call;
     w.PRNTWIND(call.callName, 1, ui::centred);
     w.PRNTWIND(displayZeros(call.callDescription.empty() ? "- No Description -" : call.callDescription), 2,
@@ -181,8 +181,7 @@ void drawCallWindow(CallScreen p) {
 }
 
 Point dialNumberNow(CallScreen p) {
-    ExpandedNumber expanded =
-        expandNumber(p.call.dialNumber, p.config.settings, p.config.macros, p.config.options);
+    ExpandedNumber expanded = expandNumber(p.call.dialNumber, p.config.settings, p.config.macros, p.config.options);
     if (expanded.status == ExpandStatus::macroLoop) return refuseMacroLoop(p);
     p.call.dialNumber = expanded.number;
     p.call.maskCard = expanded.maskCard;

@@ -15,6 +15,7 @@ void drawCallWindow(CallScreen p);
 Point modemProblem(CallScreen p);
 
 // Shown when the macros of a number refer to each other without end.
-inline constexpr const char* kMacroLoopMessage = " The macros in this number refer to each other in a ring: not dialed.";
+inline constexpr const char* kMacroLoopMessage =
+    " The macros in this number refer to each other in a ring: not dialed.";
 
 }  // namespace vp

@@ -19,16 +19,16 @@ public:
     void received(std::string_view bytes);  // read from the modem
     std::optional<std::string> next();      // the next whole reply line, never empty, never an echo
     const std::deque<std::string>& pending() const { return lines_; }  // what next() will give
-    void dropPending();                     // replies read so far belong to commands already done
-    void reset();                           // a port opened anew
+    void dropPending();  // replies read so far belong to commands already done
+    void reset();        // a port opened anew
 
     bool betweenLines() const { return outgoing_.empty(); }  // the next byte sent starts a command line
-    bool heardAnything() const { return heard_; }  // a reply line since reset; an echo is none
-    int awaiting() const { return awaiting_; }     // command lines whose final reply has not come
-    void stopAwaiting() { awaiting_ = 0; }         // a wait gave up on the replies owed
-    long finals() const { return finals_; }        // final replies read since reset
+    bool heardAnything() const { return heard_; }            // a reply line since reset; an echo is none
+    int awaiting() const { return awaiting_; }               // command lines whose final reply has not come
+    void stopAwaiting() { awaiting_ = 0; }                   // a wait gave up on the replies owed
+    long finals() const { return finals_; }                  // final replies read since reset
     ModemReply lastFinal() const { return lastFinal_; }
-    bool rang() const { return rang_; }            // a RING came since reset or clearRing()
+    bool rang() const { return rang_; }  // a RING came since reset or clearRing()
     void clearRing() { rang_ = false; }
 
     static constexpr std::size_t kLongestLine = 256;  // longer is line noise, not a reply

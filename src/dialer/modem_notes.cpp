@@ -61,7 +61,8 @@ void redrawNote(CallScreen p) {
     if (p.call.note.empty()) return;
     std::vector<std::string> rows = noteRows(p.call.note, kNoteRoom);
     int row = firstNoteRow(rows.size());
-    for (const std::string& part : rows) p.console().putText(row++, kNoteColumn, " " + part + " ", ui::colours::warning);
+    for (const std::string& part : rows)
+        p.console().putText(row++, kNoteColumn, " " + part + " ", ui::colours::warning);
 }
 
 void noteSilence(CallScreen p) {
@@ -79,7 +80,8 @@ std::string problemLine(std::string_view device, std::string_view problem, std::
     if (reasonRoom + kShortestPath > width) return line.substr(0, width);
     const std::size_t keep = width - reasonRoom - 3;  // path characters beside the "..."
     const std::size_t tail = keep / 2;
-    std::string path = std::string(device.substr(0, keep - tail)) + "..." + std::string(device.substr(device.size() - tail));
+    std::string path =
+        std::string(device.substr(0, keep - tail)) + "..." + std::string(device.substr(device.size() - tail));
     return " " + path + std::string(problem.substr(device.size())) + " ";
 }
 

@@ -40,7 +40,8 @@ void addInitialisation(std::vector<PreparationLine>& lines, const Settings& s) {
 }  // namespace
 
 std::string registersLine(const Settings& settings, const CallOptions& options) {
-    return "AT S8=" + withoutLeadingBlanks(settings.pauseSeconds) + (options.useKeypadTones == 0 ? " S11=70" : " S11=250");
+    return "AT S8=" + withoutLeadingBlanks(settings.pauseSeconds) +
+           (options.useKeypadTones == 0 ? " S11=70" : " S11=250");
 }
 
 std::vector<std::string> hangUpParts(std::string_view command) {

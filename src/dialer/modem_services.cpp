@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialer/clock_line.h"
-#include "dialer/modem_preparation.h"
 #include "dialer/modem_notes.h"
+#include "dialer/modem_preparation.h"
 #include "dialer/result_codes.h"
 #include "platform/keys.h"
 #include "ui/attributes.h"

@@ -14,12 +14,12 @@ enum class WaitEnd { timeUp, cancelled, enter, answered, ringing, decided };
 
 // What may end a wait before its time; every wait reads the modem's replies as they come.
 struct WaitRules {
-    bool keys = true;         // ESC ends it, and ENTER too unless enterEnds is off
+    bool keys = true;  // ESC ends it, and ENTER too unless enterEnds is off
     bool enterEnds = true;
     bool plusCancels = false;
-    bool answered = false;    // every command line sent has had its final reply
-    bool decided = false;     // a reply that decides the call is waiting to be taken
-    bool ringing = false;     // a RING came: a caller wants the line
+    bool answered = false;                                      // every command line sent has had its final reply
+    bool decided = false;                                       // a reply that decides the call is waiting to be taken
+    bool ringing = false;                                       // a RING came: a caller wants the line
     double deadline = std::numeric_limits<double>::infinity();  // a way out's budget
 };
 

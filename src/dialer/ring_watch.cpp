@@ -6,8 +6,7 @@
 
 namespace vp {
 
-RingWatch::Heard RingWatch::line(std::string_view line, double now, const std::string& date,
-                                 const std::string& time) {
+RingWatch::Heard RingWatch::line(std::string_view line, double now, const std::string& date, const std::string& time) {
     if (readReply(line) == ModemReply::ring) {
         if (call_) {
             ++call_->rings;

@@ -10,7 +10,7 @@ namespace vp {
 // An incoming call as the modem tells it: from its first RING until the rings stop.
 struct RingingCall {
     int rings = 0;
-    double firstRingAt = 0;   // monotonic seconds
+    double firstRingAt = 0;  // monotonic seconds
     double lastRingAt = 0;
     std::string firstRingDate;  // mm-dd-yyyy, as the clock gives it
     std::string firstRingTime;  // hh:mm:ss

@@ -1,11 +1,11 @@
 #include "lists/backdrop_areas.h"
 
+#include <string>
+#include <string_view>
+
 #include "flow/screen_layout.h"
 #include "ui/attributes.h"
 #include "ui/backdrop.h"
-
-#include <string>
-#include <string_view>
 
 namespace vp {
 

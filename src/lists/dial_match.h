@@ -14,7 +14,7 @@ struct DialMatch {
         numberOnly,      // a number in no entry: dial `number` by hand
         nothing,         // no entry, and no number either
     } kind = nothing;
-    int entry = 0;       // 1-based
+    int entry = 0;  // 1-based
     int count = 0;
     std::string number;  // cleaned, as the list's number field holds it
 };

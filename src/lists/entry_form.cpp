@@ -97,8 +97,8 @@ void saveChange(ListScreen p, const ListChange& change) {
 
 Point refuseFullList(ListScreen p) {
     p.console().beep();
-    writeMessageRow(p, 2, "There is only enough room for " + std::to_string(MAX_ENTRIES) +
-                              " entries.   Press a key to continue.");
+    writeMessageRow(
+        p, 2, "There is only enough room for " + std::to_string(MAX_ENTRIES) + " entries.   Press a key to continue.");
     ui::waitForKey(p.platform);
     closeMenuWindow(p);
     return Point::redrawMainScreen;

@@ -98,7 +98,8 @@ PhoneEntry entryFromLines(std::string_view first, std::string_view description, 
 std::vector<PhoneEntry> keptEntries(const PhoneList& list) {
     std::vector<PhoneEntry> entries;
     const std::vector<std::string>& lines = list.keptLines;
-    for (size_t i = 0; i + 2 < lines.size(); i += 3) entries.push_back(entryFromLines(lines[i], lines[i + 1], lines[i + 2]));
+    for (size_t i = 0; i + 2 < lines.size(); i += 3)
+        entries.push_back(entryFromLines(lines[i], lines[i + 1], lines[i + 2]));
     return entries;
 }
 

@@ -62,12 +62,12 @@ void drawCreateWindow(ListScreen p) {
     closeMenuWindow(p);
     ui::WindowManager& w = p.kit.wind;
     w.MAKEWIND(Windows::popup, {.title = "@ Create a list ",
-                               .top = 9,
-                               .left = 49,
-                               .width = 29,
-                               .rows = 7,
-                               .colour = ui::colours::panel,
-                               .border = ui::borders::shadowed});
+                                .top = 9,
+                                .left = 49,
+                                .width = 29,
+                                .rows = 7,
+                                .colour = ui::colours::panel,
+                                .border = ui::borders::shadowed});
     w.COLRWIND(ui::colours::field);
     w.PRNTWIND("Type the name of the NEW", 1, 2);
     w.PRNTWIND("file you want to create.", 2, 2);
@@ -75,8 +75,8 @@ void drawCreateWindow(ListScreen p) {
     w.PRNTWIND("(.LST).  Then press ENTER.", 4, 2);
 }
 
-ui::End askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width,
-                ui::Attr colour, std::string& answer) {
+ui::End askText(ListScreen p, std::string_view codes, std::string_view allowed, int column, int width, ui::Attr colour,
+                std::string& answer) {
     p.kit.input.INITINPT({.cursorAtStart = true, .firstKeyClears = true, .beepOnRefusal = true});
     p.kit.input.BOXKEYS(codes, allowed);
     ui::End end = p.kit.input.INPTBOX(
@@ -136,12 +136,12 @@ Point loadListFile(ListScreen p) {
     const bool scrollBars = count > kMaxPickRows;
     const std::string title = cp437("@═╡ ENTER=pick   ESC=back ╞═");
     p.kit.wind.MAKEWIND(Windows::popup, {.title = title,
-                                        .top = 21 - rows,  // it always ends on row 22
-                                        .left = 49,
-                                        .width = 29,
-                                        .rows = rows + 2,
-                                        .colour = ui::colours::panel,
-                                        .border = ui::borders::shadowed});
+                                         .top = 21 - rows,  // it always ends on row 22
+                                         .left = 49,
+                                         .width = 29,
+                                         .rows = rows + 2,
+                                         .colour = ui::colours::panel,
+                                         .border = ui::borders::shadowed});
     p.kit.wind.COLRWIND(ui::colours::field);
     p.kit.pick.PICKKEYS(ui::menuKeys, "", 0, 0);
     std::string options;

@@ -174,7 +174,8 @@ void followEntries(const PhoneList& before, const PhoneList& after, ListState& s
         std::string marks(static_cast<size_t>(after.entryCount), ' ');
         for (size_t i = 0; i < state.dialMarks.size(); ++i)
             if (state.dialMarks[i] == kMark)
-                if (int at = movedTo(before, static_cast<int>(i) + 1, after)) marks[static_cast<size_t>(at - 1)] = kMark;
+                if (int at = movedTo(before, static_cast<int>(i) + 1, after))
+                    marks[static_cast<size_t>(at - 1)] = kMark;
         state.dialMarks = withoutEmptyMarks(std::move(marks));
     }
     if (int at = movedTo(before, state.listCursor, after)) state.listCursor = at;

@@ -32,10 +32,10 @@ std::string saveNotice(SaveOutcome outcome);
 // A change the user made to one entry, found again by its name and number, not its place.
 struct ListChange {
     enum class Kind { none, add, edit, remove, countCall } kind = Kind::none;  // none: the list saved as it is
-    int index = 0;       // the entry's place in the list as read (edit, remove, countCall)
-    std::string name;    // its name and number there
+    int index = 0;     // the entry's place in the list as read (edit, remove, countCall)
+    std::string name;  // its name and number there
     std::string number;
-    PhoneEntry entry;    // add: the new entry; edit: the new name, description and number
+    PhoneEntry entry;  // add: the new entry; edit: the new name, description and number
 
     static ListChange added(PhoneEntry entry);
     static ListChange edited(const PhoneList& list, int index, PhoneEntry changed);

@@ -12,8 +12,8 @@ struct ListState {
     int savedEntry = 1;
     std::string dialMarks;
     int mainBarRow = 1;
-    int menuBarRow = 1;    // shared by the options menu, the removal list and the sort menu
-    int sharedOffset = 1;  // horizontal offset shared by every pick list
+    int menuBarRow = 1;      // shared by the options menu, the removal list and the sort menu
+    int sharedOffset = 1;    // horizontal offset shared by every pick list
     std::string searchText;  // the narrow search's text, kept for the whole run
     std::string saveNotice;  // said once on the next pick list's info line (a list changed on disk)
 

@@ -13,8 +13,8 @@ struct ListWindowStyle {
     std::string_view title;
     ui::Attr colour;
     ui::Border border;
-    int helpColumn;         // screen column of the F5 help written over the divider (row 11)
-    std::string helpText;   // CP437
+    int helpColumn;        // screen column of the F5 help written over the divider (row 11)
+    std::string helpText;  // CP437
     ui::Attr helpAttr;
 };
 

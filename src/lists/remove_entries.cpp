@@ -56,7 +56,7 @@ ui::End pickEntry(ListScreen p) {
     tellSaveNotice(p);
     ui::PickPosition pos{p.state.currentEntry, p.state.menuBarRow, p.state.sharedOffset};
     ui::End end = p.kit.pick.PICKLIST({.items = names, .help = help, .count = p.list.entryCount, .scrollBars = true},
-                                  options, pos);
+                                      options, pos);
     p.state.currentEntry = pos.current;
     p.state.menuBarRow = pos.barRow;
     p.state.sharedOffset = pos.hOffset;

@@ -22,7 +22,7 @@ namespace vp {
 namespace {
 
 constexpr std::array<const char*, 6> kOrders = {
-    "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
+    "Name - Ascending Order",    "Name - Descending Order", "Number - Ascending Order",
     "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order",
 };
 
@@ -31,12 +31,12 @@ int chooseOrder(ListScreen p) {
     p.state.dialMarks.clear();
     closeMenuWindow(p);
     p.kit.wind.replaceWindow(Windows::popup, {.title = "@ Sort telephone list ",
-                                                 .top = 15,
-                                                 .left = 49,
-                                                 .width = 29,
-                                                 .rows = 8,
-                                                 .colour = ui::colours::panel,
-                                                 .border = ui::borders::shadowed});
+                                              .top = 15,
+                                              .left = 49,
+                                              .width = 29,
+                                              .rows = 8,
+                                              .colour = ui::colours::panel,
+                                              .border = ui::borders::shadowed});
     std::vector<std::string> items(kOrders.begin(), kOrders.end());
     p.kit.wind.COLRWIND(ui::colours::field);
     p.state.currentEntry = 1;

@@ -22,7 +22,9 @@ int compareKeys(const std::string& a, const std::string& b) {
 }
 
 SelectionPasses::SelectionPasses(const PhoneList& list, SortOrder order)
-    : order_(order), count_(list.entryCount), remaining_(list.entryCount),
+    : order_(order),
+      count_(list.entryCount),
+      remaining_(list.entryCount),
       placed_(static_cast<size_t>(list.entryCount), false) {
     for (int i = 1; i <= count_; ++i) {
         const PhoneEntry& e = list.entry(i);

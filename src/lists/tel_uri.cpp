@@ -40,7 +40,8 @@ std::optional<std::string> cleanedDigits(std::string_view text, bool pausesAllow
             out += c;
         } else if (c == '*' || c == '#' || keptSeparator(c)) {
             out += c;
-        } else if (c == '+' && out.find_first_not_of("-()") == std::string::npos && out.find('+') == std::string::npos) {
+        } else if (c == '+' && out.find_first_not_of("-()") == std::string::npos &&
+                   out.find('+') == std::string::npos) {
             out.insert(0, 1, '+');
         } else if (c == '~' && pausesAllowed && digitSeen) {
             out += c;
@@ -92,7 +93,9 @@ std::optional<std::string> telUriNumber(std::string_view uri) {
     return numberWithParameters(*decoded, false);
 }
 
-std::optional<std::string> writtenNumber(std::string_view text) { return numberWithParameters(trimmedView(text), true); }
+std::optional<std::string> writtenNumber(std::string_view text) {
+    return numberWithParameters(trimmedView(text), true);
+}
 
 std::string numberDigits(std::string_view number) {
     std::string digits;

@@ -5,7 +5,8 @@
 namespace vp {
 
 std::string csvField(std::string_view value) {
-    bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos || value.starts_with(' ') || value.ends_with(' ');
+    bool quote =
+        value.find_first_of(",\"\r\n") != std::string_view::npos || value.starts_with(' ') || value.ends_with(' ');
     if (!quote) return std::string(value);
     std::string out = "\"";
     for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);

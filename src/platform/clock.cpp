@@ -23,9 +23,7 @@ std::string Clock::date() const {
     return buf;
 }
 
-long Clock::secondsSinceMidnight() const {
-    return secondsOf(now());
-}
+long Clock::secondsSinceMidnight() const { return secondsOf(now()); }
 
 std::uint32_t Clock::ticks() const {
     LocalTime t = now();

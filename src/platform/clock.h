@@ -17,10 +17,10 @@ public:
     virtual LocalTime now() const = 0;
     virtual double monotonicSeconds() const = 0;
 
-    std::string timeOfDay() const;     // "hh:mm:ss"
-    std::string date() const;          // "mm-dd-yyyy"
+    std::string timeOfDay() const;  // "hh:mm:ss"
+    std::string date() const;       // "mm-dd-yyyy"
     long secondsSinceMidnight() const;
-    std::uint32_t ticks() const;       // 18.2 a second since midnight
+    std::uint32_t ticks() const;  // 18.2 a second since midnight
 };
 
 }  // namespace vp

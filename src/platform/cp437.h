@@ -6,8 +6,8 @@
 namespace vp {
 
 // Code page 437 is the text of the program and of its files; Unicode only at the terminal.
-char32_t cp437ToUnicode(std::uint8_t byte);    // 0 gives a blank
-int unicodeToCp437(char32_t code);             // -1 when the character has no CP437 form
+char32_t cp437ToUnicode(std::uint8_t byte);  // 0 gives a blank
+int unicodeToCp437(char32_t code);           // -1 when the character has no CP437 form
 
 // Screen texts are written as UTF-8 in the source and turned into CP437 bytes here, so a
 // box character appears as itself and never as a loose number. A character without a

@@ -74,10 +74,12 @@ bool roundToInt16(const Decimal& d, std::int16_t& out) {
     if (d.big) return false;
     long long magnitude = d.whole;
     int firstDigit = d.fraction.empty() ? 0 : d.fraction[0] - '0';
-    bool beyondHalf = d.moreFraction || (d.fraction.size() > 1 && d.fraction.find_first_not_of('0', 1) != std::string::npos);
+    bool beyondHalf =
+        d.moreFraction || (d.fraction.size() > 1 && d.fraction.find_first_not_of('0', 1) != std::string::npos);
     if (firstDigit > 5 || (firstDigit == 5 && (beyondHalf || magnitude % 2 == 1))) ++magnitude;
     long long value = d.negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) return false;
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        return false;
     out = static_cast<std::int16_t>(value);
     return true;
 }

@@ -12,10 +12,10 @@ struct Decimal {
     static constexpr size_t kFractionKept = 7;
 
     bool negative = false;
-    bool big = false;            // magnitude of 100000 or more
-    std::uint32_t whole = 0;     // integer part of the magnitude (when not big)
-    std::string fraction;        // first fraction digits, at most kFractionKept
-    bool moreFraction = false;   // a non-zero digit follows the kept ones
+    bool big = false;           // magnitude of 100000 or more
+    std::uint32_t whole = 0;    // integer part of the magnitude (when not big)
+    std::string fraction;       // first fraction digits, at most kFractionKept
+    bool moreFraction = false;  // a non-zero digit follows the kept ones
 
     bool hasFraction() const { return moreFraction || fraction.find_first_not_of('0') != std::string::npos; }
 };

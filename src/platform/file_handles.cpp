@@ -77,7 +77,8 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // The path still names the open file: nobody removed it between its opening and its lock.
 bool stillNamed(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 

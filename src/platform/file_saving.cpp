@@ -50,14 +50,17 @@ bool lockWaiting(int fd) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
-        struct timespec pause {0, kLockPollMs * 1000000L};
+        struct timespec pause {
+            0, kLockPollMs * 1000000L
+        };
         ::nanosleep(&pause, nullptr);
     }
 }
 
 // The path still names the same file as the open one, through a link as well.
 bool stillLeadsTo(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 

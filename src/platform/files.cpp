@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/file_handles.h"
@@ -190,8 +190,8 @@ FileStamp Files::replace(std::string_view name, std::string_view bytes, unsigned
         naming(onDisk, false, [&] { writeAll(fd.fd, bytes, "write"); });
         // The new file takes the old one's owner where we may give it (as root); a user
         // can only keep their own, which the temporary already has.
-        if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-            [[maybe_unused]] int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
+        if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) [[maybe_unused]]
+            int kept = ::fchown(fd.fd, st.st_uid, st.st_gid);
         if (::fchmod(fd.fd, newMode) != 0) failOn("chmod", onDisk);
         if (::fsync(fd.fd) != 0) failOn("fsync", onDisk);
         if (::fstat(fd.fd, &written) != 0) failOn("fstat", onDisk);  // a rename keeps all a stamp holds
@@ -248,7 +248,8 @@ int openForAppend(const std::string& path, const std::string& onDisk, Links link
 // The same file open for reading, to look at its end; -1 where it may not be read.
 int openSameForReading(const std::string& path, int writing, bool throughLink) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (throughLink ? 0 : O_NOFOLLOW)));
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (fd.fd < 0 || ::fstat(fd.fd, &a) != 0 || ::fstat(writing, &b) != 0 || !sameFile(a, b)) return -1;
     return fd.release();
 }

@@ -46,7 +46,7 @@ private:
 };
 
 struct DirEntry {
-    std::string name;           // as stored on disk
+    std::string name;  // as stored on disk
     bool directory = false;
     bool ownerWritable = true;
     std::uint64_t size = 0;

@@ -67,8 +67,10 @@ std::uint64_t LineReader::endOfText() const {
     std::uint64_t end = size;
     for (std::uint64_t at = size; at > 0;) {
         char c = bytes.at(--at);
-        if (c == kEndOfFile) end = at;
-        else if (!isLineEnd(c)) break;
+        if (c == kEndOfFile)
+            end = at;
+        else if (!isLineEnd(c))
+            break;
     }
     return end;
 }

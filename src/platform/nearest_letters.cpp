@@ -15,9 +15,8 @@ constexpr std::string_view kLatinBase =
 
 // Modern Greek, U+0391-U+03A9 (U+03A2 is unassigned); the small letters U+03B1-U+03C9
 // are the same in small letters, final sigma among them.
-constexpr std::array<std::string_view, 25> kGreek = {
-    "A", "V", "G", "D", "E", "Z", "I", "Th", "I", "K", "L", "M", "N", "X", "O", "P", "R", "S", "S", "T", "Y", "F",
-    "Ch", "Ps", "O"};
+constexpr std::array<std::string_view, 25> kGreek = {"A", "V", "G", "D", "E", "Z", "I", "Th", "I", "K",  "L",  "M", "N",
+                                                     "X", "O", "P", "R", "S", "S", "T", "Y",  "F", "Ch", "Ps", "O"};
 // Greek letters with their accent or diaeresis, U+0386-U+0390 and U+03AA-U+03B0, U+03CA-U+03CE.
 constexpr std::string_view kGreekAccented = "A.EII?O?YOi";
 constexpr std::string_view kGreekAccentedSmall = "IYaeiiy";
@@ -25,11 +24,11 @@ constexpr std::string_view kGreekLastSmall = "iyoyo";
 
 // U+0400-U+040F (Serbian, Macedonian, Ukrainian, Belarusian letters), U+0410-U+042F; the
 // small letters U+0430-U+045F are the same in small letters.
-constexpr std::array<std::string_view, 16> kCyrillicExtra = {
-    "E", "Yo", "Dj", "Gj", "Ye", "Dz", "I", "Yi", "J", "Lj", "Nj", "C", "Kj", "I", "U", "Dz"};
-constexpr std::array<std::string_view, 32> kCyrillic = {
-    "A", "B", "V", "G", "D", "E", "Zh", "Z", "I", "Y", "K", "L", "M", "N", "O", "P",
-    "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "'", "Y", "'", "E", "Yu", "Ya"};
+constexpr std::array<std::string_view, 16> kCyrillicExtra = {"E", "Yo", "Dj", "Gj", "Ye", "Dz", "I", "Yi",
+                                                             "J", "Lj", "Nj", "C",  "Kj", "I",  "U", "Dz"};
+constexpr std::array<std::string_view, 32> kCyrillic = {"A",  "B",  "V",  "G",    "D", "E", "Zh", "Z", "I",  "Y", "K",
+                                                        "L",  "M",  "N",  "O",    "P", "R", "S",  "T", "U",  "F", "Kh",
+                                                        "Ts", "Ch", "Sh", "Shch", "'", "Y", "'",  "E", "Yu", "Ya"};
 
 // The PC's pictures on the bytes 0x01-0x1F, as text that holds no control byte.
 struct Picture {
@@ -37,9 +36,24 @@ struct Picture {
     std::string_view text;
 };
 constexpr std::array<Picture, 18> kPictures = {{
-    {0x2022, "*"},  {0x25CB, "o"},  {0x263C, "*"},  {0x25BA, ">"},  {0x25C4, "<"},   {0x2195, "|"},
-    {0x203C, "!!"}, {0x00B6, "P"},  {0x00A7, "S"},  {0x25AC, "-"},  {0x21A8, "|"},   {0x2191, "^"},
-    {0x2193, "v"},  {0x2192, "->"}, {0x2190, "<-"}, {0x2194, "<->"}, {0x25B2, "^"},  {0x25BC, "v"},
+    {0x2022, "*"},
+    {0x25CB, "o"},
+    {0x263C, "*"},
+    {0x25BA, ">"},
+    {0x25C4, "<"},
+    {0x2195, "|"},
+    {0x203C, "!!"},
+    {0x00B6, "P"},
+    {0x00A7, "S"},
+    {0x25AC, "-"},
+    {0x21A8, "|"},
+    {0x2191, "^"},
+    {0x2193, "v"},
+    {0x2192, "->"},
+    {0x2190, "<-"},
+    {0x2194, "<->"},
+    {0x25B2, "^"},
+    {0x25BC, "v"},
 }};
 
 std::string greek(char32_t c) {
@@ -79,7 +93,12 @@ std::string nearestLetters(char32_t c) {
     if (c == 0x1A0 || c == 0x1A1) return c == 0x1A0 ? "O" : "o";
     if (c == 0x1AF || c == 0x1B0) return c == 0x1AF ? "U" : "u";
     if (c >= 0x1EA0 && c <= 0x1EF9) {  // Vietnamese: pairs of capital and small letter
-        char base = c <= 0x1EB7 ? 'A' : c <= 0x1EC7 ? 'E' : c <= 0x1ECB ? 'I' : c <= 0x1EE3 ? 'O' : c <= 0x1EF1 ? 'U' : 'Y';
+        char base = c <= 0x1EB7   ? 'A'
+                    : c <= 0x1EC7 ? 'E'
+                    : c <= 0x1ECB ? 'I'
+                    : c <= 0x1EE3 ? 'O'
+                    : c <= 0x1EF1 ? 'U'
+                                  : 'Y';
         return std::string(1, (c - 0x1EA0) % 2 ? static_cast<char>(base + 32) : base);
     }
     if (isGreek(c)) return greek(c);
@@ -110,26 +129,26 @@ bool letterWithoutLatinForm(char32_t c) {
     };
     // Scripts written with letters of their own that have no letter-by-letter Latin form here.
     static constexpr Range kScripts[] = {
-        {0x0530, 0x058F},   // Armenian
-        {0x0590, 0x05FF},   // Hebrew
-        {0x0600, 0x08FF},   // Arabic, Syriac, Thaana, N'Ko and their supplements
-        {0x0900, 0x0DFF},   // the scripts of India and Sri Lanka
-        {0x0E00, 0x0FFF},   // Thai, Lao, Tibetan
-        {0x1000, 0x10FF},   // Myanmar, Georgian
-        {0x1100, 0x11FF},   // Hangul jamo
-        {0x1200, 0x139F},   // Ethiopic
-        {0x13A0, 0x13FF},   // Cherokee
-        {0x1780, 0x18AF},   // Khmer, Mongolian
-        {0x2E80, 0x2FDF},   // CJK radicals
-        {0x3040, 0x31FF},   // kana, bopomofo, Hangul compatibility jamo
-        {0x3400, 0x4DBF},   // CJK extension A
-        {0x4E00, 0x9FFF},   // CJK ideographs
-        {0xA000, 0xA4CF},   // Yi
-        {0xAC00, 0xD7AF},   // Hangul syllables
-        {0xF900, 0xFAFF},   // CJK compatibility ideographs
-        {0xFB1D, 0xFDFF},   // Hebrew and Arabic presentation forms
-        {0xFE70, 0xFEFF},   // Arabic presentation forms B
-        {0xFF66, 0xFFDC},   // half-width kana and Hangul
+        {0x0530, 0x058F},    // Armenian
+        {0x0590, 0x05FF},    // Hebrew
+        {0x0600, 0x08FF},    // Arabic, Syriac, Thaana, N'Ko and their supplements
+        {0x0900, 0x0DFF},    // the scripts of India and Sri Lanka
+        {0x0E00, 0x0FFF},    // Thai, Lao, Tibetan
+        {0x1000, 0x10FF},    // Myanmar, Georgian
+        {0x1100, 0x11FF},    // Hangul jamo
+        {0x1200, 0x139F},    // Ethiopic
+        {0x13A0, 0x13FF},    // Cherokee
+        {0x1780, 0x18AF},    // Khmer, Mongolian
+        {0x2E80, 0x2FDF},    // CJK radicals
+        {0x3040, 0x31FF},    // kana, bopomofo, Hangul compatibility jamo
+        {0x3400, 0x4DBF},    // CJK extension A
+        {0x4E00, 0x9FFF},    // CJK ideographs
+        {0xA000, 0xA4CF},    // Yi
+        {0xAC00, 0xD7AF},    // Hangul syllables
+        {0xF900, 0xFAFF},    // CJK compatibility ideographs
+        {0xFB1D, 0xFDFF},    // Hebrew and Arabic presentation forms
+        {0xFE70, 0xFEFF},    // Arabic presentation forms B
+        {0xFF66, 0xFFDC},    // half-width kana and Hangul
         {0x20000, 0x3134F},  // CJK extensions B to G
     };
     if (c < kScripts[0].from) return false;

@@ -16,8 +16,8 @@ public:
     virtual void open(std::string_view portName) = 0;
     virtual bool isOpen() const = 0;
     virtual void write(std::string_view bytes) = 0;
-    virtual int waiting() = 0;            // received bytes not yet read
-    virtual std::string readAll() = 0;    // every waiting byte, "" when none
+    virtual int waiting() = 0;          // received bytes not yet read
+    virtual std::string readAll() = 0;  // every waiting byte, "" when none
     // Never throws; closing a closed port is fine. Closing while a dial is live drops DTR.
     virtual void close() = 0;
 

@@ -30,9 +30,7 @@ struct Attr {
     Colour bg = Colour::black;
     bool blink = false;
 
-    constexpr int value() const {
-        return static_cast<int>(fg) + 16 * (static_cast<int>(bg) % 8) + (blink ? 128 : 0);
-    }
+    constexpr int value() const { return static_cast<int>(fg) + 16 * (static_cast<int>(bg) % 8) + (blink ? 128 : 0); }
     constexpr operator int() const { return value(); }
     constexpr std::uint8_t byte() const { return static_cast<std::uint8_t>(value()); }
 };
@@ -43,14 +41,14 @@ constexpr Attr blinking(Attr a) { return Attr{a.fg, a.bg, true}; }
 
 // The colours the screens share.
 namespace colours {
-constexpr Attr window = on(Colour::blue, Colour::white);     // 31
-constexpr Attr heading = on(Colour::blue, Colour::yellow);   // 30
-constexpr Attr field = on(Colour::grey, Colour::black);      // 112
-constexpr Attr warning = on(Colour::red, Colour::white);     // 79
-constexpr Attr panel = on(Colour::grey, Colour::white);      // 127, also the backdrop
-constexpr Attr screen = on(Colour::black, Colour::white);    // 15
-constexpr Attr plain = on(Colour::black, Colour::grey);      // 7
-constexpr Attr highlight = on(Colour::black, Colour::yellow); // 14, hot letters
+constexpr Attr window = on(Colour::blue, Colour::white);       // 31
+constexpr Attr heading = on(Colour::blue, Colour::yellow);     // 30
+constexpr Attr field = on(Colour::grey, Colour::black);        // 112
+constexpr Attr warning = on(Colour::red, Colour::white);       // 79
+constexpr Attr panel = on(Colour::grey, Colour::white);        // 127, also the backdrop
+constexpr Attr screen = on(Colour::black, Colour::white);      // 15
+constexpr Attr plain = on(Colour::black, Colour::grey);        // 7
+constexpr Attr highlight = on(Colour::black, Colour::yellow);  // 14, hot letters
 }  // namespace colours
 
 }  // namespace vp::ui

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char driveLetter = 'C';
 
-
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -96,8 +95,8 @@ void DirWind::DIRLIST(std::string_view path, std::string& attributes, int& count
         if ((static_cast<std::uint32_t>(cls) & selection) == 0) continue;
         names.push_back(upperAscii(e.name));
         if (selection & attr::longTable) {
-            auto size = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(e.size, std::numeric_limits<std::uint32_t>::max()));
+            auto size =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(e.size, std::numeric_limits<std::uint32_t>::max()));
             details.push_back(DirDetails{size, dirDateText(e.modified), dirTimeText(e.modified), cls});
         }
     }

@@ -18,9 +18,9 @@ constexpr int readOnly = 1, hidden = 2, system = 4, volume = 8, directory = 16, 
 // One record of the long table, asked for with "L" among the attribute letters.
 struct DirDetails {
     std::uint32_t size = 0;
-    std::string date;    // "mm-dd-yyyy"
-    std::string time;    // "hh:mma" or "hh:mmp", 12-hour clock
-    int attribute = 0;   // the entry's attribute class
+    std::string date;   // "mm-dd-yyyy"
+    std::string time;   // "hh:mma" or "hh:mmp", 12-hour clock
+    int attribute = 0;  // the entry's attribute class
 };
 
 // Reads the program's directory for the screens that offer files to pick. This platform

@@ -7,7 +7,7 @@ namespace vp::ui {
 // two do not compare.
 enum class End : int {
     none = 0,  // nothing ended it: the fields or the pick were only shown
-    f1 = 1,  // F1..F10 as 1..10 (functionKey)
+    f1 = 1,    // F1..F10 as 1..10 (functionKey)
     f2,
     f3,
     f4,
@@ -19,9 +19,9 @@ enum class End : int {
     f10,
     pgUp = 11,
     pgDn = 12,
-    enter = 13,     // also an auto-advance field filled up, while it is edited
-    backTab = 14,   // Shift-Tab, or Left at the start of the text
-    tab = 15,       // Tab, or Right at the end of the text
+    enter = 13,    // also an auto-advance field filled up, while it is edited
+    backTab = 14,  // Shift-Tab, or Left at the start of the text
+    tab = 15,      // Tab, or Right at the end of the text
     up = 16,
     ctrlHome = 17,
     ctrlEnd = 18,

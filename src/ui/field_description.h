@@ -7,16 +7,16 @@ namespace vp::ui {
 
 // Type codes of a field, and the parts MAKEFLD takes off them.
 namespace fieldcode {
-constexpr int text = 7;          // taken as typed
-constexpr int upperText = 17;    // letters turned to upper case
-constexpr int lowerText = 27;    // letters turned to lower case
+constexpr int text = 7;        // taken as typed
+constexpr int upperText = 17;  // letters turned to upper case
+constexpr int lowerText = 27;  // letters turned to lower case
 constexpr int date = 8;
-constexpr int number = 30;       // without decimal formatting
-constexpr int autoAdvance = 1000;  // added: a full field moves on to the next
-constexpr int protect = 100;       // added: shown, not edited
-constexpr int leaveEnds = 10000;   // added: leaving the field ends the editing
+constexpr int number = 30;            // without decimal formatting
+constexpr int autoAdvance = 1000;     // added: a full field moves on to the next
+constexpr int protect = 100;          // added: shown, not edited
+constexpr int leaveEnds = 10000;      // added: leaving the field ends the editing
 constexpr int leaveEndsBoth = 20000;  // added: both leave-ends-editing modes
-constexpr int choice = 30000;      // added: a choice field
+constexpr int choice = 30000;         // added: a choice field
 }  // namespace fieldcode
 
 // One field as MAKEFLD takes it, passed by field name.

@@ -52,15 +52,17 @@ void Session::paintField(int field, const std::string& text, int colour, bool cu
     if ((fieldtext::isNumber(f.type()) || fieldtext::isDate(f.type())) && text.size() > width)
         shown.assign(width, '*');
     else
-        shown = text.substr(0, width) + std::string(width - std::min(width, text.size()), s_.fill[static_cast<size_t>(field - 1)]);
+        shown = text.substr(0, width) +
+                std::string(width - std::min(width, text.size()), s_.fill[static_cast<size_t>(field - 1)]);
     MousePointerHidden hidden(console_);
     console_.putText(f.row, f.column, shown, static_cast<std::uint8_t>(colour));
     if (!f.isChoice()) return;
     int hot = f.hotPosition();
     if (hot >= 1 && hot <= f.width) {
         int hotColour = wind_.monochrome() ? fieldtext::swapColours(colour) : s_.highlightColour;
-        console_.put(f.row, f.column + hot - 1, Cell{static_cast<std::uint8_t>(shown[static_cast<size_t>(hot - 1)]),
-                                                     static_cast<std::uint8_t>(hotColour)});
+        console_.put(
+            f.row, f.column + hot - 1,
+            Cell{static_cast<std::uint8_t>(shown[static_cast<size_t>(hot - 1)]), static_cast<std::uint8_t>(hotColour)});
     }
     if (f.hotLetter >= 100 && current) {
         auto bracket = static_cast<std::uint8_t>((colour & 0xF0) | (wind_.buttonColour() & 0x0F));

@@ -54,7 +54,8 @@ std::optional<Session::Outcome> Session::controlKey(const FieldWork& w, int key)
     const struct {
         int key;
         End end;
-    } moves[] = {{key::up, End::up}, {key::down, End::down}, {key::ctrlHome, End::ctrlHome}, {key::ctrlEnd, End::ctrlEnd}};
+    } moves[] = {
+        {key::up, End::up}, {key::down, End::down}, {key::ctrlHome, End::ctrlHome}, {key::ctrlEnd, End::ctrlEnd}};
     for (const auto& m : moves)
         if (key == m.key) {
             if (!boxEditing_) return ending(m.end);

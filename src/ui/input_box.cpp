@@ -158,8 +158,8 @@ void InputKit::SHUTBOX(int restore) {
         wind_.DROPWIND(boxWindow);
 }
 
-int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
-                      int hotColour, std::string_view keys) {
+int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour, int hotColour,
+                      std::string_view keys) {
     int count = static_cast<int>(labels.size());
     if (count < 1 || count > 10) wind_.KITERROR(KitFault::numberOfEntries);
     std::vector<std::string> texts;
@@ -169,7 +169,8 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
         total += static_cast<int>(texts.back().size());
     }
     Console& console = wind_.console();
-    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width) wind_.KITERROR(KitFault::infoLinePlace);
+    if (column < 1 || column + width > 81 || row < 1 || row > console.rows() || total > width)
+        wind_.KITERROR(KitFault::infoLinePlace);
     int gap = (width - total) / (count + 1);
     int at = column + std::max(gap, width - gap * count - total - 1);
     const int screen = inBox_ ? boxScreen : buttonScreen;

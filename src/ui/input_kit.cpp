@@ -29,7 +29,8 @@ bool InputKit::screenInRange(int screen) const {
 }
 
 InputScreen& InputKit::usableScreen(int screen) {
-    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0) wind_.KITERROR(KitFault::screenNumber);
+    if (!screenInRange(screen) || screens_[static_cast<size_t>(screen)].screenLength == 0)
+        wind_.KITERROR(KitFault::screenNumber);
     return screens_[static_cast<size_t>(screen)];
 }
 

@@ -14,8 +14,8 @@ namespace vp::ui {
 
 // Set by INITINPT, passed by field name; one set for the whole program.
 struct InputOptions {
-    int dateFormat = 1;  // 1, 2: month first; 3-5: day first
-    char decimalPoint = '.';  // '.' or ','
+    int dateFormat = 1;           // 1, 2: month first; 3-5: day first
+    char decimalPoint = '.';      // '.' or ','
     bool cursorAtStart = false;   // a field's cursor starts before its text, not after it
     bool firstKeyClears = false;  // a character typed first replaces the whole text
     bool beepOnRefusal = false;   // a key a field refuses sounds KITBEEP
@@ -96,14 +96,14 @@ bool widthFits(int type, int width);  // the width range of a type code
 
 // Prepared field texts and checks (pure, for the editor and its tests).
 namespace fieldtext {
-bool isText(int type);     // 7, 17, 27
-bool isNumber(int type);   // 0-6, 10-16, 30, 40
-bool isDate(int type);     // 8
-int decimals(int type);    // -1 for 30 and 40: no decimal formatting
+bool isText(int type);    // 7, 17, 27
+bool isNumber(int type);  // 0-6, 10-16, 30, 40
+bool isDate(int type);    // 8
+int decimals(int type);   // -1 for 30 and 40: no decimal formatting
 unsigned char upper(unsigned char c);
 unsigned char lower(unsigned char c);
 std::string upperText(std::string_view text);  // every letter through upper()
-int swapColours(int colour);                    // foreground and background exchanged
+int swapColours(int colour);                   // foreground and background exchanged
 std::string trim(std::string_view text);
 std::string normaliseNumber(std::string_view text, int type, int width, char decimalPoint);  // NUMFMT
 bool dateValid(std::string_view text, int width, int dateFormat);
@@ -124,9 +124,9 @@ public:
     void INITINPT(const InputOptions& options);
     void INITINPT(int dateFormat, int decimalPoint, int cursorAtStart, int firstKeyClears, int beepOnRefusal);
     void INPTSCRN(int screen, int screenLength, std::string_view codes, int highlightColour);
-    void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour,
-                 int currentColour, int pressedColour, std::string_view allowed, std::string_view fill,
-                 int hotLetter, int choiceCursor, int buttonFlag);
+    void MAKEFLD(int screen, int field, int code, int row, int column, int width, int normalColour, int currentColour,
+                 int pressedColour, std::string_view allowed, std::string_view fill, int hotLetter, int choiceCursor,
+                 int buttonFlag);
     void MAKEFLD(int screen, int field, const FieldDescription& f) {
         MAKEFLD(screen, field, f.code, f.row, f.column, f.width, f.normal, f.current, f.pressed, f.allowed, f.fill,
                 f.hotLetter, f.choiceCursor, f.button ? 1 : 0);
@@ -144,8 +144,8 @@ public:
     void BOXKEYS(std::string_view codes, std::string_view allowed);
     void SHUTBOX(int restore);
     // The button current at the end; lastExitKey() tells how it ended (End::enter: pressed).
-    int BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour,
-                int hotColour, std::string_view keys);
+    int BUTTONS(const std::vector<std::string>& labels, int row, int column, int width, int colour, int hotColour,
+                std::string_view keys);
     int FLDATXY(int screen) const;
 
     const InputOptions& options() const { return options_; }
@@ -166,7 +166,7 @@ private:
     bool initialised_ = false;
     std::array<InputScreen, 13> screens_{};
     std::string boxCodes_, boxAllowed_;
-    bool inBox_ = false;      // INPTBOX at work: screen 12 usable
+    bool inBox_ = false;       // INPTBOX at work: screen 12 usable
     bool boxEditing_ = false;  // prompt box or button row: arrows at the ends refused
     End lastExitKey_ = End::none;
     int boxTextField_ = 0;

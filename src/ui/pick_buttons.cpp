@@ -36,7 +36,9 @@ int Session::buttonUnder() const {
     return input_->FLDATXY(InputKit::buttonScreen);
 }
 
-void Session::drawBoxTop(std::string_view piece) { put(0, 1, repeated(std::string(piece), frame_.width - 2), colours_.window); }
+void Session::drawBoxTop(std::string_view piece) {
+    put(0, 1, repeated(std::string(piece), frame_.width - 2), colours_.window);
+}
 
 // The buttons keep the focus while clicks land beside both them and the list; a pressed
 // button ends the pick, anything else hands the focus back.

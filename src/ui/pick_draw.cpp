@@ -12,7 +12,6 @@ namespace vp::ui::pick {
 
 namespace {
 
-
 const std::string kTrack = cp437("░");
 const std::string kThumb = cp437("▓");
 

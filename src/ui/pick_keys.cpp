@@ -14,29 +14,29 @@ constexpr char kPointer = static_cast<char>(175);
 bool Session::handleKey(int k) {
     const int vis = visible();
     switch (k) {
-    case key::down: return keyDown(true);
-    case key::up: return keyUp(true);
-    case key::pgDn:
-        if (keys_.form) return end(End::pgDn);
-        return pos_.current < count_ && moveBy(2 * vis - pos_.barRow);
-    case key::pgUp:
-        if (keys_.form) return end(End::pgUp);
-        return pos_.current > 1 && moveBy(-(vis + pos_.barRow - 1));
-    case key::end:
-        if (keys_.form) return end(End::end);
-        return moveBy(count_ - pos_.current);
-    case key::home:
-        if (keys_.form) return end(End::home);
-        return keyHome();
-    case key::esc: return keys_.esc && end(End::esc);
-    case key::enter: return keys_.enter && end(End::enter);
-    case key::tab: return tabKey(true);
-    case key::shiftTab: return tabKey(false);
-    case key::left: return arrowKey(true);
-    case key::right: return arrowKey(false);
-    case key::ins: return insDelKey(true);
-    case key::del: return insDelKey(false);
-    default: break;
+        case key::down: return keyDown(true);
+        case key::up: return keyUp(true);
+        case key::pgDn:
+            if (keys_.form) return end(End::pgDn);
+            return pos_.current < count_ && moveBy(2 * vis - pos_.barRow);
+        case key::pgUp:
+            if (keys_.form) return end(End::pgUp);
+            return pos_.current > 1 && moveBy(-(vis + pos_.barRow - 1));
+        case key::end:
+            if (keys_.form) return end(End::end);
+            return moveBy(count_ - pos_.current);
+        case key::home:
+            if (keys_.form) return end(End::home);
+            return keyHome();
+        case key::esc: return keys_.esc && end(End::esc);
+        case key::enter: return keys_.enter && end(End::enter);
+        case key::tab: return tabKey(true);
+        case key::shiftTab: return tabKey(false);
+        case key::left: return arrowKey(true);
+        case key::right: return arrowKey(false);
+        case key::ins: return insDelKey(true);
+        case key::del: return insDelKey(false);
+        default: break;
     }
     if (k >= key::f1 && k <= key::f10 && (k - key::f1) % 256 == 0) {
         int n = (k - key::f1) / 256 + 1;

@@ -16,10 +16,9 @@ struct Letter {
     bool PickKeys::*key;
 };
 constexpr Letter kLetters[] = {
-    {'E', &PickKeys::esc},          {'R', &PickKeys::enter},   {'D', &PickKeys::del},
-    {'I', &PickKeys::ins},          {'X', &PickKeys::form},    {'T', &PickKeys::tab},
-    {'M', &PickKeys::mouseRelease}, {'O', &PickKeys::outside}, {'A', &PickKeys::arrows},
-    {'C', &PickKeys::doubleClick},
+    {'E', &PickKeys::esc},    {'R', &PickKeys::enter},       {'D', &PickKeys::del},          {'I', &PickKeys::ins},
+    {'X', &PickKeys::form},   {'T', &PickKeys::tab},         {'M', &PickKeys::mouseRelease}, {'O', &PickKeys::outside},
+    {'A', &PickKeys::arrows}, {'C', &PickKeys::doubleClick},
 };
 constexpr char functionLetter(int n) { return n == 10 ? '0' : static_cast<char>('0' + n); }
 }  // namespace
@@ -33,8 +32,9 @@ void PickList::PICKKEYS(const PickKeys& keys, std::string_view marks, int markCo
 
 End PickList::PICKLIST(TextArray items, TextArray help, std::string_view heading, int count, std::string& options,
                        PickPosition& position, int hotColour, int scrollBars, int buttons) {
-    pick::Setup setup{items, help, std::string(heading), count, options, position, hotColour, scrollBars, buttons,
-                      keys_, marks_, markColour_, keepDisplay_, input_, std::move(watcher_)};
+    pick::Setup setup{items,    help,        std::string(heading), count,   options,
+                      position, hotColour,   scrollBars,           buttons, keys_,
+                      marks_,   markColour_, keepDisplay_,         input_,  std::move(watcher_)};
     pick::Session session(wind_, setup);
     End result = session.run();
     if (session.marksOut()) {
@@ -90,13 +90,13 @@ Options parseOptions(std::string_view letters) {
     Options o;
     for (char raw : letters) {
         switch (upperAscii(raw)) {
-        case 'A': o.search = true; break;
-        case 'M': o.mark = true; break;
-        case 'S': o.pointer = true; break;
-        case 'L': o.noBar = true; break;
-        case 'V': o.view = true; break;
-        case 'N': o.unbar = true; break;
-        default: break;
+            case 'A': o.search = true; break;
+            case 'M': o.mark = true; break;
+            case 'S': o.pointer = true; break;
+            case 'L': o.noBar = true; break;
+            case 'V': o.view = true; break;
+            case 'N': o.unbar = true; break;
+            default: break;
         }
     }
     return o;
@@ -163,7 +163,7 @@ void Session::checkAndFrame(const Setup& s) {
     marking_ = opt_.mark && !opt_.pointer && !opt_.noBar;
     colours_ = pickColours(a.attribute, s.hotColour, s.markColour, wind_.monochrome());
     marks_ = static_cast<int>(s.marks.size()) == count_ ? std::string(s.marks)
-                                                         : std::string(static_cast<size_t>(count_), ' ');
+                                                        : std::string(static_cast<size_t>(count_), ' ');
     pos_ = s.position;
 }
 
@@ -186,7 +186,8 @@ Item hotItem(std::string_view text, int textWidth, bool& tooLong) {
     }
     if (static_cast<int>(item.shown.size()) > textWidth) item.shown.resize(static_cast<size_t>(textWidth));
     if (item.hotIndex >= static_cast<int>(item.shown.size())) item.hotIndex = -1;
-    if (item.hotIndex >= 0) item.hot = upperLetter(static_cast<unsigned char>(item.shown[static_cast<size_t>(item.hotIndex)]));
+    if (item.hotIndex >= 0)
+        item.hot = upperLetter(static_cast<unsigned char>(item.shown[static_cast<size_t>(item.hotIndex)]));
     return item;
 }
 

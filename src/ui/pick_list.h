@@ -55,12 +55,12 @@ struct PickKeys {
     bool enter = false;
     bool del = false;
     bool ins = false;
-    bool form = false;          // the list is a form: paging, leaving its ends and marking end the pick
-    bool tab = false;           // Tab and Shift-Tab
-    bool mouseRelease = false;  // the button released on an item ends as ENTER
-    bool outside = false;       // a click outside the window
-    bool arrows = false;        // left and right end as Shift-Tab and Tab where nothing scrolls sideways
-    bool doubleClick = false;   // with mouseRelease: only a second click on the same item
+    bool form = false;                // the list is a form: paging, leaving its ends and marking end the pick
+    bool tab = false;                 // Tab and Shift-Tab
+    bool mouseRelease = false;        // the button released on an item ends as ENTER
+    bool outside = false;             // a click outside the window
+    bool arrows = false;              // left and right end as Shift-Tab and Tab where nothing scrolls sideways
+    bool doubleClick = false;         // with mouseRelease: only a second click on the same item
     std::array<bool, 11> function{};  // [1..10]: F1..F10
 
     bool none() const;

@@ -65,32 +65,32 @@ Session::Where Session::locate(const MouseState& m) const {
 int Session::act(const Where& w, bool pressedOnVBar, bool pressedOnHBar, bool& onItem) {
     onItem = false;
     switch (w.edge) {
-    case Edge::inside: {
-        int i = topItem() + w.row - 1;
-        if (i > count_ || isSeparator(i)) {
-            lastClickItem_ = 0;
+        case Edge::inside: {
+            int i = topItem() + w.row - 1;
+            if (i > count_ || isSeparator(i)) {
+                lastClickItem_ = 0;
+                return 0;
+            }
+            onItem = true;
+            moveBy(i - pos_.current);
             return 0;
         }
-        onItem = true;
-        moveBy(i - pos_.current);
-        return 0;
-    }
-    case Edge::top: keyUp(false); return kFrameWait;
-    case Edge::left: arrowKey(true); return kFrameWait;
-    case Edge::right:
-        if (pressedOnVBar) return verticalTrack(w.row);
-        arrowKey(false);
-        return kFrameWait;
-    case Edge::bottom:
-        if (pressedOnHBar) return horizontalTrack(w.col);
-        keyDown(false);
-        return kFrameWait;
-    case Edge::outside:
-        if (keys_.outside && buttons_ == 0) {
-            drawRow(pos_.current, pos_.barRow, true);
-            end(End::outsideClick);
-        }
-        return 0;
+        case Edge::top: keyUp(false); return kFrameWait;
+        case Edge::left: arrowKey(true); return kFrameWait;
+        case Edge::right:
+            if (pressedOnVBar) return verticalTrack(w.row);
+            arrowKey(false);
+            return kFrameWait;
+        case Edge::bottom:
+            if (pressedOnHBar) return horizontalTrack(w.col);
+            keyDown(false);
+            return kFrameWait;
+        case Edge::outside:
+            if (keys_.outside && buttons_ == 0) {
+                drawRow(pos_.current, pos_.barRow, true);
+                end(End::outsideClick);
+            }
+            return 0;
     }
     return 0;
 }

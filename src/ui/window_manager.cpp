@@ -131,8 +131,8 @@ void WindowManager::placeWindow(int& top, int& left, int width, int rows, int sh
     // The prompt box is a one-row window without a frame, so the kit's boxes may be smaller.
     int smallest = callerMode_ == 0 ? 3 : 1;
     if (rows < smallest || width < smallest || !fits(top, left, width, rows)) KITERROR(KitFault::windowSizeOrPlace);
-    if (shadowSide != 0 && !fits(top - (shadowAbove(shadowSide) ? 1 : 0), left - (shadowLeft(shadowSide) ? 2 : 0),
-                                 width + 2, rows + 1))
+    if (shadowSide != 0 &&
+        !fits(top - (shadowAbove(shadowSide) ? 1 : 0), left - (shadowLeft(shadowSide) ? 2 : 0), width + 2, rows + 1))
         KITERROR(KitFault::windowSizeOrPlace);
 }
 

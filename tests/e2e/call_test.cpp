@@ -63,8 +63,7 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
     term.waitQuiet(200ms, kPatience);
     std::size_t beforeSaving = term.received().size();
     term.sendKey(Key::f1);
-    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); },
-                               kPatience))
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); }, kPatience))
         << term.dump();
     term.waitQuiet(200ms, kPatience);
     // Shown while the list is written, before the main screen covers it.
@@ -79,7 +78,7 @@ TEST_F(CallE2e, DialTalkNoteAndLog) {
     EXPECT_EQ(sent.substr(0, 5), "ATH0\r") << sent;
     EXPECT_NE(sent.find("AT S7=45 M1 X4 V1 Q0 L3\r"), std::string::npos) << sent;
     EXPECT_NE(sent.find("ATDT5550101\rATH0\r"), std::string::npos) << "hung up once the handset took the call\n"
-                                                                    << sent;
+                                                                   << sent;
 }
 
 // Notes pasted or typed faster than the screen draws: a pasted line break starts the next
@@ -102,17 +101,17 @@ TEST_F(CallE2e, PastedAndFastTypedNotesAreWholeAndTheTimerRunsOn) {
     term.waitQuiet(100ms, kPatience);
     const std::string timer = term.text(25, 14, 8);
     EXPECT_TRUE(term.waitUntil([&] { return term.text(25, 14, 8) != timer; }, 2500ms))
-        << "the timer stands still after the notes\n" << term.dump();
+        << "the timer stands still after the notes\n"
+        << term.dump();
 
     term.sendKey(Key::escape);
     ASSERT_TRUE(waitFor("Press F1 to save/end call.")) << term.dump();
     term.sendKey(Key::f1);
-    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); },
-                               kPatience))
+    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 1"); }, kPatience))
         << term.dump();
     std::string log = dir.read("vp.log");
-    EXPECT_NE(log.find("\r\n  Asked for the invoice\r\n  Calls back on Monday\r\n  " + typed.substr(0, 76) +
-                       "\r\n  " + typed.substr(76) + "\r\n"),
+    EXPECT_NE(log.find("\r\n  Asked for the invoice\r\n  Calls back on Monday\r\n  " + typed.substr(0, 76) + "\r\n  " +
+                       typed.substr(76) + "\r\n"),
               std::string::npos)
         << log;
 }
@@ -138,8 +137,8 @@ TEST_F(CallE2e, NoSuspendWhileADialIsLive) {
     term.sendText("\x1a");
     // Here nobody could continue it (no shell: the kernel does not stop an orphaned
     // group), so the terminal is given back and at once taken again.
-    EXPECT_TRUE(term.waitUntil([&] { return term.receivedSince(before).find("\033[?1049l") != std::string::npos; },
-                               kPatience));
+    EXPECT_TRUE(
+        term.waitUntil([&] { return term.receivedSince(before).find("\033[?1049l") != std::string::npos; }, kPatience));
     EXPECT_TRUE(waitFor("Press F5 to take notes.")) << term.dump();
 }
 
@@ -163,7 +162,7 @@ TEST_F(CallE2e, SigtermDuringACallFreesTheLine) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << term.dump();
     EXPECT_FALSE(term.altScreen()) << term.dump();
     EXPECT_NE(modem.log().find("ATDT5550101\r\rATH0\r"), std::string::npos) << "the dial aborted, then hung up\n"
-                                                                           << modem.log();
+                                                                            << modem.log();
     if (locking) {
         EXPECT_NE(access(lock.c_str(), F_OK), 0) << "lock file left behind";
     }

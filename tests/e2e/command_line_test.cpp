@@ -79,9 +79,7 @@ Outcome runWithoutTerminal(const std::vector<std::string>& args, const std::stri
     return o;
 }
 
-bool isEmptyDirectory(const std::string& dir) {
-    return std::filesystem::is_empty(std::filesystem::path(dir));
-}
+bool isEmptyDirectory(const std::string& dir) { return std::filesystem::is_empty(std::filesystem::path(dir)); }
 
 TEST(CommandLineE2e, AnswersWithoutATerminalAndMakesNoFile) {
     struct Case {
@@ -179,7 +177,8 @@ TEST(CommandLineE2e, AnImportPastTheFileSizeLimitSaysSo) {
     const std::string old = test::listEntry("Bo", "", "1");
     dir.write("vp.lst", old);
     std::string cards;
-    for (int i = 0; i < 40; ++i) cards += "BEGIN:VCARD\r\nFN:P" + std::to_string(i) + "\r\nTEL:" + std::to_string(i) + "\r\nEND:VCARD\r\n";
+    for (int i = 0; i < 40; ++i)
+        cards += "BEGIN:VCARD\r\nFN:P" + std::to_string(i) + "\r\nTEL:" + std::to_string(i) + "\r\nEND:VCARD\r\n";
     in.write("c.vcf", cards);
     Outcome got = runWithoutTerminal({"--import", in.path() + "/c.vcf"}, dir.path(), 1024);
     EXPECT_EQ(got.status, 74) << got.err;
@@ -210,7 +209,8 @@ TEST(CommandLineE2e, TheCommandsRemoveStaleLeftovers) {
 TEST(CommandLineE2e, RecordsWithoutATerminalOnlyRead) {
     test::TempDir dir;
     dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 1));
-    dir.write("vp.log", logHeader() + logRecordText({"Ann Archer", "12-24-2026", "18:00:00", "OO:O2:OO", "555-0101", {}}));
+    dir.write("vp.log",
+              logHeader() + logRecordText({"Ann Archer", "12-24-2026", "18:00:00", "OO:O2:OO", "555-0101", {}}));
     auto snapshot = [&] {
         std::string all;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -227,8 +227,9 @@ TEST(CommandLineE2e, RecordsWithoutATerminalOnlyRead) {
          R"({"date":"2026-12-24","start":"18:00:00","seconds":120,"name":"Ann Archer","number":"555-0101","notes":"","kind":"dialed"})"
          "\n"},
         {{"--log", "--since", "2027"}, "date,start,seconds,name,number,notes,kind\r\n"},
-        {{"--report", "--format=csv"}, "entry,calls,total,longest,first,last\r\n"
-                                       "Ann Archer,1,00:02:00,00:02:00,2026-12-24 18:00:00,2026-12-24 18:00:00\r\n"},
+        {{"--report", "--format=csv"},
+         "entry,calls,total,longest,first,last\r\n"
+         "Ann Archer,1,00:02:00,00:02:00,2026-12-24 18:00:00,2026-12-24 18:00:00\r\n"},
         {{"--list"}, "Ann Archer\tAccountant\t555-0101\t1\n"},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,8 @@ std::string pad(std::string text, size_t width) {
 }
 
 std::string entryLines(const std::string& name, int calls, const std::string& description, const std::string& number) {
-    return pad(cp437(name), 36) + countText(calls) + "\r\n" + pad(cp437(description), 60) + "\r\n" + pad(number, 60) + "\r\n";
+    return pad(cp437(name), 36) + countText(calls) + "\r\n" + pad(cp437(description), 60) + "\r\n" + pad(number, 60) +
+           "\r\n";
 }
 
 // abook 0.6.1 leaves a vCard's text escapes ("\,") in what it reads; taken out here, so
@@ -87,8 +88,9 @@ protected:
 };
 
 TEST_F(ContactsEndToEnd, ImportNeedsNoTerminalAndPrintsOneLine) {
-    dir.write("phone.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dvo=C5=99=C3=A1k;Anna;;;\r\n"
-                           "TEL;CELL:+420 777 123 456\r\nTEL;WORK:+420 2 1234\r\nEND:VCARD\r\n");
+    dir.write("phone.vcf",
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dvo=C5=99=C3=A1k;Anna;;;\r\n"
+              "TEL;CELL:+420 777 123 456\r\nTEL;WORK:+420 2 1234\r\nEND:VCARD\r\n");
     Outcome r = run({VP_BINARY, "--import", "phone.vcf", "friends.lst"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "phone.vcf: 2 entries added to FRIENDS.lst, 0 already there, 0 left out\n");
@@ -141,8 +143,10 @@ TEST_F(ContactsEndToEnd, ExportImportedIntoAnEmptyListGivesTheSameEntries) {
         ASSERT_EQ(imported.status, 0) << imported.err;
         std::string back = dir.read("BACK.lst");
         // vCard carries no call count: the first entry comes back with 0 calls.
-        std::string expected = format == "csv" ? list : entryLines("Jones, Anna (work)", 0, "met at the fair; \"Nan\"", "555-1234~~22") +
-                                                           list.substr(list.find("\r\n", list.find("555-1234~~22")) + 2);
+        std::string expected = format == "csv"
+                                   ? list
+                                   : entryLines("Jones, Anna (work)", 0, "met at the fair; \"Nan\"", "555-1234~~22") +
+                                         list.substr(list.find("\r\n", list.find("555-1234~~22")) + 2);
         EXPECT_EQ(back, expected) << format;
     }
 }
@@ -184,7 +188,9 @@ TEST_F(ContactsEndToEnd, AbookReadsEveryPersonAndNumberOfTheExport) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     dir.write("out.vcf", exported.out);
 
-    Outcome read = run({abook, "--convert", "--informat", "vcard", "--infile", "out.vcf", "--outformat", "abook", "--outfile", "-"}, dir);
+    Outcome read = run(
+        {abook, "--convert", "--informat", "vcard", "--infile", "out.vcf", "--outformat", "abook", "--outfile", "-"},
+        dir);
     ASSERT_EQ(read.status, 0) << read.err;
     using Numbers = std::set<std::string>;
     std::vector<std::pair<std::string, Numbers>> expected = {{"Jones, Anna (work)", {"555-1234"}},
@@ -198,20 +204,22 @@ TEST_F(ContactsEndToEnd, AbookReadsEveryPersonAndNumberOfTheExport) {
 TEST_F(ContactsEndToEnd, AVcardAbookWritesImports) {
     std::string abook = abookPath();
     if (abook.empty()) GTEST_SKIP() << "abook is not installed (apt-get install abook): the peer check is skipped";
-    dir.write("book", "# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n"
-                      "[0]\nname=Łukasz Żółć\nemail=l@example.org\nphone=555-0000\nworkphone=555-1234\n"
-                      "mobile=555-9999\nnotes=climbing, Tuesdays\n\n"
-                      "[1]\nname=Anna Jones\nemail=anna@example.org\nmobile=555-2222\n\n"
-                      "[2]\nname=No Number\nemail=n@example.org\n");
-    Outcome wrote = run({abook, "--convert", "--informat", "abook", "--infile", "book", "--outformat", "vcard", "--outfile",
-                     "abook.vcf"},
-                    dir);
+    dir.write("book",
+              "# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n"
+              "[0]\nname=Łukasz Żółć\nemail=l@example.org\nphone=555-0000\nworkphone=555-1234\n"
+              "mobile=555-9999\nnotes=climbing, Tuesdays\n\n"
+              "[1]\nname=Anna Jones\nemail=anna@example.org\nmobile=555-2222\n\n"
+              "[2]\nname=No Number\nemail=n@example.org\n");
+    Outcome wrote = run({abook, "--convert", "--informat", "abook", "--infile", "book", "--outformat", "vcard",
+                         "--outfile", "abook.vcf"},
+                        dir);
     ASSERT_EQ(wrote.status, 0) << wrote.err;
     ASSERT_NE(dir.read("abook.vcf").find("BEGIN:VCARD"), std::string::npos) << dir.read("abook.vcf");
 
     Outcome imported = run({VP_BINARY, "--import", "abook.vcf", "book"}, dir);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, "abook.vcf: 4 entries added to BOOK.lst, 0 already there, 1 left out (1 contact without a number)\n");
+    EXPECT_EQ(imported.out,
+              "abook.vcf: 4 entries added to BOOK.lst, 0 already there, 1 left out (1 contact without a number)\n");
     EXPECT_EQ(dir.read("BOOK.lst"), entryLines("Lukasz Zólc (home)", 0, "climbing, Tuesdays", "555-0000") +
                                         entryLines("Lukasz Zólc (work)", 0, "climbing, Tuesdays", "555-1234") +
                                         entryLines("Lukasz Zólc (mobile)", 0, "climbing, Tuesdays", "555-9999") +

@@ -53,7 +53,9 @@ protected:
     }
     // The probe echoes a read before it obeys it: one more read makes sure a mode switch
     // has reached the terminal before the next key is encoded.
-    void settle() { roundTrip([&] { term.sendText("x"); }); }
+    void settle() {
+        roundTrip([&] { term.sendText("x"); });
+    }
 
     test::TempDir dir;
     PtyTerminal term;
@@ -61,19 +63,25 @@ protected:
 };
 
 TEST_F(HarnessTest, ReadsCharactersAndDosAttributes) {
-    struct Case { int row, col; const char* utf8; std::uint8_t attr; };
+    struct Case {
+        int row, col;
+        const char* utf8;
+        std::uint8_t attr;
+    };
     const Case cases[] = {
-        {1, 1, "░░░", 0x7F},   // bright white on grey, basic SGR
-        {2, 1, "Hello", 0x1E}, // yellow on blue: bright colour through 90-97
-        {3, 5, "═╡x╞", 0x19},  // bright blue on blue through the 256-colour form
-        {4, 1, "!", 0xCF},     // blink is bit 7
-        {6, 1, "☺⌂", 0x07},    // control-code glyphs map back to CP437 1 and 127
+        {1, 1, "░░░", 0x7F},    // bright white on grey, basic SGR
+        {2, 1, "Hello", 0x1E},  // yellow on blue: bright colour through 90-97
+        {3, 5, "═╡x╞", 0x19},   // bright blue on blue through the 256-colour form
+        {4, 1, "!", 0xCF},      // blink is bit 7
+        {6, 1, "☺⌂", 0x07},     // control-code glyphs map back to CP437 1 and 127
     };
     for (const Case& c : cases) {
         std::string want = cp437(c.utf8);
-        EXPECT_EQ(term.text(c.row, c.col, static_cast<int>(want.size())), want) << "row " << c.row << "\n" << term.dump();
+        EXPECT_EQ(term.text(c.row, c.col, static_cast<int>(want.size())), want) << "row " << c.row << "\n"
+                                                                                << term.dump();
         std::string attrs;
-        for (int i = 0; i < static_cast<int>(want.size()); ++i) attrs += static_cast<char>(term.cell(c.row, c.col + i).attr);
+        for (int i = 0; i < static_cast<int>(want.size()); ++i)
+            attrs += static_cast<char>(term.cell(c.row, c.col + i).attr);
         EXPECT_EQ(attrs, std::string(want.size(), static_cast<char>(c.attr)))
             << "row " << c.row << " attributes: " << term.dumpAttributes(c.row);
     }
@@ -84,8 +92,7 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalEnvironment) {
     std::error_code failed;
     const std::string real = std::filesystem::canonical(dir.path(), failed);
     ASSERT_FALSE(failed) << failed.message();
-    EXPECT_EQ(term.rowUtf8(5).substr(0, 80).find(real + " xterm-256color C.UTF-8 C.UTF-8 -"), 0u)
-        << term.dump();
+    EXPECT_EQ(term.rowUtf8(5).substr(0, 80).find(real + " xterm-256color C.UTF-8 C.UTF-8 -"), 0u) << term.dump();
     EXPECT_TRUE(term.altScreen());
     EXPECT_EQ(term.cursor().row, 10);
     EXPECT_EQ(term.cursor().col, 20);
@@ -98,13 +105,17 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalEnvironment) {
 TEST_F(HarnessTest, KeysArriveAsTerminfoDescribesThemInKeypadMode) {
     command('k');
     settle();
-    struct Case { Key key; const char* cap; };
+    struct Case {
+        Key key;
+        const char* cap;
+    };
     const Case cases[] = {
-        {Key::f1, "kf1"}, {Key::f2, "kf2"}, {Key::f3, "kf3"}, {Key::f4, "kf4"}, {Key::f5, "kf5"},
-        {Key::f6, "kf6"}, {Key::f7, "kf7"}, {Key::f8, "kf8"}, {Key::f9, "kf9"}, {Key::f10, "kf10"},
-        {Key::up, "kcuu1"}, {Key::down, "kcud1"}, {Key::left, "kcub1"}, {Key::right, "kcuf1"},
-        {Key::home, "khome"}, {Key::end, "kend"}, {Key::pageUp, "kpp"}, {Key::pageDown, "knp"},
-        {Key::insert, "kich1"}, {Key::del, "kdch1"}, {Key::backTab, "kcbt"}, {Key::backspace, "kbs"},
+        {Key::f1, "kf1"},       {Key::f2, "kf2"},        {Key::f3, "kf3"},       {Key::f4, "kf4"},
+        {Key::f5, "kf5"},       {Key::f6, "kf6"},        {Key::f7, "kf7"},       {Key::f8, "kf8"},
+        {Key::f9, "kf9"},       {Key::f10, "kf10"},      {Key::up, "kcuu1"},     {Key::down, "kcud1"},
+        {Key::left, "kcub1"},   {Key::right, "kcuf1"},   {Key::home, "khome"},   {Key::end, "kend"},
+        {Key::pageUp, "kpp"},   {Key::pageDown, "knp"},  {Key::insert, "kich1"}, {Key::del, "kdch1"},
+        {Key::backTab, "kcbt"}, {Key::backspace, "kbs"},
     };
     for (const Case& c : cases) {
         std::optional<std::string> seq = xtermCapability(c.cap);

@@ -74,9 +74,8 @@ IaxModem::IaxModem(const std::string& workDir, int serverPort) : dir_(workDir) {
         std::string server = "127.0.0.1";
         if (serverPort > 0) server += ":" + std::to_string(serverPort);
         port_ = freeUdpPort();
-        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << port_
-            << "\nrefresh\t0\nserver\t" << server
-            << "\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
+        cfg << "device\t" << dir_ << "/ttyIAX\nowner\troot:root\nmode\t660\nport\t" << port_ << "\nrefresh\t0\nserver\t"
+            << server << "\npeername\tvp\nsecret\tvp\ncidname\tVantaphone\ncidnumber\t5550100\n"
             << "codec\tslinear\n";
     }
     // The name is taken below the configuration directory: climbing out of it reaches ours.

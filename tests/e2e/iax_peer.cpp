@@ -53,9 +53,10 @@ FullFrame frameOf(std::uint8_t type, std::uint8_t subclass, std::vector<Informat
 }
 
 std::string encode(const FullFrame& frame) {
-    std::string out = u16(static_cast<std::uint16_t>(kFullBit | (frame.sourceCall & 0x7fff))) +
-                      u16(static_cast<std::uint16_t>((frame.retransmitted ? 0x8000 : 0) | (frame.destinationCall & 0x7fff))) +
-                      u32(frame.timestamp);
+    std::string out =
+        u16(static_cast<std::uint16_t>(kFullBit | (frame.sourceCall & 0x7fff))) +
+        u16(static_cast<std::uint16_t>((frame.retransmitted ? 0x8000 : 0) | (frame.destinationCall & 0x7fff))) +
+        u32(frame.timestamp);
     out += static_cast<char>(frame.outSeq);
     out += static_cast<char>(frame.inSeq);
     out += static_cast<char>(frame.type);
@@ -97,8 +98,8 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 
 bool countsInSequence(const iax::FullFrame& f) {
     // Acknowledgements and a few network messages do not move the sequence numbers.
-    return !(f.type == iax::iaxControl && (f.subclass == iax::ack || f.subclass == iax::inval ||
-                                            f.subclass == iax::vnak));
+    return !(f.type == iax::iaxControl &&
+             (f.subclass == iax::ack || f.subclass == iax::inval || f.subclass == iax::vnak));
 }
 
 }  // namespace
@@ -132,7 +133,8 @@ std::vector<IaxPeer::Call> IaxPeer::calls() const {
     return calls_;
 }
 
-bool IaxPeer::waitFor(const std::function<bool(const std::vector<Call>&)>& done, std::chrono::milliseconds timeout) const {
+bool IaxPeer::waitFor(const std::function<bool(const std::vector<Call>&)>& done,
+                      std::chrono::milliseconds timeout) const {
     const auto end = Clock::now() + timeout;
     for (;;) {
         if (done(calls())) return true;
@@ -208,8 +210,8 @@ void IaxPeer::place(const Request& request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         s.call = calls_.size();
-        calls_.push_back({request.calledNumber, request.callingNumber, request.callingName, s.began, std::nullopt,
-                          std::nullopt});
+        calls_.push_back(
+            {request.calledNumber, request.callingNumber, request.callingName, s.began, std::nullopt, std::nullopt});
     }
     sessions_.push_back(s);
     send(sessions_.back(), {.type = iax::iaxControl,
@@ -253,12 +255,8 @@ void IaxPeer::handle(Session& session, const iax::FullFrame& frame) {
             send(session, iax::frameOf(iax::iaxControl, iax::accept, {{iax::format, iax::u32(iax::kSlinear)}}));
             send(session, iax::frameOf(iax::control, iax::ringing));
             break;
-        case iax::ping:
-            send(session, iax::frameOf(iax::iaxControl, iax::pong, {}, frame.timestamp));
-            break;
-        case iax::lagRq:
-            send(session, iax::frameOf(iax::iaxControl, iax::lagRp, {}, frame.timestamp));
-            break;
+        case iax::ping: send(session, iax::frameOf(iax::iaxControl, iax::pong, {}, frame.timestamp)); break;
+        case iax::lagRq: send(session, iax::frameOf(iax::iaxControl, iax::lagRp, {}, frame.timestamp)); break;
         case iax::hangup:
         case iax::reject: {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -19,19 +19,23 @@ namespace iax {
 enum FrameType : std::uint8_t { dtmf = 1, voice = 2, control = 4, null = 5, iaxControl = 6, text = 7 };
 
 // Subclasses of frame type 6, the protocol's own messages.
+// clang-format off
 enum Message : std::uint8_t {
     newCall = 1, ping = 2, pong = 3, ack = 4, hangup = 5, reject = 6, accept = 7,
     authReq = 8, authRep = 9, inval = 10, lagRq = 11, lagRp = 12, vnak = 18,
 };
+// clang-format on
 
 // Subclasses of frame type 4, the call's progress.
 enum Control : std::uint8_t { ctlHangup = 1, ring = 2, ringing = 3, answer = 4, busy = 5, congestion = 8 };
 
 // Information elements carried by the protocol's messages.
+// clang-format off
 enum Element : std::uint8_t {
     calledNumber = 1, callingNumber = 2, callingAni = 3, callingName = 4, calledContext = 5, username = 6,
     capability = 8, format = 9, version = 11, cause = 22, causeCode = 42,
 };
+// clang-format on
 
 constexpr std::uint32_t kSlinear = 1u << 6;  // the audio format iaxmodem is set to
 
@@ -68,7 +72,8 @@ std::string u16(std::uint16_t value);
 
 // A small IAX2 peer on loopback UDP: it takes the calls iaxmodem places (ACCEPT, RINGING)
 // and places calls to it with a calling number and name, acknowledges every full frame,
-// answers PING and LAGRQ, and records each call and when it was hung up. Bound to a port of its own (port 0), so tests side by side never meet.
+// answers PING and LAGRQ, and records each call and when it was hung up. Bound to a port of its own (port 0), so tests
+// side by side never meet.
 class IaxPeer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -101,7 +106,7 @@ public:
 private:
     // One call: the far end's address and call number, ours, the sequence counters.
     struct Session {
-        std::string address;  // the sockaddr it came from, as bytes
+        std::string address;                 // the sockaddr it came from, as bytes
         std::uint16_t ours = 0, theirs = 0;  // theirs 0: a call we placed, not answered yet
         bool placed = false;
         std::uint8_t outSeq = 0, inSeq = 0;

@@ -4,7 +4,6 @@
 // with the test's own IAX2 peer it rings the far end, and rings in the peer's calls with
 // their caller ID.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <chrono>
@@ -80,9 +79,9 @@ protected:
 
 struct ExchangeCase {
     const char* name;
-    std::string preset;   // the modem's state when the program starts
-    std::string init;     // the initialisation string
-    std::string hangupOk; // what the modem answers to the first ATH0
+    std::string preset;    // the modem's state when the program starts
+    std::string init;      // the initialisation string
+    std::string hangupOk;  // what the modem answers to the first ATH0
 };
 void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -157,7 +156,9 @@ protected:
     // The far end rings for the call the program dialed.
     bool farEndRings() {
         return peer.waitFor(
-            [](const std::vector<IaxPeer::Call>& calls) { return calls.size() == 1 && calls[0].calledNumber == "5550101"; },
+            [](const std::vector<IaxPeer::Call>& calls) {
+                return calls.size() == 1 && calls[0].calledNumber == "5550101";
+            },
             kPatience);
     }
     // Seconds from `from` until the far end saw the call hung up, or nothing.
@@ -242,8 +243,8 @@ TEST_F(IaxNetworkE2e, ACallRingingInShowsItsCallerAndIsTimedWithIt) {
     EXPECT_TRUE(waitFor("Accountant")) << term.dump();
     peer.hangUpPlacedCalls();
     term.sendKey(Key::escape);
-    ASSERT_TRUE(term.waitUntil([&] { return dir.read("vp.log").find("Telephone number: 555-0101") != std::string::npos; },
-                               kPatience))
+    ASSERT_TRUE(term.waitUntil(
+        [&] { return dir.read("vp.log").find("Telephone number: 555-0101") != std::string::npos; }, kPatience))
         << dir.read("vp.log") << term.dump();
     EXPECT_NE(dir.read("vp.log").find("\r\nAnn Archer "), std::string::npos) << dir.read("vp.log");
 }

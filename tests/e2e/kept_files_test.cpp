@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <optional>
-
 #include <string>
 
 #include "fake_modem.h"
@@ -59,8 +58,8 @@ TEST_F(KeptFiles, ALoggedCallKeepsAllOfA305EntryList) {
     ASSERT_TRUE(waitFor("Press + or ESC when your call is done.")) << term.dump();
     term.waitQuiet(200ms, kPatience);
     term.sendText("+");
-    ASSERT_TRUE(term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 300"); },
-                               kPatience))
+    ASSERT_TRUE(
+        term.waitUntil([&] { return dir.exists("vp.log") && screenHas(term, "Total entries: 300"); }, kPatience))
         << term.dump();
     term.waitQuiet(200ms, kPatience);
 

@@ -39,9 +39,7 @@ protected:
     bool listFileIs(const std::string& expected) {
         return term.waitUntil([&] { return dir.read("vp.lst") == expected; }, kPatience);
     }
-    bool backOnMainScreen(int entries) {
-        return shows(22, 13, " Total entries: " + std::to_string(entries) + " ");
-    }
+    bool backOnMainScreen(int entries) { return shows(22, 13, " Total entries: " + std::to_string(entries) + " "); }
 
     const std::string bob = listEntry("Bob Baker", "Bakery", "555-0102", 2);
     const std::string cy = listEntry("Cy Cole", "Coal", "555-0103", 5);

@@ -29,8 +29,8 @@ constexpr auto kPatience = 20s;
 
 // The preparation takes some 3.5 s, its longest quiet 2 s (after the initialisation
 // string); the call rings in once the line has been quiet 4 s.
-const std::initializer_list<std::string> kRingsOnce = {"--caller", "5550101,A ARCHER", "--ring-after", "4",
-                                                       "--rings", "1"};
+const std::initializer_list<std::string> kRingsOnce = {"--caller", "5550101,A ARCHER", "--ring-after",
+                                                       "4",        "--rings",          "1"};
 
 struct ListenE2e : ::testing::Test {
     void SetUp() override {

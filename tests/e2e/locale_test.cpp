@@ -24,7 +24,8 @@ protected:
         dir.write("vp.lst", list);
         // tmux's description: the xterm ones offer REP for runs of plain ASCII, which the
         // harness's libvterm draws a cell short at the end of a row.
-        ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", "tmux-256color"}}}))
+        ASSERT_TRUE(
+            term.start({VP_BINARY, {}, dir.path(), {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", "tmux-256color"}}}))
             << term.error();
         ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 9) == "Entry 101"; }, kPatience)) << term.dump();
         term.waitQuiet(200ms, kPatience);
@@ -49,14 +50,20 @@ TEST_F(EightBitLocaleE2e, EightBitLettersReachTheFields) {
     term.waitQuiet(150ms, kPatience);
     term.sendKey(Key::enter);
     term.waitQuiet(150ms, kPatience);
-    for (const char* field : {"Caf\xe9", "Gr\xfc\xdf" "e", "555"}) {
+    for (const char* field : {"Caf\xe9",
+                              "Gr\xfc\xdf"
+                              "e",
+                              "555"}) {
         term.sendText(field);
         term.waitQuiet(150ms, kPatience);
         term.sendKey(Key::enter);
         term.waitQuiet(150ms, kPatience);
     }
     term.sendKey(Key::f1);
-    std::string want = test::listEntry("Caf\x82", "Gr\x81\xe1" "e", "555");
+    std::string want = test::listEntry("Caf\x82",
+                                       "Gr\x81\xe1"
+                                       "e",
+                                       "555");
     EXPECT_TRUE(term.waitUntil([&] { return dir.read("vp.lst").find(want) != std::string::npos; }, kPatience))
         << dir.read("vp.lst").substr(dir.read("vp.lst").size() - 60) << term.dump();
 }
@@ -103,7 +110,8 @@ TEST_P(FramesE2e, EveryLineIsALine) {
         // The checkerboard, and the block as a reversed blank or (where the type has one) as
         // the set's block, which this emulator shows by its letter.
         EXPECT_TRUE(ch == ' ' || ch == static_cast<std::uint8_t>(cp437("▒")[0]) || ch == '0')
-            << "banner column " << col << ": " << int(ch) << "\n" << term.dump();
+            << "banner column " << col << ": " << int(ch) << "\n"
+            << term.dump();
     }
 }
 
@@ -121,8 +129,7 @@ class PaddedTypesE2e : public TypedTerminalE2e {};
 
 TEST_P(PaddedTypesE2e, NoDelayCodeReachesTheScreen) {
     term.sendKey(Key::f1);  // a window opened and its text, once more
-    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience))
-        << term.dump();
+    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience)) << term.dump();
     term.waitQuiet(300ms, kPatience);
     EXPECT_EQ(term.received().find("$<"), std::string::npos);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.rowUtf8(row).find("$<"), std::string::npos) << term.dump();

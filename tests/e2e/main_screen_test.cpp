@@ -43,8 +43,7 @@ protected:
 
     bool showsOnRow(int row, int col, const std::string& utf8) {
         std::string want = cp437(utf8);
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; },
-                              kPatience);
+        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
     }
     bool barOn(int row) {
         return term.waitUntil([&] { return term.cell(row, 5).attr == 113; }, kPatience);
@@ -79,7 +78,12 @@ TEST_F(MainScreenE2e, DownTabF6MenuAndEsc) {
     term.sendKey(Key::f6);
     ASSERT_TRUE(showsOnRow(12, 51, "Redial:        Yes    F6 ")) << term.dump();
     std::string file;
-    ASSERT_TRUE(term.waitUntil([&] { file = dir.read("vp.cnf"); return configLine(file, 26) == " 1 "; }, kPatience));
+    ASSERT_TRUE(term.waitUntil(
+        [&] {
+            file = dir.read("vp.cnf");
+            return configLine(file, 26) == " 1 ";
+        },
+        kPatience));
     EXPECT_EQ(configLine(file, 23), " 1 ") << "the other switches stay as they were";
 
     term.sendKey(Key::f1);

@@ -125,8 +125,8 @@ struct VtermHooks {
 };
 
 namespace {
-const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, VtermHooks::property, VtermHooks::bell, nullptr, nullptr, nullptr};
+const VTermScreenCallbacks kScreenCallbacks = {nullptr,          nullptr, nullptr, VtermHooks::property,
+                                               VtermHooks::bell, nullptr, nullptr, nullptr};
 }
 
 PtyTerminal::PtyTerminal(int height, int width) : height_(height), width_(width) {
@@ -401,8 +401,8 @@ std::string PtyTerminal::dump() const {
     std::ostringstream out;
     TerminalCursor c = cursor();
     out << "screen (cursor " << c.row << "," << c.col << (c.visible ? " shown" : " hidden") << " shape " << c.shape
-        << (altScreen_ ? ", alternate screen" : ", normal screen") << ", mouse mode " << mouseMode_
-        << ", " << bytesReceived_ << " bytes";
+        << (altScreen_ ? ", alternate screen" : ", normal screen") << ", mouse mode " << mouseMode_ << ", "
+        << bytesReceived_ << " bytes";
     if (status_) {
         if (WIFEXITED(*status_)) out << ", exited " << WEXITSTATUS(*status_);
         if (WIFSIGNALED(*status_)) out << ", killed by signal " << WTERMSIG(*status_);

@@ -19,11 +19,13 @@ using namespace std::chrono_literals;
 
 // Keys as a terminal sends them; the encoding follows the modes the program asked for
 // (application cursor keys after smkx), exactly as xterm does.
+// clang-format off
 enum class Key {
     enter, escape, tab, backTab, backspace,
     up, down, left, right, home, end, pageUp, pageDown, insert, del,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,
 };
+// clang-format on
 
 enum class MouseAction { press, release, move };
 

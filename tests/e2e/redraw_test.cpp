@@ -57,9 +57,18 @@ std::string caseName(const Kind& k) {
 // Names long and short, with call counts, so the list window has runs of blanks of
 // every length beside its text.
 std::string sampleList() {
-    const char* names[] = {"Abbott, Ruth", "Porter, Kenji", "Evans, Julia", "Fischer, Ines",
-                           "Underwood, Peter", "Jacobs, Ruth", "Keller, Julia", "Zimmer, David",
-                           "Maximilian Bartholomew-Smythe", "Al", "Young, Zoe", "Quinn, Tom"};
+    const char* names[] = {"Abbott, Ruth",
+                           "Porter, Kenji",
+                           "Evans, Julia",
+                           "Fischer, Ines",
+                           "Underwood, Peter",
+                           "Jacobs, Ruth",
+                           "Keller, Julia",
+                           "Zimmer, David",
+                           "Maximilian Bartholomew-Smythe",
+                           "Al",
+                           "Young, Zoe",
+                           "Quinn, Tom"};
     std::string list;
     int i = 0;
     for (const char* name : names) {
@@ -74,10 +83,11 @@ protected:
     void SetUp() override {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", sampleList());
-        ASSERT_TRUE(term.start({VP_BINARY,
-                                {},
-                                dir.path(),
-                                {{"TERM", GetParam().term}, {"LANG", GetParam().locale}, {"LC_ALL", GetParam().locale}}}))
+        ASSERT_TRUE(
+            term.start({VP_BINARY,
+                        {},
+                        dir.path(),
+                        {{"TERM", GetParam().term}, {"LANG", GetParam().locale}, {"LC_ALL", GetParam().locale}}}))
             << term.error();
         ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 12) == "Abbott, Ruth"; }, kPatience)) << term.dump();
         term.waitQuiet(300ms, kPatience);

@@ -39,8 +39,8 @@ Picture pictureOf(const PtyTerminal& term) {
 }
 
 std::string threeEntries() {
-    return test::listEntry("Ann Archer", "Accountant", "555-0101", 3) + test::listEntry("Bob Baker", "Bakery", "555-0102") +
-           test::listEntry("Cy Cole", "Coal", "555-0103", 12);
+    return test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
+           test::listEntry("Bob Baker", "Bakery", "555-0102") + test::listEntry("Cy Cole", "Coal", "555-0103", 12);
 }
 
 // A screen with a visible cursor in its block shape: the Add form, a name half typed,
@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2e,
                          ::testing::Values(Stop{"CtrlZ", "xterm-256color"}, Stop{"SIGTSTP", "xterm-256color"},
                                            Stop{"SIGSTOP", "xterm-256color"}, Stop{"CtrlZ", "linux"}),
                          [](const auto& info) {
-                             return std::string(info.param.how) + (std::string(info.param.term) == "linux" ? "Linux" : "");
+                             return std::string(info.param.how) +
+                                    (std::string(info.param.term) == "linux" ? "Linux" : "");
                          });
 
 class SessionE2e : public ::testing::Test {
@@ -145,8 +146,8 @@ protected:
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", list);
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
-        ASSERT_TRUE(term.waitUntil([&] { return term.text(12, 4, 5) == "Ann A" || term.text(12, 4, 5) == "Entry"; },
-                                   kPatience))
+        ASSERT_TRUE(
+            term.waitUntil([&] { return term.text(12, 4, 5) == "Ann A" || term.text(12, 4, 5) == "Entry"; }, kPatience))
             << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
@@ -176,10 +177,14 @@ TEST_F(SessionE2e, CtrlLDrawsEveryScreenAgain) {
     };
     for (const Screen& s : screens) {
         for (const std::string& k : s.keys) {
-            if (k == "F1") term.sendKey(Key::f1);
-            else if (k == "ENTER") term.sendKey(Key::enter);
-            else if (k == "ESC") term.sendKey(Key::escape);
-            else term.sendText(k);
+            if (k == "F1")
+                term.sendKey(Key::f1);
+            else if (k == "ENTER")
+                term.sendKey(Key::enter);
+            else if (k == "ESC")
+                term.sendKey(Key::escape);
+            else
+                term.sendText(k);
             term.waitQuiet(150ms, kPatience);
         }
         ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, s.text); }, kPatience)) << s.name << "\n"
@@ -240,7 +245,9 @@ TEST_F(SessionE2e, PastedTextReachesTheFieldAndIsNoCommandElsewhere) {
     EXPECT_TRUE(term.waitUntil([&] { return term.text(21, 11, 8) == "555-0104"; }, kPatience)) << term.dump();
     term.sendKey(Key::f1);
     EXPECT_TRUE(term.waitUntil(
-        [&] { return dir.read("vp.lst").find(test::listEntry("Dan Dial", "Dentist", "555-0104")) != std::string::npos; },
+        [&] {
+            return dir.read("vp.lst").find(test::listEntry("Dan Dial", "Dentist", "555-0104")) != std::string::npos;
+        },
         kPatience))
         << term.dump();
 }

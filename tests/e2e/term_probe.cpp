@@ -33,13 +33,13 @@ void drawScreen() {
     char cwd[512];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
     out("\x1b[?1049h\x1b[H\x1b[2J");
-    out("\x1b[1;1H\x1b[97;47m░░░");                       // DOS 0x7F
-    out("\x1b[2;1H\x1b[0;93;44mHello");                   // DOS 0x1E
-    out("\x1b[3;5H\x1b[0;38;5;12;48;5;4m═╡x╞");           // DOS 0x19, 256-colour form
-    out("\x1b[4;1H\x1b[0;5;97;41m!");                     // DOS 0xCF, blinking
-    out("\x1b[5;1H\x1b[0m" + std::string(cwd) + " " + env("TERM") + " " + env("LANG") + " " +
-        env("LC_ALL") + " " + env("ESCDELAY"));
-    out("\x1b[6;1H☺⌂");                                   // CP437 1 and 127
+    out("\x1b[1;1H\x1b[97;47m░░░");              // DOS 0x7F
+    out("\x1b[2;1H\x1b[0;93;44mHello");          // DOS 0x1E
+    out("\x1b[3;5H\x1b[0;38;5;12;48;5;4m═╡x╞");  // DOS 0x19, 256-colour form
+    out("\x1b[4;1H\x1b[0;5;97;41m!");            // DOS 0xCF, blinking
+    out("\x1b[5;1H\x1b[0m" + std::string(cwd) + " " + env("TERM") + " " + env("LANG") + " " + env("LC_ALL") + " " +
+        env("ESCDELAY"));
+    out("\x1b[6;1H☺⌂");  // CP437 1 and 127
     out("\x1b[10;20H");
 }
 
@@ -64,9 +64,7 @@ void command(char c) {
             out(head + std::to_string(written + head.size()));
             break;
         }
-        case 'q':
-            out("\x1b[?1049l");
-            std::exit(3);
+        case 'q': out("\x1b[?1049l"); std::exit(3);
     }
 }
 

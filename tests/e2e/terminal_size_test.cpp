@@ -157,7 +157,7 @@ TEST(MarginE2e, AButtonReleasedBesideTheScreenEndsThePress) {
     term.waitQuiet(200ms, kPatience);
     ASSERT_TRUE(term.sendMouse(20, 26, MouseAction::press));  // on Bob Baker
     ASSERT_TRUE(term.waitUntil([&] { return term.cell(20, 25).attr == 113; }, kPatience)) << term.dump();
-    ASSERT_TRUE(term.sendMouse(20, 5, MouseAction::move));    // off the screen, to the left
+    ASSERT_TRUE(term.sendMouse(20, 5, MouseAction::move));  // off the screen, to the left
     ASSERT_TRUE(term.sendMouse(38, 5, MouseAction::release));
     term.waitQuiet(300ms, kPatience);
     EXPECT_FALSE(screenHas(term, "Modem")) << "the release dialed nothing\n" << term.dump();
@@ -290,7 +290,8 @@ TEST_P(ShrunkE2e, TheRequestIsAloneAndGrownBackTheScreenIsWhole) {
     for (size_t i = 0; i < small.size(); ++i) {
         char want = i < request.size() ? request[i] : ' ';
         ASSERT_EQ(small[i], (ScreenCell{static_cast<std::uint8_t>(want), 0x07}))
-            << "row " << i / 60 + 1 << ", column " << i % 60 + 1 << "\n" << term.dump();
+            << "row " << i / 60 + 1 << ", column " << i % 60 + 1 << "\n"
+            << term.dump();
     }
 
     term.resize(25, 80);
@@ -330,7 +331,8 @@ TEST_P(TooSmallE2e, OnlyF3AndCtrlCEndTheProgram) {
         ASSERT_TRUE(term.running()) << term.dump();
         term.resize(25, 80);
         EXPECT_TRUE(term.waitUntil([&] { return screenHas(term, "ENTER=dial"); }, kPatience))
-            << "the program goes on once the terminal is large enough\n" << term.dump();
+            << "the program goes on once the terminal is large enough\n"
+            << term.dump();
         return;
     }
     std::optional<int> status = term.waitForExit(kPatience);

@@ -19,9 +19,11 @@ void copyFile(const std::string& from, const std::string& to) {
 // 27 lines: port, speed, viewer, dial mode, pause, init, hang-up, ignored digits, ten
 // macros, redial pause, card number, card prefix, dial prefix, five switches.
 std::string configuration() {
-    const char* lines[27] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0", "",
-                             "", "", "", "", "", "", "", "", "", "",
-                             "5", "", "", "", " 1 ", " 1 ", " 0 ", " 0 ", " 0 "};
+    const char* lines[27] = {"1",    "2400", "TYPE", "T", "2",   "AT S7=45 M1 X4 V1 Q0 L3",
+                             "ATH0", "",     "",     "",  "",    "",
+                             "",     "",     "",     "",  "",    "",
+                             "5",    "",     "",     "",  " 1 ", " 1 ",
+                             " 0 ",  " 0 ",  " 0 "};
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\r\n";
     return text;

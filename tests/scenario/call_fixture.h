@@ -2,14 +2,14 @@
 // A whole call on the test platform: the configuration and list on disk, the Hayes
 // simulator behind the port, every write recorded with its virtual time, and checks
 // that run at given virtual times while the program is running.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "form_script.h"
 #include "hayes_adapter.h"
@@ -21,8 +21,8 @@ namespace vp::test {
 
 // Lines of vp.cnf, 1-based.
 namespace cnf {
-constexpr int comPort = 1, baudRate = 2, dialMode = 4, pauseSeconds = 5, modemInit = 6, hangup = 7,
-              ignoreDigits = 8, macroA = 9, redialPause = 19, creditCardNumber = 20, creditCardPrefix = 21, dialPrefix = 22,
+constexpr int comPort = 1, baudRate = 2, dialMode = 4, pauseSeconds = 5, modemInit = 6, hangup = 7, ignoreDigits = 8,
+              macroA = 9, redialPause = 19, creditCardNumber = 20, creditCardPrefix = 21, dialPrefix = 22,
               keypadTones = 23, creditCard = 24, prefix = 25, redial = 26, notes = 27;
 }
 

@@ -82,7 +82,8 @@ TEST_F(CallTest, TwoMarkedEntriesBothBusyAlternateCountingEveryTry) {
     press(0.6, '+');
     press(1, key::enter);
     std::vector<std::string> windows;
-    for (double t : {6.0, 14.0, 21.0}) at(t, [this, &windows] { windows.push_back(windowLine(10) + "|" + s().text(13, 36, 8)); });
+    for (double t : {6.0, 14.0, 21.0})
+        at(t, [this, &windows] { windows.push_back(windowLine(10) + "|" + s().text(13, 36, 8)); });
     run("", 25);
     std::string order;
     for (size_t at = received().find("ATDT"); at != std::string::npos; at = received().find("ATDT", at + 1))
@@ -114,16 +115,17 @@ TEST_P(CallEndingAtTheList, LeavesTheNextCallAtTryOne) {
     run("", 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Call, CallEndingAtTheList,
-    ::testing::Values(BackToListCase{"dataConnection", [](CallTest& t) { t.outcome("5550102", Outcome::connect); }},
-                      BackToListCase{"macroRing",
-                                     [](CallTest& t) {
-                                         t.set(cnf::macroA, "B");
-                                         t.set(cnf::macroA + 1, "A");
-                                         t.list = listEntry("Ann Archer", "", "555-0101") + listEntry("Bob Baker", "", "A");
-                                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Call, CallEndingAtTheList,
+                         ::testing::Values(BackToListCase{"dataConnection",
+                                                          [](CallTest& t) { t.outcome("5550102", Outcome::connect); }},
+                                           BackToListCase{"macroRing",
+                                                          [](CallTest& t) {
+                                                              t.set(cnf::macroA, "B");
+                                                              t.set(cnf::macroA + 1, "A");
+                                                              t.list = listEntry("Ann Archer", "", "555-0101") +
+                                                                       listEntry("Bob Baker", "", "A");
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CallTest, NumericSevenCountsAsBusy) {
     set(cnf::modemInit, "AT V0");
@@ -153,7 +155,7 @@ TEST_F(CallTest, ConnectIsSaidAndHungUpThenTheListComesBack) {
     run("", 10);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "+++ATH0\r");
     EXPECT_NEAR(writtenAt("+++"), 7.12, 0.05) << timeline();
-    EXPECT_NEAR(writtenAt("ATH0\r") , 1.0, 0.05);
+    EXPECT_NEAR(writtenAt("ATH0\r"), 1.0, 0.05);
     EXPECT_NEAR(writes.back().first, 8.2, 0.06) << "ATH0 a guard second after the escape\n" << timeline();
 }
 
@@ -360,12 +362,12 @@ TEST_P(KeyInTheTalkHangup, DecidesWhetherTheCallIsTimed) {
     EXPECT_EQ(sc.dir().exists("vp.log"), c.talks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Call, KeyInTheTalkHangup,
-    ::testing::Values(TalkHangupCase{"escBetweenLines", "ATH1^MATH0", key::esc, "ATH1\r", false},
-                      TalkHangupCase{"escInTheLastPause", "ATH0", key::esc, "ATH0\r", false},
-                      TalkHangupCase{"enterIsDropped", "ATH1^MATH0", key::enter, "ATH1\rATH0\r", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Call, KeyInTheTalkHangup,
+                         ::testing::Values(TalkHangupCase{"escBetweenLines", "ATH1^MATH0", key::esc, "ATH1\r", false},
+                                           TalkHangupCase{"escInTheLastPause", "ATH0", key::esc, "ATH0\r", false},
+                                           TalkHangupCase{"enterIsDropped", "ATH1^MATH0", key::enter, "ATH1\rATH0\r",
+                                                          true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct VanishCase {
     const char* name;
@@ -499,7 +501,8 @@ TEST_P(NoHangupSwitch, SendsTheHangupOnlyWhereItMust) {
     }
     press(10, c.endKey);
     run("/H", 3);
-    std::string dialed = "AT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\r" + std::string(c.tones ? "ATDT3;\r" : "");
+    std::string dialed =
+        "AT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\r" + std::string(c.tones ? "ATDT3;\r" : "");
     EXPECT_EQ(received(), dialed + (c.hangsUp ? "ATH0\r" : "")) << s().dump();
 }
 

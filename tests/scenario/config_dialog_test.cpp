@@ -14,8 +14,8 @@ namespace {
 struct Place {
     int row, column, width;
 };
-constexpr Place kPlaces[13] = {{},        {3, 59, 1},  {4, 59, 6},  {5, 59, 1},  {6, 59, 8},
-                               {7, 59, 1}, {8, 59, 1},  {11, 15, 50}, {13, 15, 50}, {15, 15, 50},
+constexpr Place kPlaces[13] = {{},           {3, 59, 1},   {4, 59, 6},   {5, 59, 1},   {6, 59, 8},
+                               {7, 59, 1},   {8, 59, 1},   {11, 15, 50}, {13, 15, 50}, {15, 15, 50},
                                {18, 15, 50}, {20, 15, 50}, {22, 15, 50}};
 
 std::string fieldText(TestConsole& s, int field) {
@@ -47,7 +47,7 @@ TEST_F(FirstStart, DialogShowsTheFormWithItsDefaults) {
     EXPECT_EQ(s.text(24, 29, 24), " F1=Save      ESC=Abort ") << s.dump();
     EXPECT_EQ(s.attr(3, 15), 31);
 
-    const char* shown[13] = {"",  "1", "2400", "T",  "TYPE", "2", "5", "", "0-", "", "AT S7=45 M1 X4 V1 Q0 L3",
+    const char* shown[13] = {"",     "1", "2400", "T", "TYPE", "2", "5", "", "0-", "", "AT S7=45 M1 X4 V1 Q0 L3",
                              "ATH0", ""};
     for (int f = 1; f <= 12; ++f) {
         EXPECT_EQ(fieldText(s, f), shown[f]) << "field " << f << "\n" << s.dump();
@@ -119,17 +119,18 @@ TEST(ConfigurationChecks, TheFirstFailingCheckBeepsAndReopensOnItsField) {
         sc.run();
         TestConsole& s = sc.screen();
         EXPECT_EQ(s.beeps, 1) << c.what << "\n" << s.dump();
-        EXPECT_TRUE(cursorOnField(s, c.startField)) << c.what << ": cursor at " << s.saveCursor().row << ","
-                                                    << s.saveCursor().col << "\n" << s.dump();
+        EXPECT_TRUE(cursorOnField(s, c.startField))
+            << c.what << ": cursor at " << s.saveCursor().row << "," << s.saveCursor().col << "\n"
+            << s.dump();
         EXPECT_EQ(sc.dir().read("vp.cnf"), cutConfig(c.line, c.value)) << c.what << ": nothing written";
     }
 }
 
 TEST(ConfigurationChecks, AnEarlierCheckWins) {
     std::vector<std::string> lines = configLines();
-    lines[1] = "1234";      // baud: check 2
-    lines[5] = "";          // init: check 7 (empty, so the default fills it)
-    lines[6] = " ";         // hang-up: check 8
+    lines[1] = "1234";  // baud: check 2
+    lines[5] = "";      // init: check 7 (empty, so the default fills it)
+    lines[6] = " ";     // hang-up: check 8
     Scenario sc;
     sc.dir().write("vp.cnf", joinLines(lines, 12));
     FormScript(sc).key(key::f(1));
@@ -166,8 +167,7 @@ TEST(ConfigurationChecks, EverySpeedOfTheLineIsShownWholeAndTaken) {
 
 // A refused speed says which ones there are, below the dialog, until the speed is right.
 TEST(ConfigurationChecks, ARefusedSpeedNamesTheSpeedsOfTheLine) {
-    const std::string told =
-        " The speed must be one of 300 600 1200 2400 4800 9600 19200 38400 57600 115200. ";
+    const std::string told = " The speed must be one of 300 600 1200 2400 4800 9600 19200 38400 57600 115200. ";
     Scenario sc;
     sc.dir().write("vp.cnf", cutConfig(2, "1234"));
     FormScript form(sc);
@@ -185,7 +185,7 @@ TEST(ConfigurationChecks, ARefusedSpeedNamesTheSpeedsOfTheLine) {
     FormScript(fixed).key(key::f(1)).type("57600").key(key::f(1));
     fixed.run();
     EXPECT_EQ(fixed.screen().text(25, 1, 20), "                    ") << "the speed is right now\n"
-                                                                   << fixed.screen().dump();
+                                                                      << fixed.screen().dump();
     EXPECT_TRUE(cursorOnField(fixed.screen(), 10)) << fixed.screen().dump();
 }
 
@@ -231,14 +231,8 @@ TEST(ConfigurationSave, InitAndHangUpAreUpperCasedAndOnlyAFinalCaretMGoes) {
         const char* saved;
     };
     const Case cases[] = {
-        {11, 7, "ath0", "ATH0"},
-        {10, 6, "at&f x4", "AT&F X4"},
-        {10, 6, "ATZ^M", "ATZ"},
-        {10, 6, "atz^m", "ATZ"},
-        {10, 6, "AT^MZ^M", "AT^MZ^M"},
-        {10, 6, "ATZ^M^M", "ATZ^M^M"},
-        {10, 6, "ATZ^", "ATZ^"},
-        {9, 22, "9,", "9,"},
+        {11, 7, "ath0", "ATH0"},       {10, 6, "at&f x4", "AT&F X4"}, {10, 6, "ATZ^M", "ATZ"}, {10, 6, "atz^m", "ATZ"},
+        {10, 6, "AT^MZ^M", "AT^MZ^M"}, {10, 6, "ATZ^M^M", "ATZ^M^M"}, {10, 6, "ATZ^", "ATZ^"}, {9, 22, "9,", "9,"},
         {4, 3, "list", "list"},  // the viewer is upper-cased only when the file is read
     };
     for (const Case& c : cases) EXPECT_EQ(savedAfterTyping(c.field, c.typed, c.line), c.saved) << c.typed;

@@ -57,7 +57,9 @@ TEST_F(DialRequest, SeveralNamesHighlightTheFirstAndSaySo) {
         EXPECT_NE(s().attr(13, 5), s().attr(12, 5)) << "the bar is on Joan\n" << s().dump();
     });
     press(1, key::down);
-    at(1.5, [this] { EXPECT_EQ(status().substr(0, 6), "Smith ") << "the info line shows the entry again\n" << s().dump(); });
+    at(1.5, [this] {
+        EXPECT_EQ(status().substr(0, 6), "Smith ") << "the info line shows the entry again\n" << s().dump();
+    });
     press(2, key::enter);
     run("", 6);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550105"));

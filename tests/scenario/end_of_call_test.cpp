@@ -1,4 +1,6 @@
 // The end of a call: notes, the log record, the call count, the marks and where it goes next.
+#include "calls/end_of_call.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,13 +12,12 @@
 #include <string>
 
 #include "calls/call_log.h"
-#include "calls/end_of_call.h"
 #include "calls/notes_editor.h"
+#include "child_process.h"
 #include "lists/list_file.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
-#include "child_process.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -115,8 +116,8 @@ TEST_F(EndOfCall, ALongManualNumberIsCutWithAMarkAndCountsNoEntry) {
     std::string record = log().substr(logHeader().size());
     EXPECT_EQ(record.substr(2, 41), typed.substr(0, 36) + "  >  ");
     EXPECT_NE(record.find("  Telephone number: " + typed + "\r\n"), std::string::npos);
-    EXPECT_EQ(sc.dir().read("vp.lst"), listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                          listEntry("Bob Baker", "Bakery", "555-0102"));
+    EXPECT_EQ(sc.dir().read("vp.lst"),
+              listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102"));
 }
 
 TEST_F(EndOfCall, AnIncomingCallIsLoggedAsUnknown) {
@@ -139,8 +140,8 @@ TEST_F(EndOfCall, TheCallIsCountedInTheListFile) {
     start();
     call("Ann Archer", "555-0101", 1);
     finish();
-    EXPECT_EQ(sc.dir().read("vp.lst"), listEntry("Ann Archer", "Accountant", "555-0101", 4) +
-                                          listEntry("Bob Baker", "Bakery", "555-0102"));
+    EXPECT_EQ(sc.dir().read("vp.lst"),
+              listEntry("Ann Archer", "Accountant", "555-0101", 4) + listEntry("Bob Baker", "Bakery", "555-0102"));
 }
 
 TEST_F(EndOfCall, TheCountStopsAt32767) {
@@ -240,8 +241,8 @@ TEST_F(EndOfCall, ALogThatCannotBeCreatedEndsOnAProblemScreen) {
     call("Ann Archer", "555-0101", 1);
     EXPECT_TRUE(inChild(sc.dir().path(), 0555, [&] { return finish() == Point::directoryProblem; }));
     EXPECT_FALSE(sc.dir().exists("vp.log"));
-    EXPECT_EQ(sc.dir().read("vp.lst"), listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                          listEntry("Bob Baker", "Bakery", "555-0102"));
+    EXPECT_EQ(sc.dir().read("vp.lst"),
+              listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102"));
 }
 
 }  // namespace

@@ -53,11 +53,10 @@ TEST_F(EntryForm, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
         ListScenario one;
         one.keys.menu('a').type("Name").press(key::enter).press(key::enter).type(c.typed).press(key::f1);
         one.sc.run();
-        EXPECT_EQ(one.file(), threeEntries() + listEntry("Name", "", c.stored)) << c.typed << "\n"
-                                                                                << one.s().dump();
+        EXPECT_EQ(one.file(), threeEntries() + listEntry("Name", "", c.stored)) << c.typed << "\n" << one.s().dump();
         if (c.refused == 0) baseClicks = one.s().tones.size();
-        EXPECT_EQ(one.s().tones.size() - baseClicks, static_cast<size_t>(c.refused)) << "a click per refused key "
-                                                                                     << c.typed;
+        EXPECT_EQ(one.s().tones.size() - baseClicks, static_cast<size_t>(c.refused))
+            << "a click per refused key " << c.typed;
     }
 }
 
@@ -130,8 +129,7 @@ TEST(EntryFormLimits, AddingTo299WorksAndTo300ShowsTheFullListMessage) {
     afterKey.keys.menu('a').press('x');
     afterKey.sc.run();
     EXPECT_EQ(afterKey.file(), numberedEntries(300));
-    EXPECT_EQ(afterKey.s().at(20, 60), (Cell{176, 127})) << "the menu's area is shaded again\n"
-                                                          << afterKey.s().dump();
+    EXPECT_EQ(afterKey.s().at(20, 60), (Cell{176, 127})) << "the menu's area is shaded again\n" << afterKey.s().dump();
     EXPECT_EQ(afterKey.s().text(12, 4, 9), "Entry 001") << "the main screen is back";
 }
 

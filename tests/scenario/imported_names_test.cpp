@@ -16,7 +16,8 @@ std::string controlBytes(const std::string& text) {
     std::string found;
     for (size_t i = 0; i < text.size(); ++i) {
         auto b = static_cast<unsigned char>(text[i]);
-        bool lineEnd = (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') || (b == '\n' && i > 0 && text[i - 1] == '\r');
+        bool lineEnd =
+            (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') || (b == '\n' && i > 0 && text[i - 1] == '\r');
         // In UTF-8, the C1 controls are C2 80 to C2 9F.
         bool c1 = b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
         if ((b < 0x20 && !lineEnd) || b == 0x7F || c1) found += std::to_string(i) + ":" + std::to_string(b) + " ";
@@ -28,7 +29,8 @@ const std::string kAttack =
     "BEGIN:VCARD\r\nVERSION:3.0\r\n"
     "FN:Eve \xE2\x86\x90]0;owned\xE2\x80\xA2 \x1B[2J\x07 \xC2\x9B\x33\x31m\x7F\r\n"
     "NOTE:\xE2\x86\x90[31mred\xE2\x86\x90[0m \xE2\x99\xAA\xE2\x97\x99\r\n"
-    "TEL:555\x1B" "0100\x07\r\nEND:VCARD\r\n";
+    "TEL:555\x1B"
+    "0100\x07\r\nEND:VCARD\r\n";
 
 struct ImportedAttack : CallTest {
     ImportedAttack() {
@@ -44,7 +46,8 @@ struct ImportedAttack : CallTest {
 
 TEST_F(ImportedAttack, NoControlByteInTheListTheLogOrTheExport) {
     EXPECT_EQ(controlBytes(list), "") << list;
-    EXPECT_EQ(list.substr(0, 36), "Eve <-]0;owned*  [2J  ?31m          ") << "the pictures as letters, controls as blanks";
+    EXPECT_EQ(list.substr(0, 36), "Eve <-]0;owned*  [2J  ?31m          ")
+        << "the pictures as letters, controls as blanks";
     EXPECT_NE(list.find("\r\n5550100 "), std::string::npos) << list;
 
     press(1, key::enter);

@@ -20,17 +20,13 @@ TEST(Leftovers, AStartRemovesOnlyTheProgramsOwnUnlockedTemporaries) {
         bool removed;
     };
     const Case cases[] = {
-        {".vp-a1B2c3", true},     // a copy of the list or settings from a save cut short
-        {".vp-ZZZZZZ", true},
-        {".vp-Held01", false},    // a running program is writing it
-        {".vp-abc", false},       // not a name the program makes
-        {".vp-abcdefg", false},
-        {".vp-ab_def", false},
-        {"vp-abcdef", false},
-        {".VP-abcdef", false},
-        {".vp-Dir001", false},    // a directory
-        {".vp-Link01", false},    // a symbolic link, and what it points at
-        {"vpsort.tmp", true},     // a sort's scratch file that no running sort holds
+        {".vp-a1B2c3", true},                           // a copy of the list or settings from a save cut short
+        {".vp-ZZZZZZ", true},   {".vp-Held01", false},  // a running program is writing it
+        {".vp-abc", false},                             // not a name the program makes
+        {".vp-abcdefg", false}, {".vp-ab_def", false}, {"vp-abcdef", false},
+        {".VP-abcdef", false},  {".vp-Dir001", false},  // a directory
+        {".vp-Link01", false},                          // a symbolic link, and what it points at
+        {"vpsort.tmp", true},                           // a sort's scratch file that no running sort holds
         {"notes.txt", false},
     };
     ListScenario one;
@@ -103,8 +99,7 @@ TEST(Leftovers, ASaveLeavesNoTemporaryAndAFailedOneNone) {
     EXPECT_EQ(failed.sc.status, 1) << failed.s().dump();
 
     for (ListScenario* one : {&saved, &failed})
-        for (const DirEntry& e : one->sc.platform.files().list())
-            EXPECT_NE(e.name.substr(0, 4), ".vp-") << e.name;
+        for (const DirEntry& e : one->sc.platform.files().list()) EXPECT_NE(e.name.substr(0, 4), ".vp-") << e.name;
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ const Other kAppended{"an entry appended in place", [](const TempDir& dir) {
                           ::fclose(f);
                       }};
 const Other kFirstRemoved{"the first entry removed", [](const TempDir& d) { savedByAnother(d, kBob + kCy); }};
-const Other kBobRenumbered{"Bob's number changed",
-                           [](const TempDir& d) { savedByAnother(d, kAnn + kBob0199 + kCy); }};
+const Other kBobRenumbered{"Bob's number changed", [](const TempDir& d) { savedByAnother(d, kAnn + kBob0199 + kCy); }};
 const Other kBobCalledMeanwhile{"a call counted on Bob",
                                 [](const TempDir& d) { savedByAnother(d, kAnn + kBobOneCall + kCy); }};
 
@@ -68,7 +67,8 @@ struct Own {
 const Own kAdd{"add Dan", [](KeyScript& k) {
                    k.menu('a').type("Dan").press(key::enter).press(key::enter).type("1").press(key::f1);
                }};
-const Own kEdit{"edit Bob", [](KeyScript& k) { k.press(key::down).menu('e').press(key::end).type("X").press(key::f1); }};
+const Own kEdit{"edit Bob",
+                [](KeyScript& k) { k.press(key::down).menu('e').press(key::end).type("X").press(key::f1); }};
 const Own kRemove{"remove Bob", [](KeyScript& k) { k.menu('r').press(key::down).press(key::f10); }};
 const Own kSort{"sort by name, descending", [](KeyScript& k) { k.menu('s').press(key::down).press(key::enter); }};
 
@@ -135,7 +135,7 @@ TEST(ListChangedOnDisk, EachOwnChangeIsMadeOnWhatTheFileHoldsNow) {
 TEST(ListChangedOnDisk, TheMarksAndTheHighlightFollowTheirEntries) {
     ListScenario one;
     one.keys.press(key::down).press('+').press('+');  // Bob and Cy marked
-    one.keys.press(key::up);                             // the highlight on Bob
+    one.keys.press(key::up);                          // the highlight on Bob
     at(one.sc, 4.5, [&] { savedByAnother(one.sc.dir(), kEve + kAnn + kBob + kCy); });
     kAdd.keys(one.keys);
     one.sc.run();
@@ -171,8 +171,8 @@ const std::string kCallBob = listEntry("Bob Baker", "", "555-0102");
 TEST(ListChangedOnDisk, ALoggedCallCountsOnTheEntryOfItsNameAndNumber) {
     struct CallCase {
         const char* what;
-        std::string other;   // the file another program saved during the call
-        std::string after;   // the file after the call
+        std::string other;  // the file another program saved during the call
+        std::string after;  // the file after the call
         std::string notice;
     };
     const CallCase cases[] = {

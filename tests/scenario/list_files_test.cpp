@@ -47,7 +47,10 @@ TEST(LoadManyFiles, ThirteenFilesGiveTwelveRowsWithScrollBars) {
 TEST(LoadListOrder, NameOrderAndNearestLetters) {
     ListScenario one;
     one.sc.dir().write("zed.lst", "");
-    one.sc.dir().write("\xc5\x81\xc3\x93" "D\xc5\xb9.lst", listEntry("Krakow Office", "k", "4"));
+    one.sc.dir().write(
+        "\xc5\x81\xc3\x93"
+        "D\xc5\xb9.lst",
+        listEntry("Krakow Office", "k", "4"));
     one.sc.dir().write("mid.lst", "");
     one.sc.dir().write("abc.lst", "");
     one.keys.menu('l').press(key::end).press(key::enter);
@@ -55,7 +58,10 @@ TEST(LoadListOrder, NameOrderAndNearestLetters) {
     EXPECT_EQ(one.s().text(12, 4, 13), "Krakow Office") << one.s().dump();
     ListScenario two;
     two.sc.dir().write("zed.lst", "");
-    two.sc.dir().write("\xc5\x81\xc3\x93" "D\xc5\xb9.lst", "");
+    two.sc.dir().write(
+        "\xc5\x81\xc3\x93"
+        "D\xc5\xb9.lst",
+        "");
     two.sc.dir().write("mid.lst", "");
     two.sc.dir().write("abc.lst", "");
     two.keys.menu('l');
@@ -145,6 +151,7 @@ TEST(MakeList, TypedNamesBecomeTheListName) {
         std::string name;
         int beeps;
     };
+    // clang-format off
     const Case cases[] = {
         {{"friends"}, "FRIENDS", 0},
         {{"abcdef.lst"}, "ABCDEF", 0},  // the field holds "ABCDEF.L"
@@ -158,6 +165,7 @@ TEST(MakeList, TypedNamesBecomeTheListName) {
         {{""}, "vp", 0},
         {{"   "}, "vp", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ListScenario one;
         one.keys.menu('m');
@@ -223,7 +231,7 @@ TEST(MakeOverExisting, TheAnswerDecides) {
         EXPECT_EQ(one.sc.program.core.currentListName, c.listName) << c.name;
         EXPECT_EQ(one.sc.dir().exists("alpha.lst"), c.alphaKept) << c.name;
         EXPECT_EQ(one.s().text(12, 4, static_cast<int>(c.firstEntry.size())), c.firstEntry) << c.name << "\n"
-                                                                                          << one.s().dump();
+                                                                                            << one.s().dump();
     }
 }
 

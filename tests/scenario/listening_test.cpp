@@ -138,7 +138,8 @@ TEST_F(Listening, EnterTimesTheCallWithItsCaller) {
     press(kListening + 11, key::esc);
     run("", 5);
     std::string record = log();
-    EXPECT_NE(record.find("\r\nAnn Archer" + std::string(31, ' ') + "Dec 25, 2O26    1:12:O5 pm   OO:OO:1O\r\n"
+    EXPECT_NE(record.find("\r\nAnn Archer" + std::string(31, ' ') +
+                          "Dec 25, 2O26    1:12:O5 pm   OO:OO:1O\r\n"
                           "  Telephone number: 555-0101\r\n"),
               std::string::npos)
         << record;
@@ -241,9 +242,8 @@ TEST_F(Listening, ADialWhileACallRingsInIsTheLineInUse) {
     ringAt(kListening, {"5550102", ""});
     press(kListening + 1, key::esc);
     press(kListening + 2, key::enter);
-    at(kListening + 2.5, [this] {
-        EXPECT_TRUE(s().showsText("The line is ringing: an incoming call.")) << s().dump();
-    });
+    at(kListening + 2.5,
+       [this] { EXPECT_TRUE(s().showsText("The line is ringing: an incoming call.")) << s().dump(); });
     run("", 6);
     EXPECT_EQ(received().find("ATD"), std::string::npos) << received();
 }

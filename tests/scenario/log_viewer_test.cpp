@@ -76,7 +76,8 @@ TEST_F(ViewLog, TwentyThreeLinesShowTheLastAfterThePromptAndAFinalPrompt) {
     again.dir().write("vp.cnf", configText());
     again.dir().write("vp.lst", listEntry("Ann Archer", "Accountant", "555-0101"));
     again.dir().write("vp.log", lines(23));
-    for (auto [t, k] : {std::pair{1.0, key::f1}, {2.0, int('v')}, {3.0, key::enter}, {10.0, int('x')}, {20.0, int('y')}})
+    for (auto [t, k] :
+         {std::pair{1.0, key::f1}, {2.0, int('v')}, {3.0, key::enter}, {10.0, int('x')}, {20.0, int('y')}})
         again.screen().pressAt(t, k);
     again.run();
     EXPECT_EQ(again.screen().text(12, 4, 10), "Ann Archer") << again.screen().dump();
@@ -143,7 +144,7 @@ TEST_F(ViewLog, EscAndQLeaveAtAnyPrompt) {
 TEST_F(ViewLog, HomeEndAndPgUpJumpAndTheWheelPages) {
     const std::string prompt = "Press any key to continue...";
     struct Step {
-        int key;      // 0: the wheel
+        int key;  // 0: the wheel
         int notches;
         std::string rows;  // rows 1, 22, 23 and 25
     };

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "call_fixture.h"
 #include "calls/call_log.h"
 #include "calls/log_reader.h"
-#include "call_fixture.h"
 #include "platform/files.h"
 
 namespace vp::test {
@@ -21,8 +21,8 @@ struct LoggedCall : CallTest {
                        const std::string& number, const std::string& notes = "") {
         std::string n = name;
         n.resize(41, ' ');
-        return "\r\n" + n + "Jul  1, 2O26   " + time + "   " + length + "\r\n  Telephone number: " + number +
-               "\r\n" + notes;
+        return "\r\n" + n + "Jul  1, 2O26   " + time + "   " + length + "\r\n  Telephone number: " + number + "\r\n" +
+               notes;
     }
     // The log as `vp --log` reads it back.
     std::vector<CallRecord> readBack() {
@@ -112,7 +112,7 @@ TEST_F(LoggedCall, MarkedEntriesAreDialedInTurnAfterEachLoggedCall) {
     press(2, '+');
     press(3, key::enter);
     press(25, key::enter);
-    press(30, key::esc);   // Ann logged, Bob dialed at once
+    press(30, key::esc);  // Ann logged, Bob dialed at once
     press(55, key::enter);
     press(60, key::esc);
     run();

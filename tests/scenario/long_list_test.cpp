@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "calls/call_log.h"
 #include "call_fixture.h"
+#include "calls/call_log.h"
 #include "list_scenario.h"
 
 namespace vp::test {

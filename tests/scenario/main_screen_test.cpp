@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "form_script.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "form_script.h"
 #include "screen_rows.h"
 
 namespace vp::test {
@@ -39,8 +39,7 @@ TEST_F(MainScreen, LayoutNamesColoursAndInfoLine) {
     sc.run();
     ASSERT_TRUE(sc.waiting) << s().dump();
     EXPECT_TRUE(showsRows(s(), 9, 2,
-                          {"╔══════════════════════════════════════╗",
-                           "║   ENTER=dial  F1=options  F3=done    ║",
+                          {"╔══════════════════════════════════════╗", "║   ENTER=dial  F1=options  F3=done    ║",
                            "╠═╡ F5=narrow search      TAB=toggle ╞═╣"}));
     EXPECT_EQ(s().attr(11, 4), 0x1F);
     EXPECT_EQ(s().text(22, 13, 18), " Total entries: 3 ");
@@ -245,7 +244,7 @@ TEST(NarrowSearch, FindsTheFirstEntryByItsFirstLettersInAnyCase) {
         Scenario sc;
         sc.dir().write("vp.cnf", configText());
         sc.dir().write("vp.lst", listEntry("Ann", "a", "1") + listEntry("BOB BAKER", "b", "2") +
-                                    listEntry("bob Cole", "c", "3") + listEntry("cY", "d", "4"));
+                                     listEntry("bob Cole", "c", "3") + listEntry("cY", "d", "4"));
         sc.screen().pressAt(1, key::f(5));
         sc.screen().typeAt(2, c.typed);
         sc.screen().pressAt(3, key::enter);
@@ -253,8 +252,7 @@ TEST(NarrowSearch, FindsTheFirstEntryByItsFirstLettersInAnyCase) {
         int want = c.expected ? c.expected : 1;
         EXPECT_EQ(sc.program.core.listCursor, want) << c.typed << "\n" << sc.screen().dump();
         EXPECT_EQ(sc.screen().beeps, c.expected == 0 && *c.typed ? 1 : 0) << c.typed;
-        EXPECT_EQ(sc.screen().text(20, 4, 36), std::string(36, ' ')) << "the prompt is blanked\n"
-                                                                     << sc.screen().dump();
+        EXPECT_EQ(sc.screen().text(20, 4, 36), std::string(36, ' ')) << "the prompt is blanked\n" << sc.screen().dump();
         EXPECT_EQ(sc.program.core.searchText, c.typed);
     }
 }
@@ -263,8 +261,8 @@ TEST(NarrowSearch, FindsTheFirstEntryByItsFirstLettersInAnyCase) {
 TEST(NarrowSearch, F5AndEnterRepeatsThePreviousSearchFromTheTop) {
     Scenario sc;
     sc.dir().write("vp.cnf", configText());
-    sc.dir().write("vp.lst", listEntry("Ann", "a", "1") + listEntry("BOB BAKER", "b", "2") +
-                                listEntry("bob Cole", "c", "3"));
+    sc.dir().write("vp.lst",
+                   listEntry("Ann", "a", "1") + listEntry("BOB BAKER", "b", "2") + listEntry("bob Cole", "c", "3"));
     TestConsole& s = sc.screen();
     s.pressAt(1, key::f(5));
     s.typeAt(2, "bo");

@@ -1,7 +1,7 @@
 // Dialing a typed number from the options menu.
-#include "call_fixture.h"
-
 #include <string>
+
+#include "call_fixture.h"
 
 namespace vp::test {
 namespace {
@@ -46,7 +46,9 @@ TEST_F(ManualDialing, RefusedCharactersBeepAndOfferTheSameText) {
     keys.key(key::esc);
     at(keys.time, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     keys.menuItem(7);
-    at(keys.time, [this] { EXPECT_EQ(field(), padded("*67")) << "the last typed number, refused or not\n" << s().dump(); });
+    at(keys.time, [this] {
+        EXPECT_EQ(field(), padded("*67")) << "the last typed number, refused or not\n" << s().dump();
+    });
     run("", 3);
     EXPECT_EQ(port().opens, 0);
 }

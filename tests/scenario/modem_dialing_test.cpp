@@ -34,20 +34,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BytesCase{"plain", {}, "", "ATH0\r" + preparedAndDialed("5550101")},
         BytesCase{"noHangup", {}, "/H", preparedAndDialed("5550101")},
-        BytesCase{"keypadTones", {{cnf::keypadTones, " 1 "}}, "",
+        BytesCase{"keypadTones",
+                  {{cnf::keypadTones, " 1 "}},
+                  "",
                   "ATH0\rAT S8=2 S11=250\rAT S7=45 M1 X4 V1 Q0 L3\rATDT5550101;\r"},
-        BytesCase{"initSplitAtCaret", {{cnf::modemInit, "ATZ^M  AT S7=45~1"}}, "",
+        BytesCase{"initSplitAtCaret",
+                  {{cnf::modemInit, "ATZ^M  AT S7=45~1"}},
+                  "",
                   "ATH0\rAT S8=2 S11=70\rATZ\rAT S7=45,1\rATDT5550101\r"},
-        BytesCase{"initBeginningWithCaretSentWhole", {{cnf::modemInit, "^MATZ"}}, "",
+        BytesCase{"initBeginningWithCaretSentWhole",
+                  {{cnf::modemInit, "^MATZ"}},
+                  "",
                   "ATH0\rAT S8=2 S11=70\r^MATZ\rATDT5550101\r"},
         BytesCase{"emptyInitSendsLoneCR", {{cnf::modemInit, ""}}, "", "ATH0\rAT S8=2 S11=70\r\rATDT5550101\r"},
-        BytesCase{"hangupInTwoLines", {{cnf::hangup, "+++^MATH0"}}, "",
-                  "+++ATH0\r" + preparedAndDialed("5550101")},
-        BytesCase{"hangupTildeOnlyInLastLine", {{cnf::hangup, "AT~^MATH0~^M"}}, "",
+        BytesCase{"hangupInTwoLines", {{cnf::hangup, "+++^MATH0"}}, "", "+++ATH0\r" + preparedAndDialed("5550101")},
+        BytesCase{"hangupTildeOnlyInLastLine",
+                  {{cnf::hangup, "AT~^MATH0~^M"}},
+                  "",
                   "AT~\rATH0,\r" + preparedAndDialed("5550101")},
         BytesCase{"pulseAndPauseRegister",
                   {{cnf::dialMode, "P"}, {cnf::pauseSeconds, "  4"}, {cnf::prefix, " 1 "}, {cnf::dialPrefix, "9~"}},
-                  "", "ATH0\rAT S8=4 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rATDP9,5550101\r"},
+                  "",
+                  "ATH0\rAT S8=4 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rATDP9,5550101\r"},
         BytesCase{"ignoredDigitsCut", {{cnf::ignoreDigits, "555"}}, "", "ATH0\r" + preparedAndDialed("0101")}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -67,8 +75,8 @@ TEST_P(InitialisationPause, FollowsTheSpeed) {
     EXPECT_EQ(port().openedAs, std::string("COM1:") + GetParam().speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialing, InitialisationPause, ::testing::Values(SpeedCase{"2400", 2.0}, SpeedCase{"9600", 1.0}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Dialing, InitialisationPause,
+                         ::testing::Values(SpeedCase{"2400", 2.0}, SpeedCase{"9600", 1.0}), CaseName());
 
 TEST_F(CallTest, CreditCardCallWaitsForAKeyBeforeTheCardNumber) {
     option(cnf::creditCard, true);
@@ -104,8 +112,7 @@ TEST_F(CallTest, MissingPortShowsTheModemProblemAndEnterRestarts) {
     port().failOpen = true;
     press(1, key::enter);
     at(2, [this] {
-        EXPECT_EQ(status(),
-                  " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ")
+        EXPECT_EQ(status(), " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ")
             << s().dump();
         EXPECT_EQ(s().text(24), " /dev/ttyS0: not found " + shadeRow(57)) << "the device and why";
         EXPECT_EQ(s().attr(24, 2), 0x1F);

@@ -66,7 +66,7 @@ TEST_F(CallTest, AFloodingLineCannotHoldTheWaitForOk) {
 
 struct ReplyCase {
     const char* name;
-    std::string reply;  // sent by the modem at 8 s, on the progress screen
+    std::string reply;    // sent by the modem at 8 s, on the progress screen
     std::string message;  // row 25 from column 1 at 8.5 s
     int dials;            // dial commands sent in all, redial on
 };
@@ -107,7 +107,7 @@ TEST_F(CallTest, ErrorForTheDialHangsUpAndGoesBackToTheList) {
     at(11.2, [this] { EXPECT_TRUE(onMainScreen()) << s().dump(); });
     run("", 15);
     EXPECT_EQ(received(), "ATH0\r" + preparedAndDialed("5550101") + "ATH0\r");
-    EXPECT_NEAR(writtenAt("ATDT") , 4.11, 0.05);
+    EXPECT_NEAR(writtenAt("ATDT"), 4.11, 0.05);
 }
 
 // Tones the modem refuses after the call was timed: the call is still logged.
@@ -221,8 +221,8 @@ TEST_F(CallTest, EscInTheKeypadFieldOfATimedCallLogsIt) {
 
 struct SilenceCase {
     const char* name;
-    bool modem, quiet;  // a modem at all; Q1 from the start (it echoes, but never answers)
-    std::string portNote;  // what the port says of a device that answers nothing
+    bool modem, quiet;         // a modem at all; Q1 from the start (it echoes, but never answers)
+    std::string portNote;      // what the port says of a device that answers nothing
     std::string row23, row24;  // from column 2, the backdrop after them
 };
 void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
@@ -294,8 +294,7 @@ TEST_F(CallTest, TheModemProblemFreesThePortAndSaysWhy) {
     port().openProblem = "permission refused: add yourself to group dialout, log in again";
     press(1, key::enter);
     at(2, [this] {
-        EXPECT_EQ(s().text(24, 1, 78),
-                  " /dev/ttyS0: permission refused: add yourself to group dialout, log in again ░")
+        EXPECT_EQ(s().text(24, 1, 78), " /dev/ttyS0: permission refused: add yourself to group dialout, log in again ░")
             << s().dump();
         EXPECT_FALSE(port().isOpen());
     });

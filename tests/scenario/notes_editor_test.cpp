@@ -1,10 +1,10 @@
 // The notes editor: its screen, line advance, the call's lines kept, the screen put back.
 #include "calls/notes_editor.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/keys.h"
 #include "scenario.h"

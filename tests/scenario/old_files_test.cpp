@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "calls/call_log.h"
 #include "call_fixture.h"
+#include "calls/call_log.h"
 #include "list_scenario.h"
 #include "screen_rows.h"
 
@@ -14,8 +14,7 @@ namespace vp::test {
 namespace {
 
 std::string withEnds(std::string text, const std::string& end) {
-    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
-        text.replace(at, 2, end);
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size()) text.replace(at, 2, end);
     return text;
 }
 
@@ -67,10 +66,7 @@ TEST(OldFiles, ALogEndedByCtrlZShowsNoExtraLine) {
         one.sc.dir().write("vp.log", form.make("line 1\r\nline 2\r\n"));
         one.keys.menu('v');
         one.sc.run();
-        EXPECT_TRUE(showsRows(one.s(), 1, 1,
-                              {"line 1",
-                               "line 2",
-                               "Press any key to continue..."}));
+        EXPECT_TRUE(showsRows(one.s(), 1, 1, {"line 1", "line 2", "Press any key to continue..."}));
     }
 }
 

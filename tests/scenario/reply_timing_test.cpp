@@ -73,13 +73,13 @@ TEST_P(ReplyInTime, IsActedOnInThePassThatReadsIt) {
     EXPECT_EQ(shown, delivered + 1) << s().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ReplyInTime,
-    ::testing::Values(StageCase{"inTheDialWait", false, 5, "\r\nBUSY\r\n", " Busy! "},
-                      StageCase{"onTheProgressScreen", false, 8, "\r\nNO CARRIER\r\n", " No answer. "},
-                      StageCase{"inThePauseAfterTones", true, 8.8, "\r\nERROR\r\n",
-                                " Modem said ERROR: command refused. "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, ReplyInTime,
+                         ::testing::Values(StageCase{"inTheDialWait", false, 5, "\r\nBUSY\r\n", " Busy! "},
+                                           StageCase{"onTheProgressScreen", false, 8, "\r\nNO CARRIER\r\n",
+                                                     " No answer. "},
+                                           StageCase{"inThePauseAfterTones", true, 8.8, "\r\nERROR\r\n",
+                                                     " Modem said ERROR: command refused. "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The figure is the seconds left rounded up, and it changes when a whole second has gone:
 // the last second never reads 0, and the pause ends when it is over, not a second later.

@@ -39,11 +39,10 @@ TEST_P(RingWhileDialing, HangsUpAndGoesBackToTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, RingWhileDialing,
-    ::testing::Values(
-        RingCase{"inTheHangupPause", 1.5, "ATH0\rATH0\r"},
-        RingCase{"inTheInitialisationPause", 3, "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rATH0\r"},
-        // Dialed already: a CR aborts the dial before the hang-up.
-        RingCase{"inTheDialWait", 5, "ATH0\r" + preparedAndDialed("5550101") + "\rATH0\r"}),
+    ::testing::Values(RingCase{"inTheHangupPause", 1.5, "ATH0\rATH0\r"},
+                      RingCase{"inTheInitialisationPause", 3, "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rATH0\r"},
+                      // Dialed already: a CR aborts the dial before the hang-up.
+                      RingCase{"inTheDialWait", 5, "ATH0\r" + preparedAndDialed("5550101") + "\rATH0\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -98,7 +98,7 @@ struct BusySortPlatform : TestPlatform {
         std::multimap<double, int> typed;  // moment in the sort -> key
         int emptyLooks = 0;                // looks at the keyboard that found nothing waiting
         double escSeenAt = -1;             // the sort's moment when ESC was read
-        std::string figureAtEsc;  // what "Please wait:" showed then
+        std::string figureAtEsc;           // what "Please wait:" showed then
         explicit WatchedConsole(BusySortPlatform& platform) : p(platform) {}
         int readKey() override {
             if (!p.sorting()) return TestConsole::readKey();
@@ -136,8 +136,7 @@ struct WorkingSort {
         Program program(platform);
         try {
             runProgram(program, "");
-        } catch (const OutOfScript&) {
-        }
+        } catch (const OutOfScript&) {}
     }
 };
 
@@ -145,9 +144,9 @@ struct WorkingSort {
 // stays as it was; the scratch file holds the entries placed by then.
 TEST(SortEsc, EscDuringThePassesStopsWithinTenMillisecondsAndLeavesTheListUnchanged) {
     const std::multimap<double, int> cases[] = {
-        {{0, key::esc}},                     // typed ahead: stops before the first pick
-        {{0, 'x'}, {0, key::esc}},           // behind another key
-        {{0.2, key::esc}},                   // in the middle of the passes
+        {{0, key::esc}},            // typed ahead: stops before the first pick
+        {{0, 'x'}, {0, key::esc}},  // behind another key
+        {{0.2, key::esc}},          // in the middle of the passes
         {{0.1, 'q'}, {0.35, key::esc}},
     };
     for (const auto& typed : cases) {

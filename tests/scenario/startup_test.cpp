@@ -121,7 +121,7 @@ TEST(Traps, ExhaustedMemoryLeadsWhereTheTrapInForceLeads) {
         EXPECT_EQ(sc.status, c.status) << c.what << "\n" << sc.screen().dump();
         if (*c.firstLine) {
             EXPECT_NE(problemLine(sc.screen(), 1).find(c.firstLine), std::string::npos) << c.what << "\n"
-                                                                                       << sc.screen().dump();
+                                                                                        << sc.screen().dump();
         }
     }
 }

@@ -26,7 +26,8 @@ TEST_F(CallWake, DialingAndTalkingWakeOnTheNextSecond) {
     press(1, key::enter);
     press(12, key::enter);
     std::vector<std::pair<double, double>> seen;  // now, deadline
-    for (double t : {3.0, 6.5, 15.25}) at(t, [&] { seen.emplace_back(sc.platform.now(), sc.platform.lastWakeDeadline); });
+    for (double t : {3.0, 6.5, 15.25})
+        at(t, [&] { seen.emplace_back(sc.platform.now(), sc.platform.lastWakeDeadline); });
     run();
     ASSERT_EQ(seen.size(), 3u);
     // Asked for in the pass before the clock moved on by its step.

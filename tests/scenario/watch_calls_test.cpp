@@ -1,5 +1,9 @@
 // `vp --watch`: no screen, a line a call on standard output, missed calls logged, and the
 // end on a signal after the hang-up command.
+#include "core/watch_calls.h"
+
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -9,10 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "calls/call_log.h"
-#include "core/watch_calls.h"
 #include "hayes_adapter.h"
 #include "scenario.h"
 
@@ -82,17 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, WatchLine,
     ::testing::Values(
         // The caller ID report comes right behind the first ring: shown once it has settled.
-        LineCase{"listed", hayes::CallerIdCommand::vcid, {"5550101", "A ARCHER"},
-                 "2026-12-25 13:12:04  Ann Archer  555-0101", 0.5},
-        LineCase{"anotherList", hayes::CallerIdCommand::vcid, {"5550143", ""},
-                 "2026-12-25 13:12:04  Tamrel Works [WORK]  555-0143", 0.5},
-        LineCase{"theNetworksName", hayes::CallerIdCommand::vcid, {"O", "CY COLE"},
-                 "2026-12-25 13:12:04  CY COLE  Unavailable", 0.5},
+        LineCase{"listed",
+                 hayes::CallerIdCommand::vcid,
+                 {"5550101", "A ARCHER"},
+                 "2026-12-25 13:12:04  Ann Archer  555-0101",
+                 0.5},
+        LineCase{"anotherList",
+                 hayes::CallerIdCommand::vcid,
+                 {"5550143", ""},
+                 "2026-12-25 13:12:04  Tamrel Works [WORK]  555-0143",
+                 0.5},
+        LineCase{"theNetworksName",
+                 hayes::CallerIdCommand::vcid,
+                 {"O", "CY COLE"},
+                 "2026-12-25 13:12:04  CY COLE  Unavailable",
+                 0.5},
         // No report came after the first ring: the second one says so.
         LineCase{"noReport", hayes::CallerIdCommand::vcid, {"", ""}, "2026-12-25 13:12:04  Unknown caller", 6},
         // A modem without caller ID is shown at once.
-        LineCase{"noCallerId", hayes::CallerIdCommand::none, {"5550101", ""}, "2026-12-25 13:12:04  Unknown caller",
-                 0}),
+        LineCase{
+            "noCallerId", hayes::CallerIdCommand::none, {"5550101", ""}, "2026-12-25 13:12:04  Unknown caller", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The list is read again for each call: it may have been edited since the watch began.

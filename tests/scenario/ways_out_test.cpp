@@ -20,7 +20,7 @@ struct WayOutCase {
     const char* name;
     std::function<void(CallTest&)> setUp;  // options and outcomes; keys before the way out
     double at;
-    int key;     // the way out: a key, or 0 for the signal
+    int key;  // the way out: a key, or 0 for the signal
     int signal;
     std::string afterDial;  // what the modem gets after the dial command
     int status;             // how the program ends
@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         WayOutCase{"escAtTheCardPause", cardCall, 6, key::esc, 0, "ATH0\r", kRunsOn, 0},
         WayOutCase{"plusAtTheCardPause", cardCall, 6, '+', 0, "ATH0\r", kRunsOn, 0},
         WayOutCase{"sigintInTheBusyMessage", busy, 7, 0, SIGINT, "ATH0\r", 128 + SIGINT, 0},
-        WayOutCase{"sigtermAfterTheKeypadDial", [](CallTest& t) { t.option(cnf::keypadTones, true); }, 8, 0,
-                   SIGTERM, "ATH0\r", 128 + SIGTERM, 0},
+        WayOutCase{"sigtermAfterTheKeypadDial", [](CallTest& t) { t.option(cnf::keypadTones, true); }, 8, 0, SIGTERM,
+                   "ATH0\r", 128 + SIGTERM, 0},
         // The handset took the call: nothing more is sent and DTR stays up.
         WayOutCase{"sighupOnTheTalkScreen", [](CallTest& t) { t.press(8, key::enter); }, 10, 0, SIGHUP, "ATH0\r",
                    128 + SIGHUP, 0},
         // The device went away with the signal: DTR is all that is left.
-        WayOutCase{"sigtermWithTheDeviceGone", [](CallTest& t) { t.vanishAt = 8; }, 8, 0, SIGTERM, "",
-                   128 + SIGTERM, 1}),
+        WayOutCase{"sigtermWithTheDeviceGone", [](CallTest& t) { t.vanishAt = 8; }, 8, 0, SIGTERM, "", 128 + SIGTERM,
+                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A modem that answers nothing keeps a signal's end within three seconds; DTR then drops.

@@ -115,9 +115,8 @@ TEST(WriteFailures, TheCausesAreKnownByTheirErrors) {
         int error;
         bool full, refused;
     };
-    const Errors errors[] = {{ENOSPC, true, false}, {EDQUOT, true, false}, {EFBIG, true, false},
-                             {EACCES, false, true}, {EPERM, false, true},  {EROFS, false, true},
-                             {EIO, false, false},   {0, false, false}};
+    const Errors errors[] = {{ENOSPC, true, false}, {EDQUOT, true, false}, {EFBIG, true, false}, {EACCES, false, true},
+                             {EPERM, false, true},  {EROFS, false, true},  {EIO, false, false},  {0, false, false}};
     for (const Errors& e : errors) {
         Failure f("write", e.error);
         EXPECT_EQ(f.diskFull(), e.full) << e.error;

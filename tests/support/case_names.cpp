@@ -14,11 +14,11 @@ std::string keyWord(int k) {
         const char* word;
     };
     static const Named names[] = {
-        {key::enter, "Enter"}, {key::esc, "Esc"},     {key::tab, "Tab"},       {key::backspace, "Backspace"},
-        {key::shiftTab, "ShiftTab"}, {key::home, "Home"}, {key::up, "Up"},     {key::pgUp, "PgUp"},
-        {key::left, "Left"},   {key::right, "Right"}, {key::end, "End"},       {key::down, "Down"},
-        {key::pgDn, "PgDn"},   {key::ins, "Ins"},     {key::del, "Del"},       {key::ctrlEnd, "CtrlEnd"},
-        {key::ctrlHome, "CtrlHome"}, {' ', "Space"}, {'+', "Plus"},           {'-', "Minus"},
+        {key::enter, "Enter"},       {key::esc, "Esc"},     {key::tab, "Tab"}, {key::backspace, "Backspace"},
+        {key::shiftTab, "ShiftTab"}, {key::home, "Home"},   {key::up, "Up"},   {key::pgUp, "PgUp"},
+        {key::left, "Left"},         {key::right, "Right"}, {key::end, "End"}, {key::down, "Down"},
+        {key::pgDn, "PgDn"},         {key::ins, "Ins"},     {key::del, "Del"}, {key::ctrlEnd, "CtrlEnd"},
+        {key::ctrlHome, "CtrlHome"}, {' ', "Space"},        {'+', "Plus"},     {'-', "Minus"},
     };
     for (const Named& n : names)
         if (n.key == k) return n.word;

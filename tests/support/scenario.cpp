@@ -22,8 +22,7 @@ std::string configText(const std::string& options) {
     return text + options;
 }
 
-std::string listEntry(const std::string& name, const std::string& description, const std::string& number,
-                      int calls) {
+std::string listEntry(const std::string& name, const std::string& description, const std::string& number, int calls) {
     char count[16];
     std::snprintf(count, sizeof count, calls < 0 ? "%d" : " %d", calls);
     auto pad = [](std::string s, size_t n) {

@@ -21,8 +21,8 @@ int cellsOf(std::string_view utf8) {
     for (std::string_view want : rows) {
         std::string shown = screen.text(row, left, cellsOf(want));
         if (shown != want)
-            return ::testing::AssertionFailure() << "row " << row << " from column " << left << " shows\n  \""
-                                                 << shown << "\"\nnot\n  \"" << want << "\"\n"
+            return ::testing::AssertionFailure() << "row " << row << " from column " << left << " shows\n  \"" << shown
+                                                 << "\"\nnot\n  \"" << want << "\"\n"
                                                  << screen.dump();
         ++row;
     }

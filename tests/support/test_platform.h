@@ -122,15 +122,15 @@ public:
     void replyAt(double time, std::string bytes) { scripted_.push_back({time, std::move(bytes)}); }
     void deliverDue(double now);
 
-    bool failOpen = false;     // a missing or busy device
-    bool vanished = false;     // the device went away: every operation fails
-    std::string openedAs;      // the "COMn:speed" text of the last open
-    std::string device = "/dev/ttyS0";             // what the port names as its device
-    std::string openProblem = "not found";         // the reason a failing open gives
-    std::string received;      // every byte the program sent
+    bool failOpen = false;                  // a missing or busy device
+    bool vanished = false;                  // the device went away: every operation fails
+    std::string openedAs;                   // the "COMn:speed" text of the last open
+    std::string device = "/dev/ttyS0";      // what the port names as its device
+    std::string openProblem = "not found";  // the reason a failing open gives
+    std::string received;                   // every byte the program sent
     int opens = 0;
-    int dtrDrops = 0;          // closes while a dial was live: the modem hung up by DTR
-    std::string unanswered;    // what the port says when its device answers nothing
+    int dtrDrops = 0;        // closes while a dial was live: the modem hung up by DTR
+    std::string unanswered;  // what the port says when its device answers nothing
     // Called with each write; may queue replies (the Hayes simulator hooks in here).
     std::function<void(std::string_view, TestSerialPort&)> responder;
     // Called on every idle pass with the virtual time; may queue replies that came due.
@@ -193,8 +193,8 @@ public:
         signal_ = sig;
     }
 
-    double step = 0.01;         // virtual seconds an idle pass takes
-    double patience = 600.0;    // virtual seconds past the last event before OutOfScript
+    double step = 0.01;       // virtual seconds an idle pass takes
+    double patience = 600.0;  // virtual seconds past the last event before OutOfScript
     long idles = 0;
     // The moment the last idle() was asked to wake by (wakeBy), infinity when none; the
     // virtual clock still moves by `step` a pass.

@@ -1,10 +1,10 @@
 // The call log's header and record layout, byte for byte.
 #include "calls/call_log.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "platform/files.h"

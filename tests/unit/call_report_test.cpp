@@ -1,10 +1,10 @@
 // Call totals per entry, number, day and month; the cost of started minutes.
 #include "calls/call_report.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace vp {
 namespace {
@@ -154,6 +154,7 @@ TEST(CallReport, Rates) {
         bool valid;
         long long units;
         int decimals;
+        // clang-format off
     } cases[] = {
         {"0.12", true, 12, 2},     {"0,12", true, 12, 2},       {"0.12/minute", true, 12, 2},
         {"0.12/min", true, 12, 2}, {"3", true, 3, 0},           {".5", true, 5, 1},
@@ -161,6 +162,7 @@ TEST(CallReport, Rates) {
         {"-1", false, 0, 0},       {"1.2.3", false, 0, 0},      {"0.12/hour", false, 0, 0},
         {"€0.12", false, 0, 0},    {"1234567890123", false, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::optional<Rate> r = parseRate(c.text);
         ASSERT_EQ(r.has_value(), c.valid) << c.text;

@@ -1,11 +1,12 @@
 // Caller ID as modems report it, and the rings it belongs to.
+#include "dialer/caller_id.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dialer/caller_id.h"
 #include "dialer/ring_watch.h"
 #include "hayes/hayes_modem.h"
 
@@ -24,7 +25,11 @@ TEST(CallerIdLines, EveryFormModemsSend) {
         Expect expect;
     };
     const std::string mdmf = hayes::networkMessage({"5550143", "TAMREL WORKS", "1225", "1312"});
-    const std::string sdmf = "\x04\x0F" "122513125550143" "\x33";
+    const std::string sdmf =
+        "\x04\x0F"
+        "122513125550143"
+        "\x33";
+    // clang-format off
     const Case cases[] = {
         {"blanksAroundEquals",
          {"DATE = 1225", "TIME = 1312", "NMBR = 5550143", "NAME = TAMREL WORKS"},
@@ -49,6 +54,7 @@ TEST(CallerIdLines, EveryFormModemsSend) {
          {"1225", "", "5550143", "", "5550143"}},
         {"controlBytesLeftOut", {"NAME = TAM\x1b[2JREL\x07"}, {"", "", "", "TAM[2JREL", ""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CallerId id;
         for (const std::string& line : c.lines) EXPECT_TRUE(readCallerIdLine(line, id)) << c.name << ": " << line;
@@ -95,6 +101,7 @@ TEST(RingWatch, CallerIdBeforeOrAfterTheFirstRing) {
         std::string number;
         std::string firstRingTime;
     };
+    // clang-format off
     const Case cases[] = {
         {"afterTheFirstRing",
          {{0, "RING"}, {1, "DATE = 1225"}, {1, "TIME = 1312"}, {1, "NMBR = 5550143"}, {6, "RING"}, {12, "RING"}},
@@ -105,6 +112,7 @@ TEST(RingWatch, CallerIdBeforeOrAfterTheFirstRing) {
         {"numericRings", {{0, "2"}, {1, "NMBR = 5550143"}, {6, "2"}}, 2, "5550143", "13:12:10"},
         {"repliesBetweenRingsChangeNothing", {{0, "RING"}, {3, "OK"}, {6, "RING"}}, 2, "", "13:12:10"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RingWatch w;
         std::optional<RingingCall> call = watch(w, c.lines, 100);

@@ -25,12 +25,12 @@ TEST(CallerLookup, NumbersAreTheSameWhenTheirDigitsEndAlike) {
     };
     const Case cases[] = {
         {"5550143", "555-0143", true},
-        {"2125550143", "1 (212) 555-0143", true},   // the entry dials more
-        {"12125550143", "555-0143", true},          // the network sends more
-        {"5550143", "9,555-0143", true},            // a dial prefix in the entry
+        {"2125550143", "1 (212) 555-0143", true},  // the entry dials more
+        {"12125550143", "555-0143", true},         // the network sends more
+        {"5550143", "9,555-0143", true},           // a dial prefix in the entry
         {"5550143", "555-0144", false},
-        {"4445550143", "212-555-0143", false},      // the same last seven, another area
-        {"550143", "550143", false},                // six digits are too few to tell
+        {"4445550143", "212-555-0143", false},  // the same last seven, another area
+        {"550143", "550143", false},            // six digits are too few to tell
         {"5550143", "", false},
         {"", "", false},
     };
@@ -79,7 +79,9 @@ TEST_F(CallerInLists, TheListInUseComesFirstThenTheOthersByName) {
 // An entry that dials a macro is matched by what the macro stands for.
 TEST_F(CallerInLists, MacroLettersAreExpandedFirst) {
     readCurrent(test::listEntry("Ann Archer", "", "555-0101") + test::listEntry("Head Office", "", "B"));
-    auto expand = [](std::string_view number) { return number == "B" ? std::string("9,1-212-555-0143") : std::string(number); };
+    auto expand = [](std::string_view number) {
+        return number == "B" ? std::string("9,1-212-555-0143") : std::string(number);
+    };
     EXPECT_FALSE(find("2125550143"));
     std::optional<ListedCaller> found = find("2125550143", expand);
     ASSERT_TRUE(found);

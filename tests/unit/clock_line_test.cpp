@@ -1,7 +1,7 @@
 // The status line's texts: date, time of day, call timer, and zeros shown as O.
-#include <gtest/gtest.h>
-
 #include "dialer/clock_line.h"
+
+#include <gtest/gtest.h>
 
 namespace vp {
 namespace {
@@ -41,7 +41,7 @@ TEST(ClockLine, CallTimer) {
     };
     for (Case c : {Case{"10:59:50", "11:00:00", "OO:OO:1O"}, Case{"10:00:00", "11:02:05", "O1:O2:O5"},
                    Case{"10:00:00", "10:00:00", "OO:OO:OO"},
-                   Case{"23:59:55", "00:00:05", "OO:OO:1O"},   // past midnight: one day added
+                   Case{"23:59:55", "00:00:05", "OO:OO:1O"},  // past midnight: one day added
                    Case{"00:00:00", "23:59:59", "23:59:59"}})
         EXPECT_EQ(displayZeros(callTimerText(elapsedSeconds(c.start, c.now))), c.shown) << c.start << " " << c.now;
     EXPECT_EQ(callTimerText(100 * 3600 + 61), "100:01:01");

@@ -35,11 +35,8 @@ TEST(ClockTest, TicksCountFromMidnightAtThePcTimerRate) {
         LocalTime time;
         std::uint32_t ticks;
     } cases[] = {
-        {at(0, 0, 0, 0), 0},
-        {at(0, 0, 1, 0), 18},
-        {at(0, 0, 10, 0), 182},
-        {at(1, 0, 0, 0), 65543},
-        {at(23, 59, 59, 999), 1573042},
+        {at(0, 0, 0, 0), 0},     {at(0, 0, 1, 0), 18},           {at(0, 0, 10, 0), 182},
+        {at(1, 0, 0, 0), 65543}, {at(23, 59, 59, 999), 1573042},
     };
     for (const Case& c : cases) {
         SteppingClock clock({c.time});

@@ -28,11 +28,11 @@ TEST(CommandLine, NameAndSwitch) {
         {"a.b.c", "A", false},
         {"work.lst /h", "WORK", true},
         {"my list", "MY LIST", false},
-        {"abcdefg .lst", "ABCDEFG", false},     // blanks before the cut are trimmed again
+        {"abcdefg .lst", "ABCDEFG", false},  // blanks before the cut are trimmed again
         {"abcdefg   xyz", "ABCDEFG", false},
-        {".lst", "vp", false},                   // an extension alone names the default list
+        {".lst", "vp", false},  // an extension alone names the default list
         {" .lst /h", "vp", true},
-        {"c:\\lists\\work", "C:\\LISTS", false}, // no drive or directory part is recognised
+        {"c:\\lists\\work", "C:\\LISTS", false},  // no drive or directory part is recognised
     };
     for (const Case& c : cases) {
         CommandLine got = parseCommandLine(c.text);

@@ -23,6 +23,7 @@ TEST(NumericValue, ReadsTheLeadingDecimalNumberRoundedHalfToEven) {
         std::string text;
         int value;
     };
+    // clang-format off
     const Case cases[] = {
         {"", 0},          {"abc", 0},       {"-", 0},          {".", 0},          {"+", 0},
         {"7", 7},         {"   12", 12},    {"12abc", 12},     {"1 2", 1},        {"+7", 7},
@@ -36,6 +37,7 @@ TEST(NumericValue, ReadsTheLeadingDecimalNumberRoundedHalfToEven) {
         {"00000000000000000000000000001", 1}, {"0.00000000000000000000000000007e28", 1},
         {" 1 ", 1},       {" 0 ", 0},       {"-1 ", -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_NO_THROW(EXPECT_EQ(numericValue(c.text), c.value) << '"' << c.text << '"') << '"' << c.text << '"';
     }
@@ -82,6 +84,7 @@ const char* const kSampleFile =
 void expectSame(const Configuration& a, const Configuration& b) {
     const Settings& x = a.settings;
     const Settings& y = b.settings;
+    // clang-format off
     const std::vector<std::pair<std::string, std::string>> texts = {
         {x.comPort, y.comPort},         {x.baudRate, y.baudRate},
         {x.fileViewer, y.fileViewer},   {x.dialMode, y.dialMode},
@@ -90,6 +93,7 @@ void expectSame(const Configuration& a, const Configuration& b) {
         {x.redialPause, y.redialPause}, {x.creditCardNumber, y.creditCardNumber},
         {x.creditCardPrefix, y.creditCardPrefix}, {x.dialPrefix, y.dialPrefix},
     };
+    // clang-format on
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].first, texts[i].second) << "setting " << i;
     EXPECT_EQ(a.macros.text, b.macros.text);
     EXPECT_EQ(x.comPortNumber, y.comPortNumber);
@@ -226,6 +230,7 @@ TEST_F(ConfigFile, DamagedFilesReadOrFailWithTheValuesSoFar) {
         int keypad;          // useKeypadTones afterwards
         int notes;           // useNotes afterwards
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", "", true, "old", 7, 7},
         {"LF endings", lines(good, "\n"), false, "v22", 1, 1},
@@ -243,6 +248,7 @@ TEST_F(ConfigFile, DamagedFilesReadOrFailWithTheValuesSoFar) {
         {"a line of megabytes", lines(with(22, huge)), false, huge, 1, 1},
         {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\0\n\n\xFF\xFE", 16), true, "old", 7, 7},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("vp.cnf", c.bytes);

@@ -33,7 +33,8 @@ std::string entryLines(const std::string& name, int calls, const std::string& de
 
 const std::string kCards =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jones\\, Anna\r\nTEL;TYPE=WORK:555-1234\r\nTEL;TYPE=CELL:555-9999\r\n"
-    "NOTE:from the fair\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nobody\r\nEMAIL:n@example.org\r\nEND:VCARD\r\n";
+    "NOTE:from the "
+    "fair\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nobody\r\nEMAIL:n@example.org\r\nEND:VCARD\r\n";
 
 class ContactCommands : public ::testing::Test {
 protected:
@@ -133,8 +134,9 @@ TEST_F(ContactCommands, ImportIntoAFullListCountsWhatIsLeftOut) {
 TEST_F(ContactCommands, ImportCountsWhatWasCut) {
     dir.write("in.csv", "Name,Phone,Notes\n" + std::string(40, 'n') + ",1," + std::string(70, 'd') + "\nB,2,\n");
     EXPECT_EQ(import("in.csv"), 0) << err.str();
-    EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 0 left out, 1 cut to fit (names 36, "
-                         "descriptions and numbers 60 characters)\n");
+    EXPECT_EQ(summary(),
+              "2 entries added to vp.lst, 0 already there, 0 left out, 1 cut to fit (names 36, "
+              "descriptions and numbers 60 characters)\n");
     EXPECT_EQ(dir.read("vp.lst").substr(0, 38), std::string(36, 'n') + " 0");
 }
 
@@ -197,8 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "vp: in.txt: no column holds a name or a number (columns: Colour, Size, Weight)\n"},
         Problem{"many such columns", "a,b,c,d,e,f,g,h,i,j\n", "", kExitBadData,
                 "(columns: a, b, c, d, e, f, g, h, ...)\n"},
-        Problem{"such a header in Windows-1252", "Stra\xDF" "e,Gr\xF6\xDF" "e\nx,y\n", "", kExitBadData,
-                "(columns: Stra\u00DFe, Gr\u00F6\u00DFe)\n"},
+        Problem{"such a header in Windows-1252",
+                "Stra\xDF"
+                "e,Gr\xF6\xDF"
+                "e\nx,y\n",
+                "", kExitBadData, "(columns: Stra\u00DFe, Gr\u00F6\u00DFe)\n"},
         Problem{"text around no card", "From: x\n\nno cards here\n", "", kExitBadData, "neither a vCard file"},
         Problem{"only sip: and e-mail addresses", "BEGIN:VCARD\nFN:A\nTEL:sip:a@example.org\nEND:VCARD\n", entries(1),
                 kExitBadData, "none of its 1 contacts has a telephone number"}),
@@ -225,8 +230,9 @@ TEST_F(ContactCommands, AListFileLongerThanTheListKeepsEveryEntry) {
 
     EXPECT_EQ(exportList("vp", "csv"), 0) << err.str();
     const std::string csv = out.str();
-    EXPECT_NE(csv.find("\r\nName 300,d,300,300,Name,300\r\nName 301,d,301,301,Name,301\r\nName 302,d,302,302,Name,302\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        csv.find("\r\nName 300,d,300,300,Name,300\r\nName 301,d,301,301,Name,301\r\nName 302,d,302,302,Name,302\r\n"),
+        std::string::npos);
     EXPECT_TRUE(csv.ends_with("Name 302,d,302,302,Name,302\r\n"));
 }
 
@@ -244,11 +250,13 @@ TEST_F(ContactCommands, ImportThatCannotWriteLeavesTheList) {
 TEST_F(ContactCommands, ExportWritesTheListInEitherFormat) {
     dir.write("work.lst", entryLines("Jones, Anna", 4, cp437("Café; corner"), "555-1"));
     EXPECT_EQ(exportList("WORK", "vcard"), 0) << err.str();
-    EXPECT_EQ(out.str(), "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\nFN:Jones\\, Anna\r\n"
-                         "N:Jones;Anna;;;\r\nTEL:555-1\r\nNOTE:Café\\; corner\r\nEND:VCARD\r\n");
+    EXPECT_EQ(out.str(),
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\nFN:Jones\\, Anna\r\n"
+              "N:Jones;Anna;;;\r\nTEL:555-1\r\nNOTE:Café\\; corner\r\nEND:VCARD\r\n");
     EXPECT_EQ(exportList("WORK", "csv"), 0) << err.str();
-    EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n\"Jones, Anna\",Café; corner,555-1,4,Anna,"
-                         "Jones\r\n");
+    EXPECT_EQ(out.str(),
+              "Name,Description,Number,Calls,Given Name,Family Name\r\n\"Jones, Anna\",Café; corner,555-1,4,Anna,"
+              "Jones\r\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -283,7 +291,8 @@ TEST_F(ContactCommands, ImportOfADirectoryTakesEveryCard) {
     ASSERT_EQ(::mkdir((dir.path() + "/book").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((dir.path() + "/book/sub.vcf").c_str(), 0700), 0);  // a directory is no card
     auto card = [](const std::string& name, const std::string& number) {
-        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name + "\r\nFN:" + name + "\r\nTEL:" + number + "\r\nEND:VCARD\r\n";
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name + "\r\nFN:" + name + "\r\nTEL:" + number +
+               "\r\nEND:VCARD\r\n";
     };
     dir.write("book/b3c1.vcf", card("Bo", "555-0102"));
     dir.write("book/A77F.VCF", card("Ann", "555-0101"));

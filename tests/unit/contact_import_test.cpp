@@ -109,7 +109,8 @@ TEST(EntriesOf, OurOwnExportKeepsMacroLettersAndGlyphs) {
     EXPECT_EQ(e.entry.description, displayLine("", countText(0)));
     Contact other = own;
     other.ownExport = false;
-    EXPECT_EQ(made(other).at(0).entry.number, "555~~22") << "from any other book, letters before the number are a label";
+    EXPECT_EQ(made(other).at(0).entry.number, "555~~22")
+        << "from any other book, letters before the number are a label";
 }
 
 PhoneList listOf(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -126,15 +127,14 @@ PhoneList listOf(const std::vector<std::pair<std::string, std::string>>& entries
 
 TEST(AddContacts, LeavesOutWhatIsThereAndWhatDoesNotFit) {
     PhoneList list = listOf({{"Ann", "1"}});
-    std::vector<Contact> contacts = {
-        person("Ann", "", {{"1", ""}}),                  // already there
-        person("Ann", "", {{"2", ""}}),                  // same name, new number
-        person("Bo", "", {}),                             // no number
-        person("Cy", "", {{"3", ""}}),
-        person("Cy", "", {{"3", ""}}),                   // twice in the file
-        person(std::string(40, 'x'), "", {{"4", ""}}),
-        person("Di", "", {{"sip:di@example.org", ""}}),  // no telephone number
-        person("李", "", {{"5", ""}})};
+    std::vector<Contact> contacts = {person("Ann", "", {{"1", ""}}),  // already there
+                                     person("Ann", "", {{"2", ""}}),  // same name, new number
+                                     person("Bo", "", {}),            // no number
+                                     person("Cy", "", {{"3", ""}}),
+                                     person("Cy", "", {{"3", ""}}),  // twice in the file
+                                     person(std::string(40, 'x'), "", {{"4", ""}}),
+                                     person("Di", "", {{"sip:di@example.org", ""}}),  // no telephone number
+                                     person("李", "", {{"5", ""}})};
     ImportCounts c = addContacts(list, contacts);
     EXPECT_EQ(c.added, 4);
     EXPECT_EQ(c.present, 2);
@@ -170,9 +170,10 @@ TEST(ImportSummary, SaysEachReason) {
     EXPECT_EQ(importSummary({2, 0, 0, 0, 0, 1, 1}, "f", "L.lst"),
               "f: 2 entries added to L.lst, 0 already there, 1 left out (1 number that is no telephone number), 1 name "
               "had no Latin letters");
-    EXPECT_EQ(importSummary({2, 0, 1, 0, 0, 3, 2}, "f", "L.lst"),
-              "f: 2 entries added to L.lst, 0 already there, 4 left out (1 contact without a number, 3 numbers that are "
-              "no telephone numbers), 2 names had no Latin letters");
+    EXPECT_EQ(
+        importSummary({2, 0, 1, 0, 0, 3, 2}, "f", "L.lst"),
+        "f: 2 entries added to L.lst, 0 already there, 4 left out (1 contact without a number, 3 numbers that are "
+        "no telephone numbers), 2 names had no Latin letters");
 }
 
 // One contact cannot fill more than a list: numbers past 300 are counted, not kept.

@@ -35,19 +35,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"letters spelt in two", "Øre Þór Œuvre Ĳssel", "Ore Thór OEuvre IJssel"},
                       TextCase{"Romanian Vietnamese", "Ștefan Țara Nguyễn Đức", "Stefan Tara Nguyen Duc"},
                       TextCase{"Cyrillic", "Ольга Щукина", "Ol'ga Shchukina"},
-                      TextCase{"Ukrainian, Serbian", "Ґанна Їжак Євген Іван Љиљана Ђорђе", "Ganna Yizhak Yevgen Ivan Ljiljana Djordje"},
-                      TextCase{"Greek whole, never with CP437's Greek glyphs", "Σωκράτης Παπαδόπουλος", "Sokratis Papadopoulos"},
+                      TextCase{"Ukrainian, Serbian", "Ґанна Їжак Євген Іван Љиљана Ђорђе",
+                               "Ganna Yizhak Yevgen Ivan Ljiljana Djordje"},
+                      TextCase{"Greek whole, never with CP437's Greek glyphs", "Σωκράτης Παπαδόπουλος",
+                               "Sokratis Papadopoulos"},
                       TextCase{"Greek letters CP437 has", "Ελένη Ώρα αβγδ ΘΦΩ ψχ", "Eleni Ora avgd ThFO psch"},
                       TextCase{"marks written apart", "e\u0301te\u0301 A\u030A o\u0308 s\u030C", "été Å ö s"},
                       TextCase{"typographic punctuation", "“quoted” – it’s… 5 €", "\"quoted\" - it's... 5 EUR"},
                       TextCase{"line ends and tabs", "two\r\nlines\tand\ttabs", "two lines and tabs"},
                       TextCase{"blanks at the ends", "  padded  ", "padded"},
-                      TextCase{"byte order mark", "\xEF\xBB\xBF" "bom", "bom"},
+                      TextCase{"byte order mark",
+                               "\xEF\xBB\xBF"
+                               "bom",
+                               "bom"},
                       TextCase{"Windows 1252 bytes", "Ren\xE9 M\xFCller \x93q\x94", "René Müller \"q\""},
-                      TextCase{"no such letter", "日本 😀", "?? ?"},
-                      TextCase{"would end a list line", "◙♪", "??"},
+                      TextCase{"no such letter", "日本 😀", "?? ?"}, TextCase{"would end a list line", "◙♪", "??"},
                       TextCase{"the PC's pictures on control bytes", "←]0;x• ►→ ▲▼ ☺⌂ §¶", "<-]0;x* >-> ^v ?? SP"},
-                      TextCase{"control characters themselves", "a\x1b[2Jb\x07" "c\u009b", "a [2Jb c?"}),
+                      TextCase{"control characters themselves",
+                               "a\x1b[2Jb\x07"
+                               "c\u009b",
+                               "a [2Jb c?"}),
     test::CaseName());
 
 // Whatever the text, the list never holds a control byte: it would reach the list file, the
@@ -75,8 +82,13 @@ TEST(ListText, TellsOfLettersWithoutALatinForm) {
 
 TEST(ShownOnTerminal, ControlCharactersAsQuestionMarks) {
     EXPECT_EQ(shownOnTerminal("plain Müller.vcf"), "plain Müller.vcf");
-    EXPECT_EQ(shownOnTerminal("a\x1b]0;t\x07" "b\u009b" "c\x7f"), "a?]0;t?b?c?");
-    EXPECT_EQ(shownOnTerminal("bad\xff" "byte"), "bad?byte");
+    EXPECT_EQ(shownOnTerminal("a\x1b]0;t\x07"
+                              "b\u009b"
+                              "c\x7f"),
+              "a?]0;t?b?c?");
+    EXPECT_EQ(shownOnTerminal("bad\xff"
+                              "byte"),
+              "bad?byte");
 }
 
 // Numbers as address books write them, and what the list makes of them.
@@ -86,6 +98,7 @@ struct NumberCase {
 };
 
 TEST(DialableNumber, OnlyWhatTheEntryFormTakes) {
+    // clang-format off
     const NumberCase cases[] = {
         {"555-1234", "555-1234"},
         {"(555) 010-2368", "(555)010-2368"},
@@ -143,6 +156,7 @@ TEST(DialableNumber, OnlyWhatTheEntryFormTakes) {
         {"unknown", std::nullopt},
         {"", std::nullopt},
     };
+    // clang-format on
     for (const NumberCase& c : cases) EXPECT_EQ(dialableNumber(c.written), c.dialled) << c.written;
 }
 

@@ -1,4 +1,6 @@
 // The vCard and CSV writers, and that an export read back gives the list's entries again.
+#include "contacts/contact_writers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "contacts/contact_file.h"
-#include "contacts/contact_writers.h"
 #include "contacts/list_import.h"
 #include "contacts/list_text.h"
 #include "lists/list_file.h"
@@ -21,7 +22,8 @@ std::string repeated(const std::string& s, int n) {
     return out;
 }
 
-void add(PhoneList& list, const std::string& name, const std::string& description, const std::string& number, int calls) {
+void add(PhoneList& list, const std::string& name, const std::string& description, const std::string& number,
+         int calls) {
     PhoneEntry& e = list.entry(++list.entryCount);
     e.name = cp437(name);
     e.description = displayLine(cp437(description), countText(calls));
@@ -45,11 +47,13 @@ PhoneList sampleList() {
 
 TEST(VcardWriter, CardsOf30WithCrLfAndFolding) {
     std::string text = vcardsOf(sampleList());
-    EXPECT_TRUE(text.starts_with("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\n"
-                                 "FN:Jones\\, Anna (work)\r\nN:Jones;Anna;;;\r\n"
-                                 "TEL;TYPE=work:555-1234,,22\r\nNOTE:met at the fair\\; \"Nan\"\r\nEND:VCARD\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vantaphone//vp//EN\r\n"
+                         "FN:Jones\\, Anna (work)\r\nN:Jones;Anna;;;\r\n"
+                         "TEL;TYPE=work:555-1234,,22\r\nNOTE:met at the fair\\; \"Nan\"\r\nEND:VCARD\r\n"))
         << text;
-    EXPECT_NE(text.find("FN:Müller Jürgen\r\nN:Jürgen;Müller;;;\r\nTEL:+49 170 1234567\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("FN:Müller Jürgen\r\nN:Jürgen;Müller;;;\r\nTEL:+49 170 1234567\r\n"), std::string::npos)
+        << text;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find("\r\n", start);
         ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
@@ -80,16 +84,18 @@ TEST(VcardWriter, OnePersonsEntriesAreOneCard) {
     add(apart, "Cy (1)", "", "6", 0);
     std::string cards = vcardsOf(apart);
     size_t count = 0;
-    for (size_t at = cards.find("BEGIN:VCARD"); at != std::string::npos; at = cards.find("BEGIN:VCARD", at + 1)) ++count;
+    for (size_t at = cards.find("BEGIN:VCARD"); at != std::string::npos; at = cards.find("BEGIN:VCARD", at + 1))
+        ++count;
     EXPECT_EQ(count, 6u) << cards;
     EXPECT_NE(cards.find("FN:Ann (Work)\r\nN:Ann;;;;\r\nTEL:1\r\n"), std::string::npos) << cards;
 }
 
 TEST(CsvWriter, HeaderAndQuotedFields) {
     std::string text = csvOf(sampleList());
-    EXPECT_TRUE(text.starts_with("Name,Description,Number,Calls,Given Name,Family Name\r\n"
-                                 "\"Jones, Anna (work)\",\"met at the fair; \"\"Nan\"\"\",\"555-1234,,22\",3,Anna,Jones\r\n"
-                                 "Müller Jürgen,,+49 170 1234567,0,Müller,Jürgen\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("Name,Description,Number,Calls,Given Name,Family Name\r\n"
+                         "\"Jones, Anna (work)\",\"met at the fair; \"\"Nan\"\"\",\"555-1234,,22\",3,Anna,Jones\r\n"
+                         "Müller Jürgen,,+49 170 1234567,0,Müller,Jürgen\r\n"))
         << text;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/cp437.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace vp {
 namespace {
@@ -24,11 +24,7 @@ TEST(Cp437, TextsConvertBothWays) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"░", "\xB0"},
-        {"╡ F5 ╞", "\xB5 F5 \xC6"},
-        {" │ Calls:", " \xB3 Calls:"},
-        {"☺⌂", "\x01\x7F"},
-        {"\r\n", "\r\n"},
+        {"░", "\xB0"}, {"╡ F5 ╞", "\xB5 F5 \xC6"}, {" │ Calls:", " \xB3 Calls:"}, {"☺⌂", "\x01\x7F"}, {"\r\n", "\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437(c.utf8), c.bytes) << c.utf8;
@@ -46,6 +42,7 @@ TEST(Cp437, TextsConvertBothWays) {
 TEST(Cp437, FileNamesForDisplay) {
     const struct {
         std::string name, shown;
+        // clang-format off
     } cases[] = {
         {"FRIENDS.LST", "FRIENDS.LST"},
         {"CAF\xc3\x89.LST", cp437("CAFÉ.LST")},        // É is in code page 437
@@ -56,6 +53,7 @@ TEST(Cp437, FileNamesForDisplay) {
         {"\xd0\x96\xd0\xb5\xd0\xbd\xd0\xb0", "Zhena"},   // Cyrillic written in Latin letters
         {"\xe4\xb8\xad" "1", "?1"},                          // no letter comes near
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(cp437ForDisplay(c.name), c.shown) << c.name;
 }
 

@@ -31,13 +31,13 @@ TEST(CursorMoves, EachMoveIsTheShortestTheTerminalHas) {
         {"xterm-256color", false, 5, 10, 6, 0, "\r\n"},
         {"xterm-256color", true, 5, 10, 4, 10, "\033[A"},
         {"xterm-256color", true, 5, 10, 1, 9, "\033[4A\b"},
-        {"xterm-256color", true, 5, 80, 5, 0, "\r"},       // wrap pending
+        {"xterm-256color", true, 5, 80, 5, 0, "\r"},  // wrap pending
         {"xterm-256color", true, 15, 80, 16, 3, "\r\n\033[4G"},
         {"xterm-256color", true, 5, 80, 4, 79, "\033[5;80H"},
         {"xterm-256color", true, kUnknown, kUnknown, 5, 10, "\033[6;11H"},
         {"xterm-256color", true, 0, 0, 24, 0, "\033[24B"},
         {"tmux-256color", true, 5, 10, 4, 10, "\033M"},
-        {"ansi", false, 5, 10, 6, 10, "\033[B"},  // its line down is no line feed
+        {"ansi", false, 5, 10, 6, 10, "\033[B"},    // its line down is no line feed
         {"vt220", true, 5, 10, 5, 60, "\033[50C"},  // no hpa
     };
     for (const auto& c : cases) {

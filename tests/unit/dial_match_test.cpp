@@ -1,10 +1,10 @@
 // What `vp --dial WHAT` dials: the matching rules over a small list.
 #include "lists/dial_match.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "lists/list_file.h"
 
@@ -14,9 +14,9 @@ namespace {
 std::unique_ptr<PhoneList> sampleList() {
     auto list = std::make_unique<PhoneList>();
     const char* entries[][2] = {
-        {"John Smith", "555-0101"},   {"Joan Jones", "(555) 0102"}, {"Jo", "555-0103"},
-        {"Joe Baker", "1-555-0143"},  {"Anna@Bell", "555-0105"},   {"M\x81ller", "555-0106"},
-        {"Office", "9~555-0107"},     {"Office 2", "555-0108~12"}, {"Second Office", "1-555-0143"},
+        {"John Smith", "555-0101"},  {"Joan Jones", "(555) 0102"}, {"Jo", "555-0103"},
+        {"Joe Baker", "1-555-0143"}, {"Anna@Bell", "555-0105"},    {"M\x81ller", "555-0106"},
+        {"Office", "9~555-0107"},    {"Office 2", "555-0108~12"},  {"Second Office", "1-555-0143"},
         {"zed", "A555-0110"},
     };
     for (auto& [name, number] : entries) {

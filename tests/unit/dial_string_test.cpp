@@ -1,9 +1,9 @@
 #include "dialer/dial_string.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace vp {
 namespace {
@@ -29,11 +29,12 @@ struct Case {
     const char* stripped;  // dialNumber after stripIgnoredDigits
     Parts sent;            // what follows the dial command head, split at card pauses
     int dialWait;
-    const char* shown;     // the masked form for the call window and the log
+    const char* shown;  // the masked form for the call window and the log
 };
 
 void none(Configuration&) {}
 
+// clang-format off
 const Case kCases[] = {
     {"layout characters are dropped", "(555) 010-2368", none, "(555) 010-2368", "(555) 010-2368", {"5550102368"}, 3,
      "(555) 010-2368"},
@@ -124,6 +125,7 @@ const Case kCases[] = {
      },
      "1|2|34", "1|2|34", {"1", "2", "34"}, 3, "1|2|**"},
 };
+// clang-format on
 
 TEST(DialString, PreparesEveryNumberAsTheModemDialsIt) {
     for (const Case& c : kCases) {
@@ -158,6 +160,7 @@ TEST(DialString, MacroRingsAreStoppedAndReported) {
         const char* number;
         void (*setup)(MacroTable&);
     };
+    // clang-format off
     const Ring rings[] = {
         {"two macros holding each other", "A", [](MacroTable& m) { m['A'] = "B"; m['B'] = "A"; }},
         {"a ring that grows", "5A", [](MacroTable& m) { m['A'] = "1B"; m['B'] = "2C"; m['C'] = "3A"; }},
@@ -168,6 +171,7 @@ TEST(DialString, MacroRingsAreStoppedAndReported) {
              m['J'] = "1";
          }},
     };
+    // clang-format on
     for (const Ring& r : rings) {
         SCOPED_TRACE(r.title);
         Configuration cfg = baseConfiguration();

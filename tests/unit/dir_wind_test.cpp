@@ -125,7 +125,7 @@ TEST(DirTexts, TwelveHourClockAndDate) {
         int hour, minute;
         const char* text;
     };
-    const Case cases[] = {{0, 0, "12:00a"}, {0, 59, "12:59a"}, {9, 5, "09:05a"}, {11, 59, "11:59a"},
+    const Case cases[] = {{0, 0, "12:00a"},  {0, 59, "12:59a"}, {9, 5, "09:05a"},  {11, 59, "11:59a"},
                           {12, 0, "12:00p"}, {13, 7, "01:07p"}, {23, 30, "11:30p"}};
     for (const Case& c : cases)
         EXPECT_EQ(dirTimeText(LocalTime{2026, 7, 1, c.hour, c.minute, 0, 0}), c.text) << c.hour << ":" << c.minute;
@@ -151,6 +151,7 @@ TEST(MaskMatches, DosWildcardsIgnoringCase) {
         const char* name;
         bool matches;
     };
+    // clang-format off
     const Case cases[] = {
         {"*.lst", "a.LST", true},  {"*.lst", "a.lstx", false}, {"*.lst", ".lst", true},
         {"?.lst", "ab.lst", false}, {"??.lst", "ab.lst", true}, {"a*b*c", "aXXbYYc", true},
@@ -158,6 +159,7 @@ TEST(MaskMatches, DosWildcardsIgnoringCase) {
         {"", "", true},              {"", "a", false},          {"*x", "abc", false},
         {"*.l?t", "V.LAT", true},    {"vp.lst", "VP.LST", true}, {"vp.lst", "vp.lst.old", false},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(maskMatches(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
 }
 

@@ -1,13 +1,12 @@
 // The built fakemodem on a real pseudo-terminal, as the dialer meets it through COM1.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -71,7 +70,7 @@ protected:
     }
 
     bool linkExists() const {
-        struct stat st{};
+        struct stat st {};
         return lstat(link_.c_str(), &st) == 0;
     }
 
@@ -127,7 +126,8 @@ TEST_F(FakeModem, RingsInWithCallerId) {
     EXPECT_EQ(readUntil(fd, "NAME=TAMREL WORKS\r\n\r\nRING\r\n"),
               "\r\nRING\r\n\r\nDATE=1225\r\nTIME=1312\r\nNMBR=5550143\r\nNAME=TAMREL WORKS\r\n\r\nRING\r\n");
     kill(pid_, SIGUSR1);
-    EXPECT_EQ(readUntil(fd, "NAME=TAMREL WORKS\r\n"), "\r\nRING\r\n\r\nDATE=1225\r\nTIME=1312\r\nNMBR=5550143\r\nNAME=TAMREL WORKS\r\n");
+    EXPECT_EQ(readUntil(fd, "NAME=TAMREL WORKS\r\n"),
+              "\r\nRING\r\n\r\nDATE=1225\r\nTIME=1312\r\nNMBR=5550143\r\nNAME=TAMREL WORKS\r\n");
     close(fd);
 }
 

@@ -66,7 +66,7 @@ TEST(FieldCode, WidthRanges) {
     struct Case {
         int type, lowest, highest;
     };
-    const Case cases[] = {{7, 1, 79}, {17, 1, 79}, {27, 1, 79}, {0, 1, 15}, {3, 4, 15}, {6, 7, 15},
+    const Case cases[] = {{7, 1, 79},  {17, 1, 79}, {27, 1, 79}, {0, 1, 15},  {3, 4, 15}, {6, 7, 15},
                           {10, 1, 15}, {12, 3, 15}, {16, 7, 15}, {30, 1, 15}, {40, 1, 15}};
     for (const Case& c : cases) {
         EXPECT_FALSE(widthFits(c.type, c.lowest - 1)) << c.type;

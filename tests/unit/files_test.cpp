@@ -71,7 +71,11 @@ std::vector<LineCase> lineEndCases() {
         {"Ctrl-Z after the last line's text", "a\r\nb\x1A", {"a", "b"}},
         {"Ctrl-Z padding and line ends", "a\r\n\x1A\x1A\r\n\x1A", {"a"}},
         {"only Ctrl-Z", "\x1A", {}},
-        {"Ctrl-Z inside a line is text", "a\x1A" "b\r\n", {"a\x1A" "b"}},
+        {"Ctrl-Z inside a line is text",
+         "a\x1A"
+         "b\r\n",
+         {"a\x1A"
+          "b"}},
         {"Ctrl-Z with text after it is text", "a\r\n\x1A\r\nb\r\n", {"a", "\x1A", "b"}},
         {"Ctrl-Z after a 64 KiB read", chunkFill + "\r\n\x1A", {chunkFill}},
         {"NUL bytes", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
@@ -91,8 +95,7 @@ TEST_F(FilesTest, PagingBackAndForthFindsTheLinesReadForward) {
         dir.write("t.txt", c.bytes);
         auto reader = files.openLines("t.txt");
         std::vector<std::uint64_t> starts;
-        for (std::string line; starts.push_back(reader->offset()), reader->next(line);) {
-        }
+        for (std::string line; starts.push_back(reader->offset()), reader->next(line);) {}
         const std::uint64_t end = starts.back();  // where reading forward stopped
         starts.pop_back();
         ASSERT_EQ(starts.size(), c.want.size()) << c.what;

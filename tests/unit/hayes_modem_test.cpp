@@ -47,6 +47,7 @@ void numbersNumeric(Options& o) {
 
 const std::string OK = "\r\nOK\r\n";
 
+// clang-format off
 const Case kCommandCases[] = {
     {"echo and word reply", plain, {{0, "AT\r", "AT\r" + OK}}},
     {"no echo", noEcho, {{0, "AT\r", OK}}},
@@ -69,7 +70,9 @@ const Case kCommandCases[] = {
     {"a line may arrive in pieces, with backspace", plain, {{0, "A", "A"}, {0, "X\bT\r", "X\bT\r" + OK}}},
     {"hang-up", noEcho, {{0, "ATH1\r", OK}, {1, "ATH0\r", OK}}, false},
 };
+// clang-format on
 
+// clang-format off
 const Case kDialCases[] = {
     {"busy after the delay", numbers,
      {{0, "ATDT5550101\r", "ATDT5550101\r"}, {1.99, "", ""}, {2, "", "\r\nBUSY\r\n"}, {3, "AT\r", "AT\r" + OK}}, false},
@@ -114,6 +117,7 @@ const Case kDialCases[] = {
       {5, "", OK}, {6, "ATO\r", "ATO\r\r\nCONNECT 2400\r\n"}, {7, "AT\r", ""}},
      true},
 };
+// clang-format on
 
 void runCase(const Case& c) {
     SCOPED_TRACE(c.title);
@@ -189,6 +193,7 @@ TEST(HayesModem, RingsWithCallerIdOnceItIsTurnedOn) {
         std::vector<Exchange> turnOn;  // at 0..1, echo off
         std::string firstRing;         // what the first ring brings
     };
+    // clang-format off
     const Case cases[] = {
         {"no caller ID asked for", CallerIdCommand::vcid, false, {}, RING},
         {"+VCID", CallerIdCommand::vcid, false, {{0, "AT+VCID=1\r", OK}}, RING + REPORT},
@@ -201,6 +206,7 @@ TEST(HayesModem, RingsWithCallerIdOnceItIsTurnedOn) {
         {"read back", CallerIdCommand::vcid, false, {{0, "AT+VCID=2\r", OK}, {0.5, "AT+VCID?\r", "\r\n1\r\n" + OK}},
          RING + REPORT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         Options options;
@@ -237,8 +243,9 @@ TEST(HayesModem, CallerIdLayouts) {
                 lines += vp::readCallerIdLine(out.substr(at, end - at), id) ? 1 : 0;
             EXPECT_EQ(lines, layout == CallerIdLayout::mesg ? 1u : 4u);
             EXPECT_EQ(id.date + id.time, "12251312");
-            EXPECT_EQ(id.shownNumber(),
-                      std::string(number) == "P" ? "Withheld" : std::string(number) == "O" ? "Unavailable" : number);
+            EXPECT_EQ(id.shownNumber(), std::string(number) == "P"   ? "Withheld"
+                                        : std::string(number) == "O" ? "Unavailable"
+                                                                     : number);
             EXPECT_EQ(id.name, "TAMREL WORKS");
         }
     }

@@ -34,9 +34,9 @@ protected:
         for (int r = 1; r <= 25; ++r) screen.putText(r, 1, std::string(80, '.'), 0x07);
         std::mt19937 rng(seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        const int special[] = {k::esc,  k::tab,  k::backspace, k::ctrlE, k::shiftTab, k::home,    k::up,
-                               k::pgUp, k::left, k::right,     k::end,   k::down,     k::pgDn,    k::ins,
-                               k::del,  k::ctrlEnd, k::ctrlHome, k::enter, 127,       256 * 0x55, -256};
+        const int special[] = {k::esc,  k::tab,     k::backspace, k::ctrlE, k::shiftTab, k::home,    k::up,
+                               k::pgUp, k::left,    k::right,     k::end,   k::down,     k::pgDn,    k::ins,
+                               k::del,  k::ctrlEnd, k::ctrlHome,  k::enter, 127,         256 * 0x55, -256};
         bool down = false;
         for (int i = 0; i < events; ++i) {
             t += pick(1, 5) * 0.01;
@@ -102,7 +102,8 @@ protected:
 };
 
 bool validExit(int exitKey, std::string_view codes) {
-    if (exitKey >= 1 && exitKey <= 10) return codes.find(static_cast<char>('0' + exitKey % 10)) != std::string_view::npos;
+    if (exitKey >= 1 && exitKey <= 10)
+        return codes.find(static_cast<char>('0' + exitKey % 10)) != std::string_view::npos;
     if (exitKey == 11) return codes.find('U') != std::string_view::npos;
     if (exitKey == 12) return codes.find('D') != std::string_view::npos;
     if (exitKey == 27) return codes.find('E') != std::string_view::npos;

@@ -78,8 +78,8 @@ TEST_F(FieldKeys, ExitKeysFollowTheScreensCodes) {
         int exitKey;  // 0: refused, the form goes on until ESC
     };
     const Case cases[] = {
-        {"E1", k::f1, 1},   {"E1", k::esc, 27},  {"E1", k::f(2), 0},   {"e5", k::f(5), 5},
-        {"E0", k::f10, 10}, {"E", k::f10, 0},    {"EU", k::pgUp, 11},  {"ED", k::pgDn, 12},
+        {"E1", k::f1, 1},   {"E1", k::esc, 27},   {"E1", k::f(2), 0},  {"e5", k::f(5), 5},
+        {"E0", k::f10, 10}, {"E", k::f10, 0},     {"EU", k::pgUp, 11}, {"ED", k::pgDn, 12},
         {"E", k::pgUp, 0},  {"E123", k::f(3), 3}, {"E", k::f1, 0},
     };
     for (const Case& c : cases) {
@@ -104,15 +104,15 @@ TEST_F(FieldKeys, FirstKeyClearsAndCursorAtStart) {
         {1, 0, {'3'}, "31200"},
         {0, 0, {'3'}, "12003"},
         {0, 1, {'3'}, "3"},
-        {1, 1, {' ', '3'}, "3"},   // a first blank only clears
+        {1, 1, {' ', '3'}, "3"},  // a first blank only clears
         {1, 1, {' '}, ""},
         {1, 1, {k::right, '3'}, "13200"},  // only the very first key clears
         {1, 1, {k::backspace, '3'}, "31200"},
         {0, 1, {k::backspace, '3'}, "1203"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "atStart " << c.cursorAtStart << " clears " << c.firstKeyClears << " "
-                                          << c.expected);
+        SCOPED_TRACE(::testing::Message()
+                     << "atStart " << c.cursorAtStart << " clears " << c.firstKeyClears << " " << c.expected);
         input.INITINPT(1, 1, c.cursorAtStart, c.firstKeyClears, 1);
         form("E1", {{7, 5, 10, 8}});
         for (int key : c.keys) keys({key});
@@ -214,7 +214,7 @@ TEST_F(NumberAndDateFields, TypingRules) {
     const Case cases[] = {
         {0, 6, {'1', '-', '2'}, "12", 1},
         {0, 6, {'-', '1', '2'}, "-12", 0},
-        {0, 6, {'1', '.', '2'}, "12", 1},       // no decimals, no point
+        {0, 6, {'1', '.', '2'}, "12", 1},         // no decimals, no point
         {2, 8, {'1', '.', '5', '.'}, "1.50", 1},  // one point only
         {30, 8, {'1', '.', '5'}, "1.5", 0},
         {0, 6, {'7', 'a', 'x', ' '}, "7", 3},
@@ -364,9 +364,7 @@ TEST_F(Movement, OnlyFieldPaintsOneField) {
 
 class Mouse : public InputFixture {
 protected:
-    void SetUp() override {
-        input.INITINPT(1, 1, 0, 0, 1);
-    }
+    void SetUp() override { input.INITINPT(1, 1, 0, 0, 1); }
 };
 
 TEST_F(Mouse, AClickMovesToAnotherField) {
@@ -513,6 +511,7 @@ TEST(InputKitErrors, EachMisuseRaisesItsCode) {
         std::vector<std::string> v(values);
         in.EDITFLDS(screen, v, {.field = start, .onlyField = only});
     };
+    // clang-format off
     const Case cases[] = {
         {"INPTSCRN before INITINPT", 9, [](InputKit& in) { in.INPTSCRN(1, 25, "E1", 14); }},
         {"BUTTONS before INITINPT", 9, [](InputKit& in) { in.BUTTONS({"OK"}, 10, 10, 20, 31, 0, ""); }},
@@ -564,6 +563,7 @@ TEST(InputKitErrors, EachMisuseRaisesItsCode) {
              in.INPTBOX("", "X", 10, 10, 5, 31, 112, answer, exitKey, 0, 0);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::WatchedPlatform platform;

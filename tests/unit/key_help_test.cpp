@@ -32,6 +32,7 @@ TEST(KeyForClick, KeyHelpAndOptionRows) {
         const std::string& text;
         int col;
         int key;
+        // clang-format off
     } cases[] = {
         {mainTop, 6, key::enter},       {mainTop, 15, key::enter},     {mainTop, 16, 0},  // between items
         {mainTop, 18, key::f(1)},       {mainTop, 27, key::f(1)},      {mainTop, 30, key::f(3)},
@@ -45,6 +46,7 @@ TEST(KeyForClick, KeyHelpAndOptionRows) {
         {entry, 5, 0},                  // a name is no key help
         {loose, 3, 0},                  // nor is text outside a frame
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(keyForClick(c.text, c.col), c.key) << utf8FromCp437(c.text) << " at column " << c.col;
 }

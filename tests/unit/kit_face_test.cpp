@@ -72,6 +72,7 @@ TEST_F(KitFace, WindowDescriptionMakesThePositionalWindow) {
         WindowDescription window;
         int top, left, width, rows, colour, border;
     };
+    // clang-format off
     const Case cases[] = {
         {{.title = "", .top = 18, .left = 3, .width = 42, .rows = 4}, 18, 3, 42, 4, 31, 12},
         {{.title = "@ Sort ", .top = 15, .left = 49, .width = 29, .rows = 8, .colour = colours::panel},
@@ -83,6 +84,7 @@ TEST_F(KitFace, WindowDescriptionMakesThePositionalWindow) {
         {{.title = "@ Notes ", .top = 1, .left = 2, .width = 78, .rows = 25, .border = borders::titledFlat},
          1, 2, 78, 25, 31, 102},
     };
+    // clang-format on
     for (const Case& c : cases) {
         test::TestPlatform other, mine;
         WindowManager positional(other);
@@ -111,13 +113,25 @@ TEST_F(KitFace, FieldDescriptionDefinesThePositionalField) {
     input.INPTSCRN(2, 25, "E1", 14);
     input.MAKEFLD(1, 1, 1007, 4, 11, 50, 112, 112, 79, "ABC", "", 0, 0, 0);
     input.MAKEFLD(2, 1,
-                  {.code = fieldcode::text + fieldcode::autoAdvance, .row = 4, .column = 11, .width = 50,
-                   .pressed = colours::warning, .allowed = "ABC"});
+                  {.code = fieldcode::text + fieldcode::autoAdvance,
+                   .row = 4,
+                   .column = 11,
+                   .width = 50,
+                   .pressed = colours::warning,
+                   .allowed = "ABC"});
     input.MAKEFLD(1, 2, 30017, 6, 3, 8, 31, 30, 31, "", "_", 2, 1, 1);
     input.MAKEFLD(2, 2,
-                  {.code = fieldcode::choice + fieldcode::upperText, .row = 6, .column = 3, .width = 8,
-                   .normal = colours::window, .current = colours::heading, .pressed = colours::window,
-                   .fill = "_", .hotLetter = 2, .choiceCursor = 1, .button = true});
+                  {.code = fieldcode::choice + fieldcode::upperText,
+                   .row = 6,
+                   .column = 3,
+                   .width = 8,
+                   .normal = colours::window,
+                   .current = colours::heading,
+                   .pressed = colours::window,
+                   .fill = "_",
+                   .hotLetter = 2,
+                   .choiceCursor = 1,
+                   .button = true});
     const InputScreen &a = input.screen(1), &b = input.screen(2);
     ASSERT_EQ(a.fields.size(), b.fields.size());
     for (size_t i = 0; i < a.fields.size(); ++i) {

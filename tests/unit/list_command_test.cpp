@@ -33,17 +33,20 @@ protected:
 };
 
 TEST_F(ListCommand, Formats) {
-    dir.write("vp.lst", entry("M\x81ller, Ann", 3, "Office, \"north\"", "555-0101") + entry("Bob", 0, "", "9~555-0102"));
+    dir.write("vp.lst",
+              entry("M\x81ller, Ann", 3, "Office, \"north\"", "555-0101") + entry("Bob", 0, "", "9~555-0102"));
     struct Case {
         const char* format;
         const char* out;
     } cases[] = {
         {"", "Müller, Ann\tOffice, \"north\"\t555-0101\t3\nBob\t\t9~555-0102\t0\n"},
         {"text", "Müller, Ann\tOffice, \"north\"\t555-0101\t3\nBob\t\t9~555-0102\t0\n"},
-        {"csv", "Name,Description,Number,Calls\r\n"
-                "\"Müller, Ann\",\"Office, \"\"north\"\"\",555-0101,3\r\nBob,,9~555-0102,0\r\n"},
-        {"json", "[\n{\"name\":\"Müller, Ann\",\"description\":\"Office, \\\"north\\\"\",\"number\":\"555-0101\","
-                 "\"calls\":3},\n{\"name\":\"Bob\",\"description\":\"\",\"number\":\"9~555-0102\",\"calls\":0}\n]\n"},
+        {"csv",
+         "Name,Description,Number,Calls\r\n"
+         "\"Müller, Ann\",\"Office, \"\"north\"\"\",555-0101,3\r\nBob,,9~555-0102,0\r\n"},
+        {"json",
+         "[\n{\"name\":\"Müller, Ann\",\"description\":\"Office, \\\"north\\\"\",\"number\":\"555-0101\","
+         "\"calls\":3},\n{\"name\":\"Bob\",\"description\":\"\",\"number\":\"9~555-0102\",\"calls\":0}\n]\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list(c.format), 0) << c.format << err.str();
@@ -53,7 +56,8 @@ TEST_F(ListCommand, Formats) {
 
 TEST_F(ListCommand, EntriesPastThe300thAreListedToo) {
     std::string file;
-    for (int i = 1; i <= 302; ++i) file += entry("Entry " + std::to_string(i), i % 7, "", "555-" + std::to_string(1000 + i));
+    for (int i = 1; i <= 302; ++i)
+        file += entry("Entry " + std::to_string(i), i % 7, "", "555-" + std::to_string(1000 + i));
     dir.write("WORK.lst", file);
     ASSERT_EQ(list("text", "WORK"), 0) << err.str();
     std::string text = out.str();

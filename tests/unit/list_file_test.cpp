@@ -1,9 +1,9 @@
 #include "lists/list_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +161,7 @@ TEST_F(ListFile, CountFieldsAreReadAsDecimalNumbers) {
         int calls;
         std::string shown;  // the count text at the end of the display line
     };
+    // clang-format off
     const Case cases[] = {
         {" 12", 12, " 12"},          {"", 0, " 0"},                 {"abc", 0, " 0"},
         {"  7  ", 7, " 7"},          {"-3", -3, "-3"},              {"007", 7, " 7"},
@@ -174,6 +174,7 @@ TEST_F(ListFile, CountFieldsAreReadAsDecimalNumbers) {
         {std::string(3 << 20, '9'), 32767, " 32767"},
         {std::string("\0" "5", 2), 0, " 0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string shortField = c.field.substr(0, 20);
         ReadResult r = readBytes(pad("N", 36) + c.field + "\r\nD\r\n5\r\n");
@@ -204,6 +205,7 @@ TEST_F(ListFile, ShortAndDamagedFilesLeadToTheirTraps) {
         Point trap;
         int count;
     };
+    // clang-format off
     const Case cases[] = {
         {"one short line only", "Bob", true, Point::directoryProblem, 0},
         {"first entry lacks its number", "Bob\r\nHome\r\n", true, Point::directoryProblem, 0},
@@ -220,6 +222,7 @@ TEST_F(ListFile, ShortAndDamagedFilesLeadToTheirTraps) {
         {"301 entries", entries(301), false, Point::enterMainScreen, 300},
         {"300 entries and a broken one", entries(300) + "X\r\n", false, Point::enterMainScreen, 300},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReadResult r = readBytes(c.bytes);
@@ -293,8 +296,8 @@ TEST_F(ListFile, TheTrapAfterReadingFollowsTheCause) {
         Point trap;
     };
     const Case cases[] = {
-        {ListFault::none, 0, Point::enterMainScreen},      {ListFault::shortEntry, 1, Point::directoryProblem},
-        {ListFault::shortEntry, 2, Point::memoryProblem},  {ListFault::readFailed, 1, Point::directoryProblem},
+        {ListFault::none, 0, Point::enterMainScreen},         {ListFault::shortEntry, 1, Point::directoryProblem},
+        {ListFault::shortEntry, 2, Point::memoryProblem},     {ListFault::readFailed, 1, Point::directoryProblem},
         {ListFault::readFailed, 40, Point::directoryProblem},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,11 @@ class LogCommands : public ::testing::Test {
 protected:
     LogCommands() {
         dir.write("VP.log", logHeader() +
-                                logRecordText({"M\x81ller, \"Jo\"", "12-24-2026", "18:00:00", "OO:O2:OO", "555-0101",
+                                logRecordText({"M\x81ller, \"Jo\"",
+                                               "12-24-2026",
+                                               "18:00:00",
+                                               "OO:O2:OO",
+                                               "555-0101",
                                                {"rang back,", "", "all well"}}) +
                                 logRecordText({"Incoming call", "12-25-2026", "09:30:00", "OO:OO:3O", "Unknown", {}}) +
                                 logRecordText({"Bob", "01-02-2027", "10:00:00", "OO:O1:O1", "555-0102", {}}));
@@ -65,10 +69,11 @@ TEST_F(LogCommands, Formats) {
         const char* format;
         std::string out;
     } cases[] = {
-        {"", "date,start,seconds,name,number,notes,kind\r\n"
-             "2026-12-24,18:00:00,120,\"Müller, \"\"Jo\"\"\",555-0101,\"rang back,\n\nall well\",dialed\r\n"
-             "2026-12-25,09:30:00,30,Incoming call,Unknown,,incoming\r\n"
-             "2027-01-02,10:00:00,61,Bob,555-0102,,dialed\r\n"},
+        {"",
+         "date,start,seconds,name,number,notes,kind\r\n"
+         "2026-12-24,18:00:00,120,\"Müller, \"\"Jo\"\"\",555-0101,\"rang back,\n\nall well\",dialed\r\n"
+         "2026-12-25,09:30:00,30,Incoming call,Unknown,,incoming\r\n"
+         "2027-01-02,10:00:00,61,Bob,555-0102,,dialed\r\n"},
         {"json", "[\n" + ann + ",\n" + incoming + ",\n" + bob + "\n]\n"},
         {"jsonl", ann + "\n" + incoming + "\n" + bob + "\n"},
     };
@@ -112,6 +117,7 @@ TEST_F(LogCommands, StatusesAndMessages) {
         bool report;
         int status;
         const char* err;
+        // clang-format off
     } cases[] = {
         {"no log", {.listName = "WORK"}, false, kExitNoInput, "vp: there is no call log WORK.log here\n"},
         {"no log to report", {.listName = "WORK"}, true, kExitNoInput, "vp: there is no call log WORK.log here\n"},
@@ -135,6 +141,7 @@ TEST_F(LogCommands, StatusesAndMessages) {
         {"rate", {.rate = "12 cents"}, true, kExitUsage,
          "vp: --rate takes an amount per minute such as 0.12 or 0.12/minute, not \"12 cents\"; try 'vp --help'\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         int status = c.report ? report(c.query) : log(c.query);
         EXPECT_EQ(status, c.status) << c.what;
@@ -153,7 +160,8 @@ TEST_F(LogCommands, ALogThatIsAPipeIsNamedForWhatItIs) {
 
 TEST_F(LogCommands, LinesThatAreNoRecordsAreNamedAndTheRestIsRead) {
     dir.write("VP.log", logHeader() + "a stray line\r\n" +
-                            logRecordText({"Bob", "01-02-2027", "10:00:00", "OO:O1:O1", "555-0102", {}}) + "another\r\n");
+                            logRecordText({"Bob", "01-02-2027", "10:00:00", "OO:O1:O1", "555-0102", {}}) +
+                            "another\r\n");
     EXPECT_EQ(log({}), 0);
     EXPECT_EQ(err.str(),
               "vp: VP.log line 3: not a call record; skipped\n"
@@ -186,7 +194,8 @@ TEST_F(LogCommands, ReportTotalsTheLog) {
 }
 
 TEST_F(LogCommands, OnlyEverRead) {
-    dir.write("vp.lst", std::string(36, ' ') + " 0\r\n" + std::string(60, ' ') + "\r\n" + std::string(60, ' ') + "\r\n");
+    dir.write("vp.lst",
+              std::string(36, ' ') + " 0\r\n" + std::string(60, ' ') + "\r\n" + std::string(60, ' ') + "\r\n");
     const std::vector<std::string> before = names();
     log({.format = "json"});
     report({.format = "csv", .by = "day", .rate = "1"});

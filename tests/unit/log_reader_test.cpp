@@ -1,10 +1,10 @@
 // The call log read back: the inverse of the writer, and every shape a log has had.
 #include "calls/log_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calls/call_log.h"
 #include "platform/files.h"
@@ -51,8 +51,8 @@ TEST(LogReader, CallLines) {
          false},
         {logCallLine(std::string(40, 'x'), "02-10-2026", "09:00:00", "OO:OO:OO"), true, "2026-02-10", "09:00:00", 0,
          std::string(36, 'x'), true},
-        {logCallLine("Office 100 Jan  3, 2O26", "05-09-2026", "23:59:59", "OO:59:59"), true, "2026-05-09",
-         "23:59:59", 3599, "Office 100 Jan  3, 2O26", false},
+        {logCallLine("Office 100 Jan  3, 2O26", "05-09-2026", "23:59:59", "OO:59:59"), true, "2026-05-09", "23:59:59",
+         3599, "Office 100 Jan  3, 2O26", false},
         {logCallLine("", "10-20-2026", "10:00:00", "OO:OO:O1"), true, "2026-10-20", "10:00:00", 1, "", false},
         // Zeros written as digits, a 24-hour time, an editor's trimmed or widened blanks.
         {"Ann   Jan  3, 2026    2:07:30 pm   00:04:10", true, "2026-01-03", "14:07:30", 250, "Ann", false},
@@ -108,7 +108,7 @@ void expectWrittenRecords(const Read& read, const std::string& shape) {
     const char* dates[] = {"2026-01-03", "2026-07-01", "2026-07-01", "2026-12-31", "2026-02-28", "2026-03-01"};
     const long seconds[] = {250, 9, 360125, 600, 3600, 0};
     const CallRecord::Kind kinds[] = {CallRecord::Kind::dialed, CallRecord::Kind::incoming, CallRecord::Kind::dialed,
-                                      CallRecord::Kind::dialed, CallRecord::Kind::dialed, CallRecord::Kind::missed};
+                                      CallRecord::Kind::dialed, CallRecord::Kind::dialed,   CallRecord::Kind::missed};
     for (size_t i = 0; i < written.size(); ++i) {
         const CallRecord& got = read.records[i];
         const LogRecord& want = written[i];
@@ -151,7 +151,7 @@ TEST(LogReader, TakesEveryShapeTheLogHasHad) {
 TEST(LogReader, NamesTheLinesItCannotPlaceAndGoesOn) {
     std::string log = "a note typed in at the top\r\n" + logHeader() +
                       logRecordText({"Ann", "01-03-2026", "14:07:30", "OO:O4:1O", "555-0101", {"note"}}) +
-                      "Written at the left margin\r\n" +  // line 8
+                      "Written at the left margin\r\n" +        // line 8
                       "\r\n  Telephone number: 555-0102\r\n" +  // 10: a number line of no call
                       logRecordText({"Bob", "01-04-2026", "09:00:00", "OO:OO:1O", "555-0102", {}});
     Read read = readLog(log);

@@ -1,10 +1,10 @@
 #include "main_options.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace vp {
 namespace {
@@ -71,6 +71,7 @@ TEST(MainOptions, Commands) {
         const char* dial = "";  // --dial's WHAT
         bool listen = false;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--import", "c.vcf"}, RunMode::importContacts, "c.vcf", "vcard", "", ""},
         {{"--import", "c.vcf", "work"}, RunMode::importContacts, "c.vcf", "vcard", "work", ""},
@@ -137,6 +138,7 @@ TEST(MainOptions, Commands) {
         // Taken and left alone by the other commands, so one alias serves them all.
         {{"--export", "-l"}, RunMode::exportContacts, "", "vcard", "", "", "", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& a : c.args) shown += " [" + a + "]";
@@ -159,7 +161,8 @@ TEST(MainOptions, ImportsCharacterSetAndStandardInput) {
     EXPECT_EQ(o.commandTail, "work");
     EXPECT_EQ(parseMainOptions({"--charset=KOI8-R", "--import=-"}).charset, "KOI8-R");
     EXPECT_EQ(parseMainOptions({"--import", "-"}).importFile, "-") << "a lone dash is standard input";
-    EXPECT_EQ(parseMainOptions({"--charset", "latin1"}).error, "vp: option '--charset' goes with --import; try 'vp --help'");
+    EXPECT_EQ(parseMainOptions({"--charset", "latin1"}).error,
+              "vp: option '--charset' goes with --import; try 'vp --help'");
     EXPECT_EQ(parseMainOptions({"--import", "b.csv", "--charset"}).error,
               "vp: option '--charset' needs the name of a character set; try 'vp --help'");
 }
@@ -218,7 +221,7 @@ TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
         {{"-\x1b"}, "vp: unknown option '-?'; try 'vp --help'"},
         {{"--export", "work.lst"}, ""},
         {{"--export", "Müller"}, ""},
-        {{"work/h"}, ""},  // the dialer's switch follows the name
+        {{"work/h"}, ""},          // the dialer's switch follows the name
         {{"work", "/x\x07"}, ""},  // a switch text that is no switch is no name either
         {{"/h"}, ""},
         {{"my", "list"}, ""},
@@ -233,7 +236,8 @@ TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
 }
 
 TEST(MainOptions, ReportValues) {
-    MainOptions report = parseMainOptions({"--report", "--since=2026-01", "--until", "2026-03", "--by=number", "--rate=2"});
+    MainOptions report =
+        parseMainOptions({"--report", "--since=2026-01", "--until", "2026-03", "--by=number", "--rate=2"});
     EXPECT_EQ(report.since, "2026-01");
     EXPECT_EQ(report.until, "2026-03");
     EXPECT_EQ(report.by, "number");
@@ -243,11 +247,38 @@ TEST(MainOptions, ReportValues) {
 TEST(MainOptions, UsageNamesWhatItTakes) {
     const std::string usage = usageText();
     // Values in the "=" form, as --name=VALUE is accepted as well as --name VALUE.
-    for (const char* word : {"Usage: vp", "LIST", "/H", "--dir=DIR", "-d,", "--help", "-h,", "--modem=DEVICE", "-m,", "--version",
-                             "--import=FILE", "--charset=NAME", "--export", "--format=WORD", "vcard", "csv", "--", "--dial=WHAT",
-                             "--list", "--log", "--report", "--since=DATE", "--until=DATE", "--by=WORD", "--rate=AMOUNT",
-                             "-l, --listen", "--watch",
-                             "vp.cnf", "LIST.lst", "LIST.log", "title.dat", "COM1"})
+    for (const char* word : {"Usage: vp",
+                             "LIST",
+                             "/H",
+                             "--dir=DIR",
+                             "-d,",
+                             "--help",
+                             "-h,",
+                             "--modem=DEVICE",
+                             "-m,",
+                             "--version",
+                             "--import=FILE",
+                             "--charset=NAME",
+                             "--export",
+                             "--format=WORD",
+                             "vcard",
+                             "csv",
+                             "--",
+                             "--dial=WHAT",
+                             "--list",
+                             "--log",
+                             "--report",
+                             "--since=DATE",
+                             "--until=DATE",
+                             "--by=WORD",
+                             "--rate=AMOUNT",
+                             "-l, --listen",
+                             "--watch",
+                             "vp.cnf",
+                             "LIST.lst",
+                             "LIST.log",
+                             "title.dat",
+                             "COM1"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Fits an 80-column terminal.
     size_t start = 0;
@@ -265,8 +296,10 @@ TEST(MainOptions, VersionAsGnuProgramsPrintIt) {
     const std::string number = v.substr(16, v.find('\n') - 16);
     int dots = 0;
     for (char ch : number) {
-        if (ch == '.') ++dots;
-        else EXPECT_TRUE(ch >= '0' && ch <= '9') << v;
+        if (ch == '.')
+            ++dots;
+        else
+            EXPECT_TRUE(ch >= '0' && ch <= '9') << v;
     }
     EXPECT_EQ(dots, 2) << v;
     // The lines after the first, with the holder and the licence of LICENSE.

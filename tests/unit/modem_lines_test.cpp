@@ -1,11 +1,11 @@
 // The modem's replies as lines: cut at CR and LF, the echo of each command line taken out.
+#include "dialer/modem_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "dialer/modem_lines.h"
 
 namespace vp {
 namespace {
@@ -35,8 +35,10 @@ TEST(ModemLines, ReplyLinesWithoutEcho) {
         {"echoOfEarlierLinesMissing", {"ATH0\r", "AT S8=2\r"}, {"AT S8=2\r\r\nOK\r\n"}, {"OK"}},
         {"eachEchoDroppedOnce", {"ATH0\r"}, {"ATH0\rATH0\r"}, {"ATH0"}},
         {"extendedWordKept", {"ATDT1\r"}, {"ATDT1\r\r\nCONNECT 2400/ARQ\r\n"}, {"CONNECT 2400/ARQ"}},
-        {"cardPauseLines", {"ATDT0", "5550101", ";\r", "atdt", "1234", "\r"},
-         {"ATDT05550101;\r\r\nOK\r\natdt1234\r"}, {"OK"}},
+        {"cardPauseLines",
+         {"ATDT0", "5550101", ";\r", "atdt", "1234", "\r"},
+         {"ATDT05550101;\r\r\nOK\r\natdt1234\r"},
+         {"OK"}},
     };
     for (const Case& c : cases) {
         ModemLines lines;

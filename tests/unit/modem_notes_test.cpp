@@ -1,10 +1,10 @@
 // The texts below the call window: long notes on two rows, long device paths shortened.
+#include "dialer/modem_notes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "dialer/modem_notes.h"
 
 namespace vp {
 namespace {
@@ -47,7 +47,8 @@ TEST(ModemNotes, AProblemLineShortensTheDevicePathNotTheReason) {
         // Too long a reason for any path: the line is cut at the end as before.
         {byId, byId + ": " + std::string(90, 'r'), " " + byId + ": " + std::string(80 - byId.size() - 3, 'r')},
         // A problem that does not name the device is left as it is.
-        {"/dev/ttyS0", "no COM1 link here; /dev/ttyS0 is not a modem", " no COM1 link here; /dev/ttyS0 is not a modem "},
+        {"/dev/ttyS0", "no COM1 link here; /dev/ttyS0 is not a modem",
+         " no COM1 link here; /dev/ttyS0 is not a modem "},
     };
     for (const Case& c : cases) {
         std::string line = problemLine(c.device, c.problem, 80);

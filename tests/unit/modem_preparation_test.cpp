@@ -41,6 +41,7 @@ TEST(ModemPreparation, LinesAsACallSendsThem) {
         std::vector<Line> lines;
     };
     const Line registers{"AT S8=2 S11=70\r", 0, 0, true};
+    // clang-format off
     const Case cases[] = {
         {"theDefaults", "ATH0", "AT S7=45 M1 X4 V1 Q0 L3", "2400", false, false,
          {{"ATH0\r", 0, 1, true}, registers, {"AT S7=45 M1 X4 V1 Q0 L3\r", 0, 2, true}}},
@@ -54,6 +55,7 @@ TEST(ModemPreparation, LinesAsACallSendsThem) {
          {registers, {"ATZ\r", 0, 0, true}, {"AT S7=45\r", 0, 0, true}, {"AT&C1\r", 0, 1, true}}},
         {"initBeginningWithSeparatorGoesWhole", "ATH0", "^MATZ", "9600", false, true, {registers, {"^MATZ\r", 0, 1, true}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Settings s;
         s.hangupCommand = c.hangup;

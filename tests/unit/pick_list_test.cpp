@@ -109,31 +109,31 @@ TEST_P(PickMoves, BarEndsWhereTheKeysTakeIt) {
     EXPECT_EQ(pos.barRow, c.wantBar);
     EXPECT_EQ(clicks(), c.wantClicks);
     EXPECT_EQ(barRows(), std::vector<int>{c.wantBar}) << screen().dump();
-    EXPECT_EQ(rowText(c.wantBar, 8), "Item " + std::to_string(c.wantCurrent) + std::string(3 - std::to_string(c.wantCurrent).size(), ' '))
+    EXPECT_EQ(rowText(c.wantBar, 8),
+              "Item " + std::to_string(c.wantCurrent) + std::string(3 - std::to_string(c.wantCurrent).size(), ' '))
         << screen().dump();
 }
 
 using key::down, key::up, key::pgDn, key::pgUp, key::home;
 INSTANTIATE_TEST_SUITE_P(
     Keys, PickMoves,
-    ::testing::Values(
-        MoveCase{"DownWithinPage", 20, 1, 1, {down, down}, 3, 3, 0},
-        MoveCase{"DownPastPageScrollsOne", 20, 1, 1, {down, down, down, down, down, down}, 7, 5, 0},
-        MoveCase{"UpAboveRowOneScrolls", 20, 10, 1, {up}, 9, 1, 0},
-        MoveCase{"FittingListWrapsUp", 3, 1, 1, {up}, 3, 3, 0},
-        MoveCase{"FittingListWrapsDown", 3, 3, 3, {down}, 1, 1, 0},
-        MoveCase{"LongListUpOnFirstClicks", 20, 1, 1, {up}, 1, 1, 1},
-        MoveCase{"LongListDownOnLastClicks", 20, 20, 5, {down}, 20, 5, 1},
-        MoveCase{"PgDnGoesToNextPageLastRow", 20, 1, 1, {pgDn}, 10, 5, 0},
-        MoveCase{"PgDnOnLastPage", 20, 18, 3, {pgDn}, 20, 5, 0},
-        MoveCase{"PgDnInFittingList", 4, 2, 2, {pgDn}, 4, 4, 0},
-        MoveCase{"PgUpToPreviousPageFirstRow", 20, 12, 2, {pgUp}, 6, 1, 0},
-        MoveCase{"PgUpOnFirstPage", 20, 3, 3, {pgUp}, 1, 1, 0},
-        MoveCase{"PgUpOnFirstItemClicks", 20, 1, 1, {pgUp}, 1, 1, 1},
-        MoveCase{"EndGoesToLastItem", 20, 1, 1, {key::end}, 20, 5, 0},
-        MoveCase{"HomeGoesToFirstItem", 20, 17, 4, {home}, 1, 1, 0},
-        MoveCase{"OneItemEveryMoveClicks", 1, 1, 1, {down, up, pgDn, pgUp, home, key::end}, 1, 1, 6},
-        MoveCase{"UnknownExtendedKeyClicks", 20, 1, 1, {key::ctrlEnd}, 1, 1, 1}),
+    ::testing::Values(MoveCase{"DownWithinPage", 20, 1, 1, {down, down}, 3, 3, 0},
+                      MoveCase{"DownPastPageScrollsOne", 20, 1, 1, {down, down, down, down, down, down}, 7, 5, 0},
+                      MoveCase{"UpAboveRowOneScrolls", 20, 10, 1, {up}, 9, 1, 0},
+                      MoveCase{"FittingListWrapsUp", 3, 1, 1, {up}, 3, 3, 0},
+                      MoveCase{"FittingListWrapsDown", 3, 3, 3, {down}, 1, 1, 0},
+                      MoveCase{"LongListUpOnFirstClicks", 20, 1, 1, {up}, 1, 1, 1},
+                      MoveCase{"LongListDownOnLastClicks", 20, 20, 5, {down}, 20, 5, 1},
+                      MoveCase{"PgDnGoesToNextPageLastRow", 20, 1, 1, {pgDn}, 10, 5, 0},
+                      MoveCase{"PgDnOnLastPage", 20, 18, 3, {pgDn}, 20, 5, 0},
+                      MoveCase{"PgDnInFittingList", 4, 2, 2, {pgDn}, 4, 4, 0},
+                      MoveCase{"PgUpToPreviousPageFirstRow", 20, 12, 2, {pgUp}, 6, 1, 0},
+                      MoveCase{"PgUpOnFirstPage", 20, 3, 3, {pgUp}, 1, 1, 0},
+                      MoveCase{"PgUpOnFirstItemClicks", 20, 1, 1, {pgUp}, 1, 1, 1},
+                      MoveCase{"EndGoesToLastItem", 20, 1, 1, {key::end}, 20, 5, 0},
+                      MoveCase{"HomeGoesToFirstItem", 20, 17, 4, {home}, 1, 1, 0},
+                      MoveCase{"OneItemEveryMoveClicks", 1, 1, 1, {down, up, pgDn, pgUp, home, key::end}, 1, 1, 6},
+                      MoveCase{"UnknownExtendedKeyClicks", 20, 1, 1, {key::ctrlEnd}, 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The wheel: three items a notch through a list longer than its window, one through a
@@ -163,16 +163,15 @@ TEST_P(PickWheel, TheWheelMovesTheBar) {
     EXPECT_EQ(barRows(), std::vector<int>{c.wantBar}) << screen().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notches, PickWheel,
-    ::testing::Values(WheelCase{"DownThreeInALongList", 20, 1, 1, {1}, 4, 4},
-                      WheelCase{"TwoNotchesScrollThePage", 20, 1, 1, {1, 1}, 7, 5},
-                      WheelCase{"ATurnOfTwoAtOnce", 20, 10, 3, {-2}, 4, 1},
-                      WheelCase{"UpOnTheFirstStays", 20, 1, 1, {-1}, 1, 1},
-                      WheelCase{"DownNearTheEndStopsAtTheLast", 20, 19, 4, {1}, 20, 5},
-                      WheelCase{"OneANotchInAFittingList", 4, 1, 1, {1}, 2, 2},
-                      WheelCase{"NoWrapInAFittingList", 4, 4, 4, {1}, 4, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Notches, PickWheel,
+                         ::testing::Values(WheelCase{"DownThreeInALongList", 20, 1, 1, {1}, 4, 4},
+                                           WheelCase{"TwoNotchesScrollThePage", 20, 1, 1, {1, 1}, 7, 5},
+                                           WheelCase{"ATurnOfTwoAtOnce", 20, 10, 3, {-2}, 4, 1},
+                                           WheelCase{"UpOnTheFirstStays", 20, 1, 1, {-1}, 1, 1},
+                                           WheelCase{"DownNearTheEndStopsAtTheLast", 20, 19, 4, {1}, 20, 5},
+                                           WheelCase{"OneANotchInAFittingList", 4, 1, 1, {1}, 2, 2},
+                                           WheelCase{"NoWrapInAFittingList", 4, 4, 4, {1}, 4, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
     int count, current, barRow;
@@ -199,9 +198,9 @@ TEST_P(PickStart, PlacesTheBarSoThePageIsFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PickStart,
-                         ::testing::Values(StartCase{20, 0, 3, 1, 1},   // current 0: item 1 on row 1
-                                           StartCase{20, 21, 3, 1, 1},  // above count: the same
-                                           StartCase{4, 3, 1, 3, 3},    // all fit: bar on the item's row
+                         ::testing::Values(StartCase{20, 0, 3, 1, 1},    // current 0: item 1 on row 1
+                                           StartCase{20, 21, 3, 1, 1},   // above count: the same
+                                           StartCase{4, 3, 1, 3, 3},     // all fit: bar on the item's row
                                            StartCase{20, 19, 1, 19, 4},  // page ends with the last item
                                            StartCase{20, 10, 9, 10, 1},  // bar row out of range
                                            StartCase{20, 4, 5, 4, 4},    // never above item 1
@@ -333,7 +332,8 @@ TEST_P(PickMarks, MarksAreSetDrawnAndHandedBack) {
     std::string shown = c.wantMarks.empty() ? std::string(4, ' ') : c.wantMarks;
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(screen().at(kTop + i, kLeft + 1).ch, static_cast<std::uint8_t>(shown[static_cast<size_t>(i - 1)]))
-            << "item " << i << "\n" << screen().dump();
+            << "item " << i << "\n"
+            << screen().dump();
 }
 
 const std::string M(1, kMarked);
@@ -390,9 +390,11 @@ TEST_F(PickTest, PickKeysLastOnlyForOnePick) {
 // row reads the letters back.
 TEST(PickKeyLetters, NamedKeysAndLettersAgree) {
     EXPECT_EQ(PickKeys::fromLetters("ERMC"), menuKeys);
-    EXPECT_EQ(PickKeys::fromLetters("r13567890mct"),
-              (PickKeys{.enter = true, .tab = true, .mouseRelease = true, .doubleClick = true,
-                        .function = functionKeys({1, 3, 5, 6, 7, 8, 9, 10})}));
+    EXPECT_EQ(PickKeys::fromLetters("r13567890mct"), (PickKeys{.enter = true,
+                                                               .tab = true,
+                                                               .mouseRelease = true,
+                                                               .doubleClick = true,
+                                                               .function = functionKeys({1, 3, 5, 6, 7, 8, 9, 10})}));
     EXPECT_TRUE(PickKeys::fromLetters("zq").none()) << "unknown letters name no key";
     for (const char* letters : {"", "E05MC", "XEM", "EOA", "EDI", "R13567890MCT", "1234567890"}) {
         PickKeys keys = PickKeys::fromLetters(letters);
@@ -441,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeySetCase{"R13567890MCT", key::f1, 1}, KeySetCase{"R13567890MCT", key::f(6), 6},
                       KeySetCase{"R13567890MCT", key::esc, 0}, KeySetCase{"ERMC", key::enter, 13},
                       KeySetCase{"ERMC", key::tab, 0}, KeySetCase{"ERMC", key::f1, 0}, KeySetCase{"", key::enter, 13},
-                      KeySetCase{"zq", key::esc, 27}, KeySetCase{"ea", key::left, 14}, KeySetCase{"ea", key::right, 15}),
+                      KeySetCase{"zq", key::esc, 27}, KeySetCase{"ea", key::left, 14},
+                      KeySetCase{"ea", key::right, 15}),
     vp::test::CaseName());
 
 struct FormCase {
@@ -504,8 +507,7 @@ TEST_P(PickThumbs, VerticalThumbFollowsTheCurrentItem) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PickThumbs,
                          ::testing::Values(ThumbCase{1, "↑▓░░↓"}, ThumbCase{10, "↑░▓░↓"}, ThumbCase{11, "↑░▓░↓"},
-                                           ThumbCase{15, "↑░▓░↓"}, ThumbCase{16, "↑░░▓↓"},
-                                           ThumbCase{20, "↑░░▓↓"}),
+                                           ThumbCase{15, "↑░▓░↓"}, ThumbCase{16, "↑░░▓↓"}, ThumbCase{20, "↑░░▓↓"}),
                          vp::test::CaseName());
 
 TEST_F(PickTest, ThumbMovesAndTheOldCellIsTrackAgain) {
@@ -751,10 +753,10 @@ TEST(PickColours, BarAndHotLettersComeFromTheWindowColour) {
         int bar, hotNormal, hotBar;
     };
     const Case cases[] = {
-        {31, 14, false, 113, 30, 126},   // white on blue: blue on white, yellow on either
+        {31, 14, false, 113, 30, 126},        // white on blue: blue on white, yellow on either
         {31 + 128, 14, false, 113, 30, 126},  // blinking: the bar never blinks
-        {112, 15, false, 7, 127, 15},    // black on grey
-        {31, 14, true, 113, 113, 31},    // monochrome: the hot letter swaps with the bar
+        {112, 15, false, 7, 127, 15},         // black on grey
+        {31, 14, true, 113, 113, 31},         // monochrome: the hot letter swaps with the bar
     };
     for (const Case& c : cases) {
         pick::Colours k = pick::pickColours(c.window, c.hot, 0, c.mono);
@@ -792,7 +794,7 @@ struct BarOptionCase {
     std::string options;
     std::vector<int> keys;
     int wantCurrent;
-    bool barLeft;         // the bar stays drawn after the pick
+    bool barLeft;           // the bar stays drawn after the pick
     std::string wantMarks;  // mark column of rows 1..5
 };
 std::string describe(const BarOptionCase& c) {
@@ -937,10 +939,10 @@ TEST_F(PickTest, RandomInputKeepsThePickSound) {
             if (!inWindow(r, c)) outside.push_back(screen().at(r, c));
 
     std::mt19937 rng(20260701);
-    const int pool[] = {key::up,    key::down, key::pgUp,  key::pgDn,     key::home,  key::end, key::left,
-                        key::right, key::tab,  key::ins,   key::del,      key::enter, key::esc, key::shiftTab,
-                        key::f1,    key::f(5), key::f10,   key::ctrlHome, '+',        '-',      ' ',
-                        16,         'a',       'D',        'q',           200,        1};
+    const int pool[] = {key::up,    key::down, key::pgUp, key::pgDn,     key::home,  key::end, key::left,
+                        key::right, key::tab,  key::ins,  key::del,      key::enter, key::esc, key::shiftTab,
+                        key::f1,    key::f(5), key::f10,  key::ctrlHome, '+',        '-',      ' ',
+                        16,         'a',       'D',       'q',           200,        1};
     double t = 0.1;
     for (int n = 0; n < 6000; ++n) {
         t += std::uniform_real_distribution<double>(0.005, 0.12)(rng);
@@ -981,8 +983,7 @@ TEST_F(PickTest, RandomInputKeepsThePickSound) {
             }
             kept = marksOut ? options : std::string();
         }
-    } catch (const test::OutOfScript&) {
-    }
+    } catch (const test::OutOfScript&) {}
     EXPECT_GT(picks, 100);
     std::vector<Cell> after;
     for (int r = 1; r <= 24; ++r)

@@ -78,7 +78,10 @@ TEST(ScreenWriter, RunsOfOneCharacterAreRepeatedWhereTheTerminalCan) {
     {
         Writer w("xterm-256color", ColourDepth::sixteen, false);  // the line set's checkerboard
         ASSERT_TRUE(w.loaded());
-        EXPECT_EQ(w.draw(0, cells(times("░", 80), 0x7F)), "\033(0" "\033[0;97;47m" "a\033[79b");
+        EXPECT_EQ(w.draw(0, cells(times("░", 80), 0x7F)),
+                  "\033(0"
+                  "\033[0;97;47m"
+                  "a\033[79b");
     }
 }
 
@@ -111,9 +114,9 @@ TEST(ScreenWriter, BlanksAreErasedOnlyWhereTheErasedCellsLookTheSame) {
         std::string end;     // what draws the 76 blanks after "Name"
         bool erasesBetween;  // 40 blanks between two words
     } cases[] = {
-        {"xterm-256color", ColourDepth::sixteen, 0x1F, "\033[0;97;44m", "\033[K", false},  // a repeat is shorter
+        {"xterm-256color", ColourDepth::sixteen, 0x1F, "\033[0;97;44m", "\033[K", false},       // a repeat is shorter
         {"xterm-256color", ColourDepth::sixteen, 0x9F, "\033[0;5;97;44m", " \033[75b", false},  // blinking
-        {"tmux-256color", ColourDepth::sixteen, 0x1F, "\033[0;97;44m", blanks, false},  // no bce
+        {"tmux-256color", ColourDepth::sixteen, 0x1F, "\033[0;97;44m", blanks, false},          // no bce
         {"linux", ColourDepth::eight, 0x17, "\033[0;37;44m", "\033[K", true},
         {"linux", ColourDepth::eight, 0x1F, "\033[0;1;37;44m", blanks, false},  // bright: bold
         {"vt220", ColourDepth::none, 0x07, "", "\033[K", true},
@@ -135,7 +138,10 @@ TEST(ScreenWriter, OneLookIsSentOnce) {
     Writer w("vt220", ColourDepth::none);
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.draw(0, cells("ab", 0x17) + cells("cd", 0x47) + cells("ef", 0x1F) + cells("gh", 0x4F)),
-              "\033[7mab" "cd" "\033[1mef" "gh");
+              "\033[7mab"
+              "cd"
+              "\033[1mef"
+              "gh");
 }
 
 TEST(ScreenWriter, TheCursorTakesTheShortestWay) {

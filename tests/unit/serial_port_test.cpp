@@ -1,6 +1,5 @@
-#include "platform/real/posix_serial_port.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,13 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/real/posix_serial_port.h"
 #include "test_platform.h"
 
 namespace vp {
@@ -305,9 +303,7 @@ TEST_F(SerialPortTest, OpenFailsForBadNamesAndDevices) {
         "COM3:2400",  // a link to nothing
         "COM1:1234",  // no such speed
         "COM1",       // no speed
-        "LPT1:2400",
-        "COM:2400",
-        "COM1:2400x",
+        "LPT1:2400", "COM:2400", "COM1:2400x",
     };
     for (const char* portName : cases) {
         EXPECT_THROW(port_.open(portName), Failure) << portName;

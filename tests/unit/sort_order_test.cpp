@@ -1,11 +1,11 @@
 // The six orders of the sort: keys, directions and the order of equal keys.
+#include "lists/sort_order.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "lists/sort_order.h"
 
 namespace vp {
 namespace {
@@ -41,11 +41,9 @@ TEST(SortOrder, EqualKeysKeepTheirListOrderInBothDirections) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {1, {2, 1, 3, 4}},  // names folded: adams, then the three smiths as listed
-        {2, {1, 3, 4, 2}},
-        {3, {2, 1, 3, 4}},  // "2" twice, in list order
-        {4, {4, 1, 3, 2}},
-        {5, {1, 3, 2, 4}},  // 5, 5, 7, 7
+        {1, {2, 1, 3, 4}},                     // names folded: adams, then the three smiths as listed
+        {2, {1, 3, 4, 2}}, {3, {2, 1, 3, 4}},  // "2" twice, in list order
+        {4, {4, 1, 3, 2}}, {5, {1, 3, 2, 4}},  // 5, 5, 7, 7
         {6, {2, 4, 1, 3}},
     };
     for (const Case& c : cases) EXPECT_EQ(picks(list, c.item), c.expected) << "item " << c.item;
@@ -75,7 +73,9 @@ TEST(SortOrder, EmptyNamesAndNumbersComeBeforeEveryOtherKey) {
 }
 
 TEST(SortOrder, CharactersAboveAsciiSortAfterLettersAndOnlyAToZFold) {
-    std::string accented = "\x8E" "ble";  // CP437 capital A with diaeresis
+    std::string accented =
+        "\x8E"
+        "ble";  // CP437 capital A with diaeresis
     PhoneList list = listOf({{accented, "", 0}, {"zed", "", 0}, {"ZAP", "", 0}});
     EXPECT_EQ(picks(list, 1), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(nameKey(accented + "XY"), accented + "xy");

@@ -1,10 +1,10 @@
 // Numbers from links and from people: what reaches the list's number field, and what not.
 #include "lists/tel_uri.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace vp {
 namespace {

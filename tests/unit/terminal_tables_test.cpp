@@ -20,6 +20,7 @@ TEST(TerminalKeys, CursesKeysBecomeExtendedKeyCodes) {
     const struct {
         int curses;
         int expected;
+        // clang-format off
     } cases[] = {
         {KEY_F(1), key::f1},        {KEY_F(5), key::f(5)},      {KEY_F(10), key::f10},
         {KEY_F(11), 0},             {KEY_BTAB, key::shiftTab},  {KEY_UP, key::up},
@@ -30,6 +31,7 @@ TEST(TerminalKeys, CursesKeysBecomeExtendedKeyCodes) {
         {KEY_C3, key::pgDn},        {KEY_B2, 0},                {KEY_BACKSPACE, key::backspace},
         {KEY_ENTER, key::enter},    {600, key::ctrlHome},       {601, key::ctrlEnd},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(keyFromCurses(c.curses, extra), c.expected) << "curses key " << c.curses;
 }
 
@@ -45,6 +47,7 @@ TEST(TerminalKeys, CharactersTypeTheirCp437CodesOrNearestLetters) {
     const struct {
         char32_t ch;
         Keys expected;
+        // clang-format off
     } cases[] = {
         {U'\r', {key::enter}}, {U'\x1b', {key::esc}}, {U'\t', {key::tab}}, {U'\x7f', {key::backspace}},
         {U'\b', {key::backspace}}, {U'\x05', {key::ctrlE}}, {U'H', {72}}, {U' ', {32}},
@@ -53,6 +56,7 @@ TEST(TerminalKeys, CharactersTypeTheirCp437CodesOrNearestLetters) {
         {U'←', {'<', '-'}}, {U'•', {'*'}}, {U'☺', {'?'}}, {U'\u4e2d', {'?'}},
         {U'\0', {}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(keysFromChar(c.ch), c.expected) << "U+" << std::hex << unsigned(c.ch);
 }
 
@@ -66,9 +70,10 @@ TEST(TerminalColours, DepthFollowsColoursAndPairs) {
 }
 
 TEST(TerminalColours, DosColoursMapToCursesColours) {
-    const int expected[16] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,  COLOR_RED,    COLOR_MAGENTA,
-                              COLOR_YELLOW, COLOR_WHITE,  8 + COLOR_BLACK, 8 + COLOR_BLUE, 8 + COLOR_GREEN, 8 + COLOR_CYAN,
-                              8 + COLOR_RED, 8 + COLOR_MAGENTA, 8 + COLOR_YELLOW, 8 + COLOR_WHITE};
+    const int expected[16] = {COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
+                              COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
+                              8 + COLOR_BLACK, 8 + COLOR_BLUE,    8 + COLOR_GREEN,  8 + COLOR_CYAN,
+                              8 + COLOR_RED,   8 + COLOR_MAGENTA, 8 + COLOR_YELLOW, 8 + COLOR_WHITE};
     for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(cursesColour(dos), expected[dos]) << dos;
 }
 
@@ -82,7 +87,9 @@ TEST(TerminalColours, StylesOfTheProgramsColours) {
         {0x1F, ColourDepth::eight, {COLOR_BLUE * 8 + 0, COLOR_WHITE, COLOR_BLUE, true, false, false}},
         {0x07, ColourDepth::eight, {0, COLOR_WHITE, COLOR_BLACK, false, false, false}},
         {0x4F, ColourDepth::sixteen, {1 + COLOR_RED * 16 + 15, 15, COLOR_RED, false, false, false}},
-        {0x9E, ColourDepth::sixteen, {1 + COLOR_BLUE * 16 + 8 + COLOR_YELLOW, 8 + COLOR_YELLOW, COLOR_BLUE, false, true, false}},
+        {0x9E,
+         ColourDepth::sixteen,
+         {1 + COLOR_BLUE * 16 + 8 + COLOR_YELLOW, 8 + COLOR_YELLOW, COLOR_BLUE, false, true, false}},
         {0x70, ColourDepth::none, {0, COLOR_WHITE, COLOR_BLACK, false, false, true}},
         {0x0F, ColourDepth::none, {0, COLOR_WHITE, COLOR_BLACK, true, false, false}},
     };
@@ -133,17 +140,17 @@ TEST(TerminalColours, AttributeChangesSendOnlyWhatDiffers) {
         ColourDepth depth;
         const char* sgr;
     } cases[] = {
-        {0x7F, 0x71, D::sixteen, "\033[34m"},       {0x1F, 0x7F, D::sixteen, "\033[47m"},
-        {0x17, 0x7E, D::sixteen, "\033[93;47m"},    {0x1F, 0x1F, D::sixteen, ""},
-        {0x1F, 0x9F, D::sixteen, "\033[5m"},        {0x9F, 0x1F, D::sixteen, "\033[0;97;44m"},
-        {0x17, 0x1F, D::eight, "\033[1m"},          {0x1F, 0x17, D::eight, "\033[0;37;44m"},
-        {0x1F, 0x4F, D::eight, "\033[41m"},         {0x17, 0x47, D::none, ""},
-        {0x07, 0x70, D::none, "\033[7m"},           {0x70, 0x0F, D::none, "\033[0;1m"},
+        {0x7F, 0x71, D::sixteen, "\033[34m"},    {0x1F, 0x7F, D::sixteen, "\033[47m"},
+        {0x17, 0x7E, D::sixteen, "\033[93;47m"}, {0x1F, 0x1F, D::sixteen, ""},
+        {0x1F, 0x9F, D::sixteen, "\033[5m"},     {0x9F, 0x1F, D::sixteen, "\033[0;97;44m"},
+        {0x17, 0x1F, D::eight, "\033[1m"},       {0x1F, 0x17, D::eight, "\033[0;37;44m"},
+        {0x1F, 0x4F, D::eight, "\033[41m"},      {0x17, 0x47, D::none, ""},
+        {0x07, 0x70, D::none, "\033[7m"},        {0x70, 0x0F, D::none, "\033[0;1m"},
     };
     for (const auto& c : cases) {
         Look from = lookFor(c.from, c.depth);
-        EXPECT_EQ(sgrChange(&from, lookFor(c.to, c.depth), c.depth), c.sgr) << std::hex << int(c.from) << " to "
-                                                                             << int(c.to);
+        EXPECT_EQ(sgrChange(&from, lookFor(c.to, c.depth), c.depth), c.sgr)
+            << std::hex << int(c.from) << " to " << int(c.to);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "ui/window_manager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "test_platform.h"
@@ -51,16 +51,11 @@ TEST_F(WindRez, PlacesWindowsAndCentres) {
         int areaTop, areaLeft, areaWidth, areaRows;
     };
     const Case cases[] = {
-        {100, 100, 56, 24, 1, {1, 13, 56, 24}, 1, 13, 56, 24},
-        {100, 100, 40, 14, 2, {6, 21, 40, 14}, 6, 21, 40, 14},
-        {100, 100, 80, 3, 0, {12, 1, 80, 3}, 12, 1, 80, 3},
-        {100, 100, 79, 25, 0, {1, 1, 79, 25}, 1, 1, 79, 25},
-        {9, 2, 40, 14, 101, {9, 2, 40, 14}, 11, 2, 40, 12},
-        {5, 10, 20, 6, 11, {5, 10, 22, 7}, 5, 10, 20, 6},
-        {5, 10, 20, 6, 21, {5, 8, 22, 7}, 5, 10, 20, 6},
-        {5, 10, 20, 6, 31, {4, 8, 22, 7}, 5, 10, 20, 6},
-        {5, 10, 20, 6, 41, {4, 10, 22, 7}, 5, 10, 20, 6},
-        {5, 10, 20, 6, 131, {4, 8, 22, 7}, 7, 10, 20, 4},
+        {100, 100, 56, 24, 1, {1, 13, 56, 24}, 1, 13, 56, 24}, {100, 100, 40, 14, 2, {6, 21, 40, 14}, 6, 21, 40, 14},
+        {100, 100, 80, 3, 0, {12, 1, 80, 3}, 12, 1, 80, 3},    {100, 100, 79, 25, 0, {1, 1, 79, 25}, 1, 1, 79, 25},
+        {9, 2, 40, 14, 101, {9, 2, 40, 14}, 11, 2, 40, 12},    {5, 10, 20, 6, 11, {5, 10, 22, 7}, 5, 10, 20, 6},
+        {5, 10, 20, 6, 21, {5, 8, 22, 7}, 5, 10, 20, 6},       {5, 10, 20, 6, 31, {4, 8, 22, 7}, 5, 10, 20, 6},
+        {5, 10, 20, 6, 41, {4, 10, 22, 7}, 5, 10, 20, 6},      {5, 10, 20, 6, 131, {4, 8, 22, 7}, 7, 10, 20, 4},
     };
     for (const Case& c : cases) {
         WindowManager k(platform);
@@ -91,8 +86,8 @@ TEST_F(WindRez, AcceptsExactlyTheValidBorderCodes) {
     struct Case {
         int code, rows, error;
     };
-    const Case cases[] = {{3, 6, 5}, {13, 6, 5}, {50, 6, 5}, {143, 6, 5}, {142, 4, 5}, {142, 5, 0}, {100, 4, 5},
-                          {2, 4, 0}};
+    const Case cases[] = {{3, 6, 5},   {13, 6, 5},  {50, 6, 5},  {143, 6, 5},
+                          {142, 4, 5}, {142, 5, 0}, {100, 4, 5}, {2, 4, 0}};
     for (const Case& c : cases) {
         WindowManager k(platform);
         k.INITWIND(1, 1, 7, 0, 15);
@@ -123,8 +118,9 @@ TEST_F(WindRez, ShadowRewritesOnlyTheAttributeOnItsSide) {
             for (int col = 0; col < 8; ++col) {
                 char want = c.picture[r][col];
                 Cell cell = screen.at(4 + r, 8 + col);
-                SCOPED_TRACE(testing::Message() << "side " << c.side << " row " << 4 + r << " column " << 8 + col
-                                                << "\n" << screen.dump());
+                SCOPED_TRACE(testing::Message()
+                             << "side " << c.side << " row " << 4 + r << " column " << 8 + col << "\n"
+                             << screen.dump());
                 if (want == 'W') {
                     EXPECT_EQ(cell.attr, 0x1F);
                 } else {
@@ -140,10 +136,10 @@ TEST_F(WindRez, RefusesWindowsThatDoNotFit) {
         int top, left, width, rows, border;
     };
     const Case cases[] = {
-        {5, 1, 20, 6, 21},   {5, 2, 20, 6, 21},   {5, 2, 20, 6, 31},  {1, 10, 20, 6, 31}, {1, 10, 20, 6, 41},
-        {5, 60, 20, 6, 11},  {20, 10, 20, 6, 11}, {20, 10, 20, 6, 21}, {0, 10, 20, 6, 1}, {5, 0, 20, 6, 1},
-        {5, 61, 21, 6, 1},   {21, 10, 20, 6, 1},  {5, 10, 2, 6, 1},   {5, 10, 20, 2, 1},  {100, 100, 81, 3, 1},
-        {100, 100, 10, 26, 1},
+        {5, 1, 20, 6, 21},  {5, 2, 20, 6, 21},  {5, 2, 20, 6, 31},    {1, 10, 20, 6, 31},
+        {1, 10, 20, 6, 41}, {5, 60, 20, 6, 11}, {20, 10, 20, 6, 11},  {20, 10, 20, 6, 21},
+        {0, 10, 20, 6, 1},  {5, 0, 20, 6, 1},   {5, 61, 21, 6, 1},    {21, 10, 20, 6, 1},
+        {5, 10, 2, 6, 1},   {5, 10, 20, 2, 1},  {100, 100, 81, 3, 1}, {100, 100, 10, 26, 1},
     };
     for (const Case& c : cases) {
         WindowManager k(platform);
@@ -188,10 +184,12 @@ TEST_F(WindRez, PrintsInsideTheWorkingArea) {
         std::string text;
         int row, column;
     };
+    // clang-format off
     const Case refused[] = {
         {"x", 0, 1}, {"x", 6, 1}, {"x", -1, 1}, {"x", 1, 0}, {std::string(23, 'e'), 1, 1}, {"xy", 1, 22},
         {std::string(23, 'e'), 1, 100},
     };
+    // clang-format on
     for (const Case& c : refused)
         EXPECT_EQ(kitError([&] { wm.PRNTWIND(c.text, c.row, c.column); }), 11)
             << "'" << c.text << "' at " << c.row << "," << c.column;
@@ -315,7 +313,8 @@ TEST_F(WindRez, ShutwindPutsBackEveryCellUnderWindowAndShadow) {
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c)
                 ASSERT_EQ(screen.at(r, c), before[static_cast<size_t>((r - 1) * 80 + c - 1)])
-                    << "border " << border << " at " << r << "," << c << "\n" << screen.dump();
+                    << "border " << border << " at " << r << "," << c << "\n"
+                    << screen.dump();
         k.SHUTWIND(5, 1);
         EXPECT_EQ(k.WINDFREE(5), 1);
         EXPECT_EQ(k.activeWindow(), -1);
@@ -378,9 +377,9 @@ TEST_F(WindRez, ErrorBoxGeometry) {
         int column;
     };
     const Case cases[] = {
-        {1, "ERROR 1: NO ACTIVE WINDOW", 26},                       // 25.5 rounds to 26
-        {5, "ERROR 5: BAD BORDER", 28},                             // 28.5 rounds to 28
-        {7, "ERROR 7: ", 34},                                       // 33.5 rounds to 34
+        {1, "ERROR 1: NO ACTIVE WINDOW", 26},  // 25.5 rounds to 26
+        {5, "ERROR 5: BAD BORDER", 28},        // 28.5 rounds to 28
+        {7, "ERROR 7: ", 34},                  // 33.5 rounds to 34
         {12, "ERROR 12: INFOLINE/PULLDOWN MENUBAR LOCATION", 16},
         {30, "ERROR 30: ALL FIELDS PROTECTED", 23},
     };
@@ -461,9 +460,9 @@ TEST_F(WindRez, WhereIsTheMouse) {
         int row, column, where, rowOffset, columnOffset;
     };
     const Case cases[] = {
-        {4, 15, 0, 0, 0},  {5, 10, 1, 0, 0},  {5, 29, 1, 0, 0},  {12, 10, 3, 0, 0}, {12, 29, 3, 0, 0},
-        {8, 29, 2, 0, 0},  {8, 10, 4, 0, 0},  {8, 15, 5, 1, 5},  {11, 28, 5, 4, 18}, {6, 12, 5, 0, 2},
-        {7, 12, 5, 0, 2},  {13, 31, 0, 0, 0}, {8, 30, 0, 0, 0},  {8, 9, 0, 0, 0},
+        {4, 15, 0, 0, 0}, {5, 10, 1, 0, 0},  {5, 29, 1, 0, 0}, {12, 10, 3, 0, 0},  {12, 29, 3, 0, 0},
+        {8, 29, 2, 0, 0}, {8, 10, 4, 0, 0},  {8, 15, 5, 1, 5}, {11, 28, 5, 4, 18}, {6, 12, 5, 0, 2},
+        {7, 12, 5, 0, 2}, {13, 31, 0, 0, 0}, {8, 30, 0, 0, 0}, {8, 9, 0, 0, 0},
     };
     for (const Case& c : cases) {
         screen.mouseAt(platform.now(), c.row, c.column, true);
@@ -501,7 +500,7 @@ TEST(LetrMask, SetsTheBitOfEachLetterFound) {
         const char* text;
         std::uint32_t mask;
     };
-    const Case cases[] = {{"ASO", 32 + 4 + 64}, {"aso", 100}, {"", 0},     {"xyz", 0},
+    const Case cases[] = {{"ASO", 32 + 4 + 64}, {"aso", 100}, {"", 0},           {"xyz", 0},
                           {"L", 128},           {"RR", 1},    {"rhsvdaol", 255}, {"D*A", 48}};
     for (const Case& c : cases) EXPECT_EQ(WindowManager::LETRMASK(c.text, "RHSVDAOL"), c.mask) << c.text;
     EXPECT_EQ(WindowManager::LETRMASK("a", "abc"), 0u) << "the text is upper-cased, the alphabet is not";
@@ -542,9 +541,9 @@ TEST_F(WindRez, WindDumpListsTheTableAndStopsAfterAKey) {
         const char* text;
     };
     const Piece pieces[] = {
-        {3, 7, " 0 - ACTIVE  "}, {3, 20, " 1 "}, {3, 30, " 1 "}, {3, 52, "10 "}, {3, 63, " 3 "}, {3, 70, "  112 "},
-        {5, 7, " 2 "},           {5, 20, " 5 "}, {5, 30, "10 "}, {5, 52, "22 "}, {5, 63, " 9 "}, {5, 70, "   31 "},
-        {23, 7, "20 "},          {23, 70, "    0"},
+        {3, 7, " 0 - ACTIVE  "}, {3, 20, " 1 "},    {3, 30, " 1 "}, {3, 52, "10 "},    {3, 63, " 3 "},
+        {3, 70, "  112 "},       {5, 7, " 2 "},     {5, 20, " 5 "}, {5, 30, "10 "},    {5, 52, "22 "},
+        {5, 63, " 9 "},          {5, 70, "   31 "}, {23, 7, "20 "}, {23, 70, "    0"},
     };
     for (const Piece& p : pieces) {
         int length = static_cast<int>(std::string(p.text).size());

@@ -259,8 +259,7 @@ std::optional<std::string> HayesModem::letterCommand(char c, int value, double n
         case 'A':
             pickUp();  // a voice caller sends no carrier
             return hangUp(result(Code::noCarrier));
-        default:
-            return std::nullopt;  // speaker, result sets, timing: taken and forgotten
+        default: return std::nullopt;  // speaker, result sets, timing: taken and forgotten
     }
 }
 

@@ -22,11 +22,11 @@ enum class CallerIdLayout { spaced, tight, mesg };
 
 // A call coming in on the line.
 struct IncomingCall {
-    std::string number;  // "P" or "O" for a withheld one; "" reports none
-    std::string name;    // "" reports none; with no number either, no report comes at all
+    std::string number;                        // "P" or "O" for a withheld one; "" reports none
+    std::string name;                          // "" reports none; with no number either, no report comes at all
     std::string date = "1225", time = "1312";  // MMDD, HHMM
     int rings = 4;
-    double every = 6.0;  // seconds from one RING to the next
+    double every = 6.0;          // seconds from one RING to the next
     bool callerIdFirst = false;  // caller ID before the first RING, as some networks send it
 };
 
@@ -36,9 +36,9 @@ std::string networkMessage(const IncomingCall& call);
 std::string hexText(std::string_view bytes);
 
 struct Options {
-    bool echo = true;     // E1 after reset
-    bool verbose = true;  // V1 after reset
-    bool quiet = false;   // Q1 after reset: no result codes at all
+    bool echo = true;                         // E1 after reset
+    bool verbose = true;                      // V1 after reset
+    bool quiet = false;                       // Q1 after reset: no result codes at all
     std::map<std::string, Outcome> outcomes;  // number (layout ignored) -> outcome
     Outcome defaultOutcome = Outcome::silent;
     double replyDelay = 2.0;  // seconds from the end of a dial command to its outcome
@@ -77,7 +77,14 @@ public:
 private:
     enum class State { onHook, offHook, dialing, ringing, online };
     enum class Code {
-        ok = 0, connect = 1, ring = 2, noCarrier = 3, error = 4, noDialtone = 6, busy = 7, connect2400 = 10
+        ok = 0,
+        connect = 1,
+        ring = 2,
+        noCarrier = 3,
+        error = 4,
+        noDialtone = 6,
+        busy = 7,
+        connect2400 = 10
     };
 
     void reset();
@@ -102,14 +109,14 @@ private:
     State state_ = State::onHook;
     bool echo_ = true, verbose_ = true, quiet_ = false;
     std::map<int, int> registers_;
-    std::string line_;     // the command line being typed
-    std::string dialed_;   // digits dialed since going off hook
+    std::string line_;                   // the command line being typed
+    std::string dialed_;                 // digits dialed since going off hook
     Outcome pending_ = Outcome::silent;  // the outcome of the dial in progress
     double dueAt_ = 0;                   // when it is given
     bool connected_ = false;             // a data connection, online or escaped from
-    std::string held_;        // a slow modem's result not sent yet
-    double heldUntil_ = 0;    // when it is sent
-    double deafUntil_ = -1;   // a slow modem takes nothing before this
+    std::string held_;                   // a slow modem's result not sent yet
+    double heldUntil_ = 0;               // when it is sent
+    double deafUntil_ = -1;              // a slow modem takes nothing before this
     std::string lost_;
     // Escape detection in data mode.
     double lastByteAt_ = -1e9;

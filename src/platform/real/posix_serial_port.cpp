@@ -80,7 +80,8 @@ long lockOwner(const std::string& file) {
     ::close(fd);
     if (n <= 0) return 0;
     bool text = true;
-    for (ssize_t i = 0; i < n; ++i) text = text && (buf[i] == ' ' || buf[i] == '\n' || (buf[i] >= '0' && buf[i] <= '9'));
+    for (ssize_t i = 0; i < n; ++i)
+        text = text && (buf[i] == ' ' || buf[i] == '\n' || (buf[i] >= '0' && buf[i] <= '9'));
     if (!text && n == 4) {
         std::int32_t pid = 0;
         std::memcpy(&pid, buf, sizeof pid);

@@ -61,9 +61,7 @@ public:
     Files& files() override { return files_; }
     Processes& processes() override { return processes_; }
 
-    std::vector<std::string> dataDirectories() const override {
-        return {exeDir_, exeDir_ + "/" VP_DATA_FROM_BINDIR};
-    }
+    std::vector<std::string> dataDirectories() const override { return {exeDir_, exeDir_ + "/" VP_DATA_FROM_BINDIR}; }
 
     void idle() override;
 
@@ -169,8 +167,7 @@ void RealPlatform::idle() {
 void prepareProcess() { signals::ignoreFileSizeLimit(); }
 
 void enterDirectory(const std::string& dir) {
-    if (chdir(dir.c_str()) != 0)
-        throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot work in " + dir + ": " + std::strerror(errno));
 }
 
 std::unique_ptr<Platform> makeRealPlatform(const std::string& executablePath, const std::string& modemDevice) {

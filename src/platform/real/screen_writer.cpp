@@ -115,9 +115,7 @@ bool ScreenWriter::erasable(const Glyph& g) const {
 
 // Terminals differ in what they repeat (tmux repeats only ASCII, a UTF-8 character once):
 // only a printable character of one byte is repeated everywhere.
-bool ScreenWriter::repeatable(const Glyph& g) {
-    return g.size == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
-}
+bool ScreenWriter::repeatable(const Glyph& g) { return g.size == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F; }
 
 // `count` of the same glyph: written out, repeated or erased, whichever is shortest.
 // `more` says that the row goes on after them.

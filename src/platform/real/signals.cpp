@@ -99,8 +99,7 @@ int wakeFd() { return gPipe[0]; }
 
 int takePending() {
     char buf[64];
-    while (gPipe[0] >= 0 && ::read(gPipe[0], buf, sizeof buf) > 0) {
-    }
+    while (gPipe[0] >= 0 && ::read(gPipe[0], buf, sizeof buf) > 0) {}
     int sig = gPending;
     gPending = 0;
     return sig;

@@ -41,8 +41,8 @@ namespace {
 std::string repeatsAfterTheCharacter(const std::string& rep) {
     if (rep.empty()) return {};
     std::string x = tiparm(rep.c_str(), 'x', 5), y = tiparm(rep.c_str(), 'y', 5);
-    bool charFirst = x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) &&
-                     x.find('x', 1) == std::string::npos;
+    bool charFirst =
+        x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) && x.find('x', 1) == std::string::npos;
     return charFirst ? rep : std::string();
 }
 
@@ -94,9 +94,7 @@ void Capabilities::load() {
     }
 }
 
-std::string Capabilities::moveTo(int line, int column) const {
-    return paddedText(tiparm(cup.c_str(), line, column));
-}
+std::string Capabilities::moveTo(int line, int column) const { return paddedText(tiparm(cup.c_str(), line, column)); }
 
 std::string Capabilities::by(const std::string& move, int count) {
     return move.empty() ? std::string() : paddedText(tiparm(move.c_str(), count));

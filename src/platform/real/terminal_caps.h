@@ -16,7 +16,7 @@ std::string rawCapability(const char* name);
 
 // The strings the console writes, looked up once when the terminal is set up.
 struct Capabilities {
-    std::string cup;  // raw: expanded per use
+    std::string cup;          // raw: expanded per use
     std::string cursorStyle;  // "Ss", raw
     std::string sgr0, clear, smacs, rmacs, civis, cnorm, cvvis, cursorStyleReset, rmkx, rmcup;
     std::string pasteOn, pasteOff;  // bracketed paste; the usual xterm forms where not described
@@ -25,16 +25,16 @@ struct Capabilities {
     // and `rep` where it writes the character first, so the character is sent as for any
     // other cell.
     std::string hpa, cuf, cub, cud, cuu, cuf1, cub1, cud1, cuu1, cr, ech, el, rep;
-    bool autoMargin = false;      // am: writing the last column moves on
-    bool wrapPending = false;     // xenl: ...only once the next character comes
-    bool backColourErase = false; // bce: erased cells take the current background
+    bool autoMargin = false;       // am: writing the last column moves on
+    bool wrapPending = false;      // xenl: ...only once the next character comes
+    bool backColourErase = false;  // bce: erased cells take the current background
     // The terminal's own character for each letter of the VT100 line set, 0 where it has
     // none: its description's pairs (the library's own table marks every letter as drawn).
     std::array<char, 128> lineSet{};
 
     void load();
     std::string moveTo(int line, int column) const;  // cup expanded, padding processed
-    std::string cursorShape(int style) const;       // Ss expanded, padding processed
+    std::string cursorShape(int style) const;        // Ss expanded, padding processed
     // Expanded with padding processed; empty where the terminal lacks the capability.
     std::string toColumn(int column) const;
     std::string erase(int cells) const;

@@ -102,12 +102,12 @@ private:
     bool quitRequested_ = false;
     bool suspendKey_ = false;
     bool keyTaken_ = false;
-    bool pasting_ = false;     // between the terminal's paste brackets
-    bool pastedReturn_ = false;  // the last pasted character was CR: an LF after it is the same break
+    bool pasting_ = false;               // between the terminal's paste brackets
+    bool pastedReturn_ = false;          // the last pasted character was CR: an LF after it is the same break
     int pasteStart_ = 0, pasteEnd_ = 0;  // key codes bound to the paste brackets
-    int keyHelpHeld_ = 0;  // the key of the key-help text the button went down on
-    bool buttonHeld_ = false;  // a press was taken in and its release not yet
-    term::Size size_;  // of the terminal, as the program draws on it
+    int keyHelpHeld_ = 0;                // the key of the key-help text the button went down on
+    bool buttonHeld_ = false;            // a press was taken in and its release not yet
+    term::Size size_;                    // of the terminal, as the program draws on it
     term::View view_;
     // The screen is drawn here, not by the library: it ends every update with an attribute
     // reset of its own, some 25 bytes after each clock tick.

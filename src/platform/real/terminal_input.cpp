@@ -16,11 +16,11 @@ namespace {
 // Enough for a screenful of pasted notes; a flood beyond it while nothing reads is dropped.
 constexpr size_t kMaxKeys = 4096;
 constexpr size_t kMaxMouseEvents = 256;
-constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PRESSED |
-                               BUTTON5_PRESSED | REPORT_MOUSE_POSITION;
+constexpr mmask_t kMouseMask =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION;
 // The raw control bytes the terminal session itself answers.
-constexpr unsigned kSuspendByte = 0x1A;  // Ctrl-Z
-constexpr unsigned kRepaintByte = 0x0C;  // Ctrl-L
+constexpr unsigned kSuspendByte = 0x1A;    // Ctrl-Z
+constexpr unsigned kRepaintByte = 0x0C;    // Ctrl-L
 constexpr unsigned kInterruptByte = 0x03;  // Ctrl-C
 
 // A key code the terminal description does not use, for keys we bind ourselves.
@@ -49,16 +49,16 @@ void TerminalConsole::setUpKeys() {
         const char* seq;
         int code;
     } kFallbacks[] = {
-        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
-        {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-        {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
-        {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
-        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
-        {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
-        {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+        {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+        {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+        {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
+        {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
     };
     // A sequence the description binds to an extended key of its own (the Linux console's
     // "\E[Z") is rebound; the description's standard keys are left as they are.
@@ -112,8 +112,10 @@ bool TerminalConsole::takePasted(int status, unsigned code) {
     if (tooSmall_) return true;
     bool afterReturn = pastedReturn_;
     pastedReturn_ = code == '\r';
-    if (code == '\r' || (code == '\n' && !afterReturn)) queueKey(key::enter, true);
-    else if (code == '\t') queueKey(' ', true);
+    if (code == '\r' || (code == '\n' && !afterReturn))
+        queueKey(key::enter, true);
+    else if (code == '\t')
+        queueKey(' ', true);
     else if (code >= 0x20 && code != 0x7F)
         for (int k : term::keysFromChar(static_cast<char32_t>(code))) queueKey(k, true);
     return true;

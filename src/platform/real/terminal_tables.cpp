@@ -13,6 +13,7 @@ int keyFromCurses(int k, const ExtraKeys& extra) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return key::f(k - KEY_F(0));
     if (extra.ctrlHome > 0 && k == extra.ctrlHome) return key::ctrlHome;
     if (extra.ctrlEnd > 0 && k == extra.ctrlEnd) return key::ctrlEnd;
+    // clang-format off
     switch (k) {
         case KEY_BTAB: return key::shiftTab;
         case KEY_UP: return key::up;
@@ -29,6 +30,7 @@ int keyFromCurses(int k, const ExtraKeys& extra) {
         case KEY_ENTER: return key::enter;
         default: return 0;
     }
+    // clang-format on
 }
 
 std::vector<int> keysFromChar(char32_t ch) {
@@ -95,8 +97,8 @@ Look lookFor(std::uint8_t attr, ColourDepth depth, bool reversed) {
 
 std::string sgrChange(const Look* from, const Look& to, ColourDepth depth) {
     if (from != nullptr && *from == to) return {};
-    bool reset = from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) ||
-                 (from->reverse && !to.reverse);
+    bool reset =
+        from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) || (from->reverse && !to.reverse);
     std::string out = "\033[";
     auto add = [&](char first, int digit) {
         if (out.size() > 2) out += ';';
@@ -132,6 +134,7 @@ char asciiFor(std::uint8_t ch) {
 }
 
 char lineLetterFor(std::uint8_t ch) {
+    // clang-format off
     switch (ch) {
         case 196: case 205: return 'q';
         case 179: case 186: return 'x';
@@ -160,13 +163,12 @@ char lineLetterFor(std::uint8_t ch) {
         case 248: return 'f';
         default: return 0;
     }
+    // clang-format on
 }
 
 bool isSolidBlock(std::uint8_t ch) { return ch == 178 || ch == 219; }
 
-Size clampedSize(Size size) {
-    return {std::min(size.lines, kLargestLines), std::min(size.columns, kLargestColumns)};
-}
+Size clampedSize(Size size) { return {std::min(size.lines, kLargestLines), std::min(size.columns, kLargestColumns)}; }
 
 View viewFor(int lines, int cols, int focusTop, int focusBottom, int cursorRow) {
     constexpr int kRows = 25, kColumns = 80;

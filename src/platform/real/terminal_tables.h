@@ -71,8 +71,8 @@ struct View {
     bool tooSmall = false;
     int firstRow = 1;  // screen rows shown
     int lastRow = 25;
-    int top = 0;       // terminal line (0-based) of firstRow
-    int left = 0;      // terminal column (0-based) of screen column 1
+    int top = 0;   // terminal line (0-based) of firstRow
+    int left = 0;  // terminal column (0-based) of screen column 1
     bool operator==(const View&) const = default;
 };
 // cursorRow is 0 when the cursor is hidden; focusTop/focusBottom 0 when no window is in use.
