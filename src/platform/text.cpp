@@ -14,21 +14,22 @@ std::string lowerAscii(std::string_view text) {
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
+namespace {
+
+// A loop over the few blanks, not find_first_not_of's search of them for every character.
+bool isOneOf(char c, std::string_view set) {
+    for (char s : set)
+        if (c == s) return true;
+    return false;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
+}  // namespace
 
 std::string_view trimmedView(std::string_view text, std::string_view blanks) {
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    size_t first = 0, end = text.size();
+    while (first < end && isOneOf(text[first], blanks)) ++first;
+    while (end > first && isOneOf(text[end - 1], blanks)) --end;
+    return text.substr(first, end - first);
 }
 
 std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }

@@ -10,8 +10,16 @@ constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string upperAscii(std::string_view text);
 std::string lowerAscii(std::string_view text);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+// Inline: the readers of contacts and logs compare every name and parameter with them.
+constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
 
 // The value of a hexadecimal digit of either case, -1 for any other character.
 constexpr int hexDigitValue(char c) {
