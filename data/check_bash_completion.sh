@@ -12,9 +12,9 @@ cd "$work/here" || exit 1
 
 # shellcheck source=/dev/null
 source "$script" || exit 1
-spec=$(complete -p vp) || { echo "no completion for vp"; exit 1; }
-function=$(sed -n 's/.*-F \([^ ]*\) .*/\1/p' <<<"$spec")
-[[ -n $function ]] || { echo "complete -p vp names no function: $spec"; exit 1; }
+registration=$(complete -p vp) || { echo "no completion for vp"; exit 1; }
+function=$(sed -n 's/.*-F \([^ ]*\) .*/\1/p' <<<"$registration")
+[[ -n $function ]] || { echo "complete -p vp names no function: $registration"; exit 1; }
 
 failed=0
 # expect "WORDS" "REPLIES": the words on the line, the last the one completed ("" for a new
