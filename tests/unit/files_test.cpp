@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/import_sources.h"
 #include "test_platform.h"
 
 namespace vp {
@@ -216,6 +217,7 @@ TEST_F(FilesTest, OnlyPlainFilesAreRead) {
     for (const char* name : {"pipe.lst", "zero.lst", "dir.lst"}) {
         EXPECT_THROW(files.openLines(name), Failure) << name;  // and never blocks on the FIFO
         EXPECT_THROW(files.readBytes(name, 960), Failure) << name;
+        EXPECT_THROW(readPlainFile(dir.path() + "/" + name, 960), Failure) << name;  // an import's source
     }
 }
 
