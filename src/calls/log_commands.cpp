@@ -123,13 +123,6 @@ std::string jsonRecord(const CallRecord& r) {
            kindName(r.kind) + "\"}";
 }
 
-int finished(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (out) return 0;
-    err << "vp: standard output could not be written\n";
-    return kExitCannotWrite;
-}
-
 }  // namespace
 
 int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
@@ -158,7 +151,7 @@ int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostr
     if (status != 0) return status;
     if (format == "json") buffer += "\n]\n";
     out << buffer;
-    return finished(out, err);
+    return outputStatus(out, err);
 }
 
 int printReport(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
@@ -183,7 +176,7 @@ int printReport(const Files& files, const LogQuery& q, std::ostream& out, std::o
     int status = readLog(files, q, range, err, [&](const CallRecord& r) { report.add(r); });
     if (status != 0) return status;
     out << (format == "csv" ? report.csv() : report.text());
-    return finished(out, err);
+    return outputStatus(out, err);
 }
 
 }  // namespace vp
