@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "contacts/list_text.h"
 #include "lists/tel_uri.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
