@@ -12,6 +12,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -128,7 +129,7 @@ std::string jsonRecord(const CallRecord& r) {
 int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
     const std::string format = q.format.empty() ? "csv" : q.format;
     if (format != "csv" && format != "json" && format != "jsonl") {
-        usage(err, "--log writes csv, json or jsonl, not \"" + format + "\"");
+        usage(err, "--log writes csv, json or jsonl, not \"" + shownOnTerminal(format) + "\"");
         return kExitUsage;
     }
     DayRange range;
@@ -157,17 +158,18 @@ int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostr
 int printReport(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
     const std::string format = q.format.empty() ? "text" : q.format;
     if (format != "text" && format != "csv") {
-        usage(err, "--report writes text or csv, not \"" + format + "\"");
+        usage(err, "--report writes text or csv, not \"" + shownOnTerminal(format) + "\"");
         return kExitUsage;
     }
     std::optional<ReportBy> by = reportByNamed(q.by);
     if (!by) {
-        usage(err, "--by takes entry, number, day or month, not \"" + q.by + "\"");
+        usage(err, "--by takes entry, number, day or month, not \"" + shownOnTerminal(q.by) + "\"");
         return kExitUsage;
     }
     std::optional<Rate> rate;
     if (!q.rate.empty() && !(rate = parseRate(q.rate))) {
-        usage(err, "--rate takes an amount per minute such as 0.12 or 0.12/minute, not \"" + q.rate + "\"");
+        usage(err,
+              "--rate takes an amount per minute such as 0.12 or 0.12/minute, not \"" + shownOnTerminal(q.rate) + "\"");
         return kExitUsage;
     }
     DayRange range;
