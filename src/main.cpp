@@ -113,7 +113,7 @@ int answerWithoutTerminal(const vp::MainOptions& options) {
     switch (options.mode) {
         case vp::RunMode::help: return answerOnStandardOutput(vp::usageText());
         case vp::RunMode::version: return answerOnStandardOutput(vp::versionText() + "\n");
-        case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kUsageExitStatus;
+        case vp::RunMode::usageError: std::fprintf(stderr, "%s\n", options.error.c_str()); return vp::kExitUsage;
         case vp::RunMode::watchCalls: return runWatch(options);
         case vp::RunMode::program: break;
         default: return runCommand(options);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "lists/tel_uri.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -83,14 +84,6 @@ bool holdsControl(std::string_view text) {
     return false;
 }
 
-// A word echoed back to the terminal: a control character would act on it, so it shows as "?".
-std::string shownSafely(std::string_view word) {
-    std::string out(word);
-    for (char& c : out)
-        if (isControl(c)) c = '?';
-    return out;
-}
-
 // The word that cannot name a list of the working directory, or none. A list is a file of
 // that directory only: no path ("../x" would write elsewhere or, cut at its dot, silently
 // take vp.lst), no hidden name, no control character in a file name. For the dialer a "/"
@@ -138,15 +131,15 @@ MainOptions finished(MainOptions o, const std::vector<std::string>& words, bool 
         if (words.size() > 1) {
             bool contacts = o.mode == RunMode::importContacts || o.mode == RunMode::exportContacts;
             return usageError(
-                "'" + shownSafely(words[1]) +
+                "'" + shownOnTerminal(words[1]) +
                 "': " + (contacts ? std::string("import and export take") : std::string(command->option) + " takes") +
                 " one list name");
         }
     }
     if (const std::string* bad = refusedListWord(words, command != nullptr))
-        return usageError("'" + shownSafely(*bad) + "' is not a list name");
+        return usageError("'" + shownOnTerminal(*bad) + "' is not a list name");
     if (o.mode == RunMode::program && isTelUri(o.dial) && !telUriNumber(o.dial))
-        return usageError("'" + shownSafely(o.dial) + "' is not a telephone number");
+        return usageError("'" + shownOnTerminal(o.dial) + "' is not a telephone number");
     for (const std::string& w : words) {
         if (!o.commandTail.empty()) o.commandTail += ' ';
         o.commandTail += w;
@@ -227,7 +220,7 @@ MainOptions parseMainOptions(const std::vector<std::string>& args) {
                 return usageError("option '--rate' needs an amount per minute");
             sawReportOption = true;
         } else {
-            return usageError("unknown option '" + shownSafely(word) + "'");
+            return usageError("unknown option '" + shownOnTerminal(word) + "'");
         }
     }
     if (sawCharset && o.mode != RunMode::importContacts) return usageError("option '--charset' goes with --import");

@@ -9,7 +9,7 @@ enum class RunMode {
     program,         // the dialer on the terminal
     help,            // usage on standard output
     version,         // the version line on standard output
-    usageError,      // a line on standard error, exit status kUsageExitStatus
+    usageError,      // a line on standard error, exit status kExitUsage
     importContacts,  // --import FILE|DIR|- [LIST]: contacts added to a list, no terminal
     exportContacts,  // --export [LIST] [--format vcard|csv]: a list on standard output
     watchCalls,      // --watch [LIST] [/H]: incoming calls as lines on standard output, no screen
@@ -17,8 +17,6 @@ enum class RunMode {
     printReport,     // --report [LIST]: the call totals on standard output
     printList,       // --list [LIST]: the entries on standard output
 };
-
-constexpr int kUsageExitStatus = 64;  // EX_USAGE
 
 // The command line as Unix tools read it. Options may stand anywhere before "--"; the
 // other words, joined by blanks, are the command tail the dialer reads (LIST and /H).

@@ -70,15 +70,16 @@ std::string logNumber(std::string_view dialNumber, bool cardUsed) {
     return maskedNumber(dialNumber, cardUsed);
 }
 
+std::string timesRung(int rings) { return rings == 1 ? "1 time" : std::to_string(rings) + " times"; }
+
 LogRecord missedCallRecord(std::string_view name, std::string_view firstRingDate, std::string_view firstRingTime,
                            std::string_view number, int rings) {
-    std::string times = rings == 1 ? "1 time" : std::to_string(rings) + " times";
     return LogRecord{name.empty() ? std::string("Incoming call") : std::string(name),
                      std::string(firstRingDate),
                      std::string(firstRingTime),
                      "00:00:00",
                      number.empty() ? std::string("Unknown") : std::string(number),
-                     {"Not answered here (rang " + times + ")"}};
+                     {"Not answered here (rang " + timesRung(rings) + ")"}};
 }
 
 bool logPresent(const Files& files, std::string_view logFile) {

@@ -33,6 +33,9 @@ std::string logRecordText(const LogRecord& record);
 // The number as the log shows it: "Unknown" for an answered call, the card masked.
 std::string logNumber(std::string_view dialNumber, bool cardUsed);
 
+// How often a call rang: "1 time", "3 times".
+std::string timesRung(int rings);
+
 // A call that rang here and was answered nowhere near the program: the caller's name (or
 // "Incoming call"), the date and time of its first ring, no length, its number ("Unknown"
 // when none came) and one note saying how often it rang.

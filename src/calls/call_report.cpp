@@ -14,20 +14,6 @@ constexpr size_t kWidth = 79;  // a line of 80 would wrap on terminals without a
 constexpr size_t kGap = 2;
 constexpr int kMaxRateDigits = 12;
 
-std::string dateOf(long long start) {
-    long long day = start / 1000000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", day / 10000, day / 100 % 100, day % 100);
-    return text;
-}
-
-std::string timeOf(long long start) {
-    long long t = start % 1000000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", t / 10000, t / 100 % 100, t % 100);
-    return text;
-}
-
 std::string amountText(std::int64_t units, int decimals) {
     std::string digits = std::to_string(units);
     if (decimals == 0) return digits;
@@ -62,8 +48,8 @@ std::vector<std::string> cellsOf(const ReportRow& row, bool times, const std::op
         row.label, std::to_string(row.calls), lengthText(static_cast<long>(row.seconds)), lengthText(row.longest), "",
         ""};
     if (row.calls > 0) {
-        cells[4] = times ? timeOf(row.first) : dateOf(row.first);
-        cells[5] = times ? timeOf(row.last) : dateOf(row.last);
+        cells[4] = times ? isoTime(row.first) : isoDate(row.first);
+        cells[5] = times ? isoTime(row.last) : isoDate(row.last);
     }
     if (rate) cells.push_back(amountText(row.cost, rate->decimals));
     return cells;
@@ -174,8 +160,8 @@ std::string CallReport::csv() const {
         lowerAscii(labelHeading(by_)) + ",calls,total,longest,first,last" + (rate_ ? ",cost" : "") + "\r\n";
     for (const auto& [key, row] : rows_) {
         out += csvField(utf8FromCp437(row.label)) + "," + std::to_string(row.calls) + "," +
-               lengthText(static_cast<long>(row.seconds)) + "," + lengthText(row.longest) + "," + dateOf(row.first) +
-               " " + timeOf(row.first) + "," + dateOf(row.last) + " " + timeOf(row.last);
+               lengthText(static_cast<long>(row.seconds)) + "," + lengthText(row.longest) + "," + isoDate(row.first) +
+               " " + isoTime(row.first) + "," + isoDate(row.last) + " " + isoTime(row.last);
         if (rate_) out += "," + amountText(row.cost, rate_->decimals);
         out += "\r\n";
     }

@@ -30,6 +30,9 @@ CallerShown callerFor(CallScreen p, const CallerId& id) {
             withoutTrailingBlanks(e.number)};
 }
 
+namespace {
+
+// A missed call in the list's log; what kept it out, "" when it is there.
 std::string logMissedCall(CallScreen p, const RingingCall& call, const CallerShown& caller) {
     try {
         writeToLog(
@@ -40,6 +43,8 @@ std::string logMissedCall(CallScreen p, const RingingCall& call, const CallerSho
     }
     return {};
 }
+
+}  // namespace
 
 std::string ListenTurn::infoLine() const {
     if (ended) {

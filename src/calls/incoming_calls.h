@@ -31,7 +31,4 @@ struct ListenTurn {
 // One pass of listening and what follows from it: the caller looked up, a missed call logged.
 ListenTurn listenTurn(CallScreen p);
 
-// A missed call in the list's log; what kept it out, "" when it is there.
-std::string logMissedCall(CallScreen p, const RingingCall& call, const CallerShown& caller);
-
 }  // namespace vp

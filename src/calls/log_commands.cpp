@@ -12,6 +12,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {
@@ -123,19 +124,12 @@ std::string jsonRecord(const CallRecord& r) {
            kindName(r.kind) + "\"}";
 }
 
-int finished(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (out) return 0;
-    err << "vp: standard output could not be written\n";
-    return kExitCannotWrite;
-}
-
 }  // namespace
 
 int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
     const std::string format = q.format.empty() ? "csv" : q.format;
     if (format != "csv" && format != "json" && format != "jsonl") {
-        usage(err, "--log writes csv, json or jsonl, not \"" + format + "\"");
+        usage(err, "--log writes csv, json or jsonl, not \"" + shownOnTerminal(format) + "\"");
         return kExitUsage;
     }
     DayRange range;
@@ -158,23 +152,24 @@ int printLog(const Files& files, const LogQuery& q, std::ostream& out, std::ostr
     if (status != 0) return status;
     if (format == "json") buffer += "\n]\n";
     out << buffer;
-    return finished(out, err);
+    return outputStatus(out, err);
 }
 
 int printReport(const Files& files, const LogQuery& q, std::ostream& out, std::ostream& err) {
     const std::string format = q.format.empty() ? "text" : q.format;
     if (format != "text" && format != "csv") {
-        usage(err, "--report writes text or csv, not \"" + format + "\"");
+        usage(err, "--report writes text or csv, not \"" + shownOnTerminal(format) + "\"");
         return kExitUsage;
     }
     std::optional<ReportBy> by = reportByNamed(q.by);
     if (!by) {
-        usage(err, "--by takes entry, number, day or month, not \"" + q.by + "\"");
+        usage(err, "--by takes entry, number, day or month, not \"" + shownOnTerminal(q.by) + "\"");
         return kExitUsage;
     }
     std::optional<Rate> rate;
     if (!q.rate.empty() && !(rate = parseRate(q.rate))) {
-        usage(err, "--rate takes an amount per minute such as 0.12 or 0.12/minute, not \"" + q.rate + "\"");
+        usage(err,
+              "--rate takes an amount per minute such as 0.12 or 0.12/minute, not \"" + shownOnTerminal(q.rate) + "\"");
         return kExitUsage;
     }
     DayRange range;
@@ -183,7 +178,7 @@ int printReport(const Files& files, const LogQuery& q, std::ostream& out, std::o
     int status = readLog(files, q, range, err, [&](const CallRecord& r) { report.add(r); });
     if (status != 0) return status;
     out << (format == "csv" ? report.csv() : report.text());
-    return finished(out, err);
+    return outputStatus(out, err);
 }
 
 }  // namespace vp

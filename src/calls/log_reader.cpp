@@ -130,14 +130,18 @@ std::string twoDigits(int n) {
 
 }  // namespace
 
-std::string isoDate(const CallRecord& r) {
+std::string isoDate(long long start) {
+    long long day = start / 1000000;
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", r.year, r.month, r.day);
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", day / 10000, day / 100 % 100, day % 100);
     return text;
 }
 
-std::string isoTime(const CallRecord& r) {
-    return twoDigits(r.hour) + ":" + twoDigits(r.minute) + ":" + twoDigits(r.second);
+std::string isoTime(long long start) {
+    long long t = start % 1000000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", t / 10000, t / 100 % 100, t % 100);
+    return text;
 }
 
 std::string lengthText(long seconds) {

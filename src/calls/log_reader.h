@@ -26,8 +26,11 @@ struct CallRecord {
     long long startNumber() const { return dayNumber() * 1000000LL + (hour * 100 + minute) * 100 + second; }
 };
 
-std::string isoDate(const CallRecord& r);     // "2026-12-25"
-std::string isoTime(const CallRecord& r);     // "14:07:30"
+// The day and the time of day of a CallRecord::startNumber: "2026-12-25", "14:07:30".
+std::string isoDate(long long start);
+std::string isoTime(long long start);
+inline std::string isoDate(const CallRecord& r) { return isoDate(r.startNumber()); }
+inline std::string isoTime(const CallRecord& r) { return isoTime(r.startNumber()); }
 std::string lengthText(long seconds);         // "00:04:10", "123:00:05"
 const char* kindName(CallRecord::Kind kind);  // "dialed", "incoming", "missed"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calls/call_log.h"
 #include "calls/incoming_calls.h"
 #include "dialer/clock_line.h"
 #include "dialer/listening.h"
@@ -20,9 +21,8 @@ constexpr std::size_t kTextWidth = 60;
 std::string fitted(std::string text) { return text.size() > kTextWidth ? text.substr(0, kTextWidth) : text; }
 
 std::string ringsText(const RingingCall& call) {
-    std::string times = call.rings == 1 ? "1 time" : std::to_string(call.rings) + " times";
     std::string at = clockLineText(call.firstRingTime);
-    return "Rang " + times + " since " + displayZeros(withoutLeadingBlanks(at));
+    return "Rang " + timesRung(call.rings) + " since " + displayZeros(withoutLeadingBlanks(at));
 }
 
 void makeWindow(CallScreen p) {

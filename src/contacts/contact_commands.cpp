@@ -145,12 +145,7 @@ int writeListOut(Files& files, const std::string& listName, std::ostream& out, s
     auto list = std::make_unique<PhoneList>();
     if (int status = readWholeList(files, listFile, *list, err)) return status;
     out << writer(*list);
-    out.flush();
-    if (!out) {
-        err << "vp: standard output could not be written\n";
-        return kExitCannotWrite;
-    }
-    return 0;
+    return outputStatus(out, err);
 }
 
 }  // namespace

@@ -31,24 +31,6 @@ constexpr std::array<char16_t, 32> kWindows1252 = {0x20AC, 0,      0x201A, 0x019
                                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Length of the UTF-8 sequence at text[i], 0 when it is malformed.
-size_t sequenceLength(std::string_view text, size_t i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || (n == 2 && b < 0xC2) || i + n > text.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
-// The character of the valid sequence of `n` bytes at text[i].
-char32_t codePointAt(std::string_view text, size_t i, size_t n) {
-    auto b = static_cast<unsigned char>(text[i]);
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    return c;
-}
-
 bool isMark(char32_t c) { return c >= 0x300 && c <= 0x36F; }
 
 bool isBreak(char32_t c) { return c < 0x20 || c == 0x7F || c == 0x85 || c == 0x2028 || c == 0x2029; }
@@ -74,7 +56,7 @@ bool validUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        size_t n = sequenceLength(text, i);
+        size_t n = utf8SequenceLength(text, i);
         if (n == 0) return false;
         i += n;
     }
@@ -137,8 +119,8 @@ std::string listText(std::string_view text, ListTextRead& read) {
     bool afterCr = false;
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        size_t n = b < 0x80 ? 1 : sequenceLength(text, i);
-        char32_t c = codePointAt(text, i, n);
+        size_t n = b < 0x80 ? 1 : utf8SequenceLength(text, i);
+        char32_t c = utf8CodePointAt(text, i, n);
         i += n;
         if (isBreak(c)) {
             // A CR LF pair is one line break and gives one blank.
@@ -177,22 +159,10 @@ std::string asciiLetters(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        size_t n = b < 0x80 ? 1 : sequenceLength(text, i);
-        char32_t c = codePointAt(text, i, n);
+        size_t n = b < 0x80 ? 1 : utf8SequenceLength(text, i);
+        char32_t c = utf8CodePointAt(text, i, n);
         i += n;
         out += c < 0x80 ? std::string(1, static_cast<char>(c)) : nearestLetters(c);
-    }
-    return out;
-}
-
-std::string shownOnTerminal(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = sequenceLength(text, i);
-        char32_t c = n ? codePointAt(text, i, n) : 0;
-        bool control = n == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0);
-        out += control ? std::string("?") : std::string(text.substr(i, n));
-        i += n ? n : 1;
     }
     return out;
 }

@@ -19,10 +19,6 @@ struct ListTextRead {
 };
 std::string listText(std::string_view utf8, ListTextRead& read);
 
-// A name from a file or the command line as it may be shown on a terminal: control
-// characters, and bytes that are no UTF-8, as "?".
-std::string shownOnTerminal(std::string_view text);
-
 // The text cut to `width` characters; `cut` is set when something was lost.
 std::string cutTo(std::string text, size_t width, bool& cut);
 

@@ -118,7 +118,7 @@ int watchCalls(Program& p, std::string_view commandTail, std::ostream& out, std:
             }
             double now = p.platform.clock().monotonicSeconds();
             lines.heard(turn, l, now);
-            if (lines.failed()) return leave(p, kExitCannotWrite);
+            if (lines.failed()) return leave(p, outputStatus(out, err));
             if (lines.pending()) p.platform.wakeBy(lines.dueAt());
             if (!turn.portProblem.empty() && turn.portProblem != lastProblem)
                 err << "vp: not listening: " << turn.portProblem << "; trying again every 30 seconds" << std::endl;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,14 @@ std::string_view trimmedView(std::string_view text, std::string_view blanks = " 
 std::string trimmed(std::string_view text);
 std::string withoutLeadingBlanks(std::string_view text);
 std::string withoutTrailingBlanks(std::string_view text);
+
+// UTF-8: the length of the sequence at text[i], 0 when it is malformed; the character of a
+// valid sequence of `n` bytes there.
+size_t utf8SequenceLength(std::string_view text, size_t i);
+char32_t utf8CodePointAt(std::string_view text, size_t i, size_t n);
+
+// A name from a file or the command line as it may be shown on a terminal: control
+// characters, and bytes that are no UTF-8, as "?".
+std::string shownOnTerminal(std::string_view text);
 
 }  // namespace vp

@@ -49,4 +49,8 @@ FakeModem::~FakeModem() {
 
 std::string FakeModem::log() const { return readFileBytes(dir_ + "/fakemodem.log"); }
 
+void FakeModem::ringNow() const {
+    if (pid_ > 0) ::kill(pid_, SIGUSR1);
+}
+
 }  // namespace vp::e2e

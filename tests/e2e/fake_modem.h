@@ -15,6 +15,7 @@ public:
 
     bool ready() const { return ready_; }
     std::string log() const;  // every byte the program sent
+    void ringNow() const;     // a call rings in at once (SIGUSR1)
 
 private:
     std::string dir_;

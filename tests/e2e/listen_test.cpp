@@ -27,10 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kPatience = 20s;
 
-// The preparation takes some 3.5 s, its longest quiet 2 s (after the initialisation
-// string); the call rings in once the line has been quiet 4 s.
-const std::initializer_list<std::string> kRingsOnce = {"--caller", "5550101,A ARCHER", "--ring-after",
-                                                       "4",        "--rings",          "1"};
+// The call rings in when the test says so: once the caller ID command has reached the modem,
+// however long a loaded machine makes the preparation take.
+const std::initializer_list<std::string> kRingsOnce = {"--caller", "5550101,A ARCHER", "--rings", "1"};
+constexpr const char* kPrepared = "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rAT+VCID=1\r";
 
 struct ListenE2e : ::testing::Test {
     void SetUp() override {
@@ -38,6 +38,17 @@ struct ListenE2e : ::testing::Test {
         dir.write("vp.cnf", test::configText());
         dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
         ASSERT_TRUE(modem.ready()) << "fakemodem did not start";
+    }
+    // Rings the call in once the modem is prepared for caller ID; false when it never was.
+    bool ringWhenPrepared() {
+        for (auto end = std::chrono::steady_clock::now() + kPatience; std::chrono::steady_clock::now() < end;) {
+            if (modem.log() == kPrepared) {
+                modem.ringNow();
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
 
     test::TempDir dir;
@@ -48,11 +59,12 @@ struct ListenE2e : ::testing::Test {
 
 TEST_F(ListenE2e, TheWindowOfACallRingingInThenTheMissedCall) {
     ASSERT_TRUE(term.start({VP_BINARY, {"--listen"}, dir.path(), {}})) << term.error();
+    ASSERT_TRUE(ringWhenPrepared()) << modem.log();
     ASSERT_TRUE(waitFor("Incoming call")) << term.dump() << modem.log();
     EXPECT_TRUE(waitFor("555-O1O1")) << term.dump();
     EXPECT_TRUE(waitFor("Rang 1 time since")) << term.dump();
     EXPECT_TRUE(waitFor("ENTER=answered here")) << term.dump();
-    EXPECT_EQ(modem.log(), "ATH0\rAT S8=2 S11=70\rAT S7=45 M1 X4 V1 Q0 L3\rAT+VCID=1\r");
+    EXPECT_EQ(modem.log(), kPrepared);
 
     term.sendKey(Key::escape);
     ASSERT_TRUE(term.waitUntil([&] { return !screenHas(term, "Incoming call"); }, kPatience)) << term.dump();
@@ -82,6 +94,7 @@ TEST_F(ListenE2e, WatchPrintsALineAndEndsOnSigterm) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, VP_BINARY, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
+    EXPECT_TRUE(ringWhenPrepared()) << modem.log();
 
     auto printed = [&] { return readFileBytes(outPath).find("Ann Archer  555-0101\n") != std::string::npos; };
     for (auto end = std::chrono::steady_clock::now() + kPatience; !printed() && std::chrono::steady_clock::now() < end;)

@@ -135,6 +135,19 @@ TEST_F(Watching, TheEndHangsUpAndSaysWhichSignal) {
     }
 }
 
+// A reader gone (a closed pipe, a full disk) ends the watch as any command ends: the line
+// hung up, one line on standard error and status 74.
+TEST_F(Watching, AStandardOutputThatTakesNothingEndsTheWatch) {
+    out.setstate(std::ios::badbit);
+    ringAt(kListening, {"5550101", "A ARCHER"});
+    EXPECT_EQ(watch("", kListening + 30), 74);
+    EXPECT_EQ(err.str(), "vp: standard output could not be written\n");
+    const std::string& sent = received();
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(sent.substr(sent.size() - 5), "ATH0\r") << sent;
+    EXPECT_FALSE(sc.platform.port().isOpen());
+}
+
 TEST_F(Watching, ProblemsGoToStandardErrorOnce) {
     sc.platform.port().failOpen = true;
     at(59, [this] { sc.platform.port().failOpen = false; });

@@ -266,6 +266,10 @@ TEST_F(ContactCommands, ExportProblems) {
     dir.write("vp.lst", "");
     EXPECT_EQ(exportList("vp", "csv"), 0);
     EXPECT_EQ(out.str(), "Name,Description,Number,Calls,Given Name,Family Name\r\n");
+    std::ostream closed(nullptr);  // a standard output that takes nothing
+    err.str("");
+    EXPECT_EQ(exportContacts(files, "vp", "csv", closed, err), kExitCannotWrite);
+    EXPECT_EQ(err.str(), "vp: standard output could not be written\n");
 }
 
 TEST_F(ContactCommands, ExportImportedIntoAnEmptyListGivesTheSameFile) {

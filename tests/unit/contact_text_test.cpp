@@ -10,6 +10,7 @@
 #include "contacts/dialable_number.h"
 #include "contacts/list_text.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace vp {
 namespace {

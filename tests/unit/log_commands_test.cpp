@@ -140,6 +140,13 @@ TEST_F(LogCommands, StatusesAndMessages) {
          "vp: --by takes entry, number, day or month, not \"week\"; try 'vp --help'\n"},
         {"rate", {.rate = "12 cents"}, true, kExitUsage,
          "vp: --rate takes an amount per minute such as 0.12 or 0.12/minute, not \"12 cents\"; try 'vp --help'\n"},
+        // The words echoed act on no terminal.
+        {"by a control", {.by = "\x1b]0;x\x07"}, true, kExitUsage,
+         "vp: --by takes entry, number, day or month, not \"?]0;x?\"; try 'vp --help'\n"},
+        {"rate a control", {.rate = "1\xc2\x9b" "2J"}, true, kExitUsage,
+         "vp: --rate takes an amount per minute such as 0.12 or 0.12/minute, not \"1?2J\"; try 'vp --help'\n"},
+        {"format a control", {.format = "\x1b[2J"}, false, kExitUsage,
+         "vp: --log writes csv, json or jsonl, not \"?[2J\"; try 'vp --help'\n"},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -219,6 +219,9 @@ TEST(MainOptions, ListNamesThatAreNoFileOfTheDirectoryAreRefused) {
         {{".lst"}, "vp: '.lst' is not a list name; try 'vp --help'"},
         {{"bell\x07", "/h"}, "vp: 'bell?' is not a list name; try 'vp --help'"},
         {{"-\x1b"}, "vp: unknown option '-?'; try 'vp --help'"},
+        // The 8-bit CSI and a byte that is no UTF-8 act on some terminals as well.
+        {{"--x\xc2\x9b" "2J"}, "vp: unknown option '--x?2J'; try 'vp --help'"},
+        {{"--import", "c.vcf", "a", "\x9b" "2J"}, "vp: '?2J': import and export take one list name; try 'vp --help'"},
         {{"--export", "work.lst"}, ""},
         {{"--export", "Müller"}, ""},
         {{"work/h"}, ""},          // the dialer's switch follows the name
