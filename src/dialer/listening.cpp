@@ -44,9 +44,8 @@ void afterCallerIdAsk(ListenState& l, ListenNews& news) {
         l.lines.push_back({kAskCid, 0, 0, true});
         return;
     }
+    if (!l.noCallerId) news.noCallerId = true;  // said once a run
     l.noCallerId = true;
-    if (!l.noCallerIdSaid) news.noCallerId = true;
-    l.noCallerIdSaid = true;
 }
 
 // Sends the next line when its time has come, and moves on once it has been answered or
