@@ -21,13 +21,11 @@ using Stage = ListenState::Stage;
 double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
 void beginPreparing(CallScreen p, ListenState& l) {
-    SerialPort& port = p.platform.serial();
-    if (!port.isOpen()) {
-        const Settings& s = p.config.settings;
-        port.open("COM" + s.comPort + ":" + s.baudRate);
+    if (p.platform.serial().isOpen()) {
+        forgetModemLines(p);
+    } else {
+        openModemPort(p);
     }
-    p.call.modemLines.reset();
-    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
     l.lines = preparationLines(p.config.settings, p.config.options, p.state.noHangup);
     l.askAt = l.lines.size();
     l.lines.push_back({kAskVcid, 0, 0, true});

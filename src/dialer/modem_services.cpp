@@ -136,6 +136,18 @@ WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
     return hangUpLine(p, parts.back(), rules);
 }
 
+void openModemPort(CallScreen p) {
+    const Settings& s = p.config.settings;
+    p.platform.serial().close();
+    p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
+    forgetModemLines(p);
+}
+
+void forgetModemLines(CallScreen p) {
+    p.call.modemLines.reset();
+    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+}
+
 void callOverAtMainScreen(CallScreen p) {
     p.call.tryNumber = 1;
     p.trap = Point::enterMainScreen;

@@ -48,6 +48,11 @@ void sendEscape(CallScreen p, const WaitRules& rules = {});
 void sendToModem(CallScreen p, std::string_view bytes);
 void sendLine(CallScreen p, std::string_view line);  // with the CR every command line ends with
 
+// The modem's port opened anew as the configuration names it, nothing heard or owed on it yet.
+void openModemPort(CallScreen p);
+// What was read and sent so far belongs to no command any more: the port serves afresh.
+void forgetModemLines(CallScreen p);
+
 // The call is over and the main screen comes back without a restart: the main screen's own
 // trap, not the finished call's, and the next call counts its tries from 1 again.
 void callOverAtMainScreen(CallScreen p);
