@@ -12,7 +12,6 @@
 namespace vp {
 namespace {
 
-constexpr double kAfterReply = 0.1;  // some modems drop what comes right after their answer
 const std::string kAskVcid = "AT+VCID=1\r";
 const std::string kAskCid = "AT#CID=1\r";
 

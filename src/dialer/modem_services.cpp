@@ -17,12 +17,8 @@
 namespace vp {
 namespace {
 
-constexpr double kOkPatience = 7.0;
-constexpr double kGuardTime = 1.0;
-constexpr double kAfterAnswer = 0.1;  // the modem's own moment after a final reply
 constexpr std::size_t kRepliesKept = 100;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
-constexpr std::string_view kEscape = "+++";
 
 double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
@@ -47,7 +43,7 @@ WaitEnd hangUpLine(CallScreen p, std::string_view line, const WaitRules& rules) 
         if (line.empty()) return rules.keys ? pollKey(p).value_or(WaitEnd::timeUp) : WaitEnd::timeUp;
     }
     sendLine(p, line);
-    return waitFor(p, 1, rules);
+    return waitFor(p, kHangUpPause, rules);
 }
 
 std::optional<WaitEnd> keyEnd(CallScreen p, const WaitRules& rules) {
@@ -111,7 +107,7 @@ WaitEnd awaitOk(CallScreen p, WaitRules rules) {
     p.call.lastChunk.clear();
     rules.enterEnds = false;
     rules.answered = true;
-    WaitEnd end = waitFor(p, kOkPatience, rules);
+    WaitEnd end = waitFor(p, kReplyPatience, rules);
     if (end == WaitEnd::timeUp) {  // as if OK had come
         p.call.modemLines.stopAwaiting();
         noteSilence(p);
@@ -122,9 +118,9 @@ WaitEnd awaitOk(CallScreen p, WaitRules rules) {
 // The guard time counts from the last byte either way: a modem just online after its
 // CONNECT takes no escape yet.
 void sendEscape(CallScreen p, const WaitRules& rules) {
-    quietUntil(p, std::max(p.call.lastSentAt, p.call.lastReadAt) + kGuardTime, rules.deadline);
+    quietUntil(p, std::max(p.call.lastSentAt, p.call.lastReadAt) + kEscapeGuard, rules.deadline);
     sendToModem(p, kEscape);
-    quietUntil(p, p.call.lastSentAt + kGuardTime, rules.deadline);
+    quietUntil(p, p.call.lastSentAt + kEscapeGuard, rules.deadline);
 }
 
 WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
@@ -154,7 +150,7 @@ void callOverAtMainScreen(CallScreen p) {
 }
 
 void sendToModem(CallScreen p, std::string_view bytes) {
-    if (p.call.modemLines.betweenLines()) quietUntil(p, p.call.lastFinalAt + kAfterAnswer);
+    if (p.call.modemLines.betweenLines()) quietUntil(p, p.call.lastFinalAt + kAfterReply);
     p.platform.serial().write(bytes);
     p.call.modemLines.sent(bytes);
     p.call.lastSentAt = now(p);
