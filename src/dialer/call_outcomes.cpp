@@ -13,8 +13,6 @@
 namespace vp {
 namespace {
 
-constexpr double kMessageSeconds = 2.0;
-
 double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
 Point redialDecision(CallScreen p, WaitEnd end) {
@@ -60,12 +58,6 @@ WaitEnd redialPause(CallScreen p, double since, double pause) {
         p.platform.idle();
     }
     return WaitEnd::timeUp;
-}
-
-// The message stays `kMessageSeconds` from `since`, whatever was done meanwhile.
-WaitEnd restOfTheMessage(CallScreen p, double since) {
-    double left = kMessageSeconds - (now(p) - since);
-    return left > 0 ? waitFor(p, left, WaitRules{}) : WaitEnd::timeUp;
 }
 
 Point outcomeWait(CallScreen p, const char* message) {

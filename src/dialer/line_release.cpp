@@ -12,7 +12,6 @@ namespace {
 
 constexpr double kEndingBudget = 3.0;  // a signal must not keep the program for long
 constexpr double kAbortPatience = 1.0;
-constexpr double kMessageSeconds = 2.0;
 
 double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
@@ -88,8 +87,7 @@ Point lineRinging(CallScreen p) {
     } else {
         hangUp(p);
     }
-    double left = kMessageSeconds - (now(p) - since);
-    if (left > 0) (void)waitFor(p, left, WaitRules{});
+    (void)restOfTheMessage(p, since);
     return backToTheList(p);
 }
 

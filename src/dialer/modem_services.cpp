@@ -17,6 +17,7 @@
 namespace vp {
 namespace {
 
+constexpr double kMessageSeconds = 2.0;
 constexpr std::size_t kRepliesKept = 100;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
 
@@ -87,6 +88,11 @@ WaitEnd waitFor(CallScreen p, double seconds, const WaitRules& rules) {
 }
 
 WaitEnd timedWait(CallScreen p, int seconds) { return waitFor(p, seconds < 1 ? 1 : seconds, WaitRules{}); }
+
+WaitEnd restOfTheMessage(CallScreen p, double since) {
+    double left = kMessageSeconds - (now(p) - since);
+    return left > 0 ? waitFor(p, left, WaitRules{}) : WaitEnd::timeUp;
+}
 
 // One read a pass: a flood cannot hold a wait past its end.
 void readModem(CallScreen p) {

@@ -33,6 +33,9 @@ struct WaitRules {
 // answered once every command line sent has its final reply (OK, ERROR...); timeUp after
 // 7 seconds as if OK had come; cancelled by ESC. ENTER has no effect.
 [[nodiscard]] WaitEnd awaitOk(CallScreen p, WaitRules rules = {});
+// A message shown since `since` stays two seconds in all, whatever was done meanwhile;
+// ESC or ENTER ends it early.
+[[nodiscard]] WaitEnd restOfTheMessage(CallScreen p, double since);
 // The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
 // otherwise how its last pause ended.
 WaitEnd hangUp(CallScreen p, const WaitRules& rules = {});
