@@ -13,8 +13,6 @@
 namespace vp {
 namespace {
 
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
-
 Point redialDecision(CallScreen p, WaitEnd end) {
     if (end != WaitEnd::cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;

@@ -17,8 +17,6 @@ const std::string kAskCid = "AT#CID=1\r";
 
 using Stage = ListenState::Stage;
 
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
-
 void beginPreparing(CallScreen p, ListenState& l) {
     if (p.platform.serial().isOpen()) {
         forgetModemLines(p);

@@ -21,8 +21,6 @@ constexpr double kMessageSeconds = 2.0;
 constexpr std::size_t kRepliesKept = 100;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
 
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
-
 // Until `until` (or the rules' deadline), the replies read as they come. Keys stay queued
 // for the wait that follows: an escape cut short would be no escape.
 void quietUntil(CallScreen p, double until, double deadline = std::numeric_limits<double>::infinity()) {
@@ -70,6 +68,8 @@ std::optional<WaitEnd> replyEnd(CallScreen p, const WaitRules& rules) {
 }
 
 }  // namespace
+
+double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
 std::optional<WaitEnd> pollKey(CallScreen p) { return keyEnd(p, WaitRules{}); }
 

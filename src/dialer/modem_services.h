@@ -24,6 +24,8 @@ struct WaitRules {
 };
 
 // The small services every modem exchange of the dialer uses.
+// The monotonic clock's seconds, which every wait counts in.
+[[nodiscard]] double now(CallScreen p);
 // One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
 [[nodiscard]] std::optional<WaitEnd> pollKey(CallScreen p);
 // `seconds`, or until one of the rules ends it.
