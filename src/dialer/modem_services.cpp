@@ -18,7 +18,6 @@ namespace vp {
 namespace {
 
 constexpr double kMessageSeconds = 2.0;
-constexpr std::size_t kRepliesKept = 100;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
 
 // Until `until` (or the rules' deadline), the replies read as they come. Keys stay queued
@@ -100,17 +99,13 @@ void readModem(CallScreen p) {
     if (!port.isOpen() || port.waiting() == 0) return;
     CallState& call = p.call;
     const long finals = call.modemLines.finals();
-    call.lastChunk = port.readAll();
+    call.modemLines.received(port.readAll());
     call.lastReadAt = now(p);
-    call.modemReplies += call.lastChunk;
-    if (call.modemReplies.size() > kRepliesKept) call.modemReplies.erase(0, call.modemReplies.size() - kRepliesKept);
-    call.modemLines.received(call.lastChunk);
     if (call.modemLines.finals() != finals) call.lastFinalAt = now(p);
     if (call.noteUntilReply && call.modemLines.heardAnything()) clearNote(p);
 }
 
 WaitEnd awaitOk(CallScreen p, WaitRules rules) {
-    p.call.lastChunk.clear();
     rules.enterEnds = false;
     rules.answered = true;
     WaitEnd end = waitFor(p, kReplyPatience, rules);

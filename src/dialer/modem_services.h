@@ -42,7 +42,7 @@ struct WaitRules {
 // otherwise how its last pause ended.
 WaitEnd hangUp(CallScreen p, const WaitRules& rules = {});
 
-// Whatever waits at the port, into lastChunk, modemReplies and the line reader.
+// Whatever waits at the port, into the line reader.
 void readModem(CallScreen p);
 // "+++" framed by the modem's guard time: a quiet second before and after it.
 void sendEscape(CallScreen p, const WaitRules& rules = {});
