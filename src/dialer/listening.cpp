@@ -28,7 +28,6 @@ void beginPreparing(CallScreen p, ListenState& l) {
     l.lines.push_back({kAskVcid, 0, 0, true});
     l.next = 0;
     l.sent = false;
-    l.readyAt = 0;
     l.stage = Stage::preparing;
 }
 
@@ -52,7 +51,7 @@ void prepare(CallScreen p, ListenState& l, ListenNews& news, double t) {
         const PreparationLine& line = l.lines[l.next];
         if (!l.sent) {
             double quietSince = std::max(p.call.lastSentAt, p.call.lastReadAt);
-            double ready = std::max({l.readyAt, p.call.lastFinalAt + kAfterReply, quietSince + line.quietBefore});
+            double ready = std::max(p.call.lastFinalAt + kAfterReply, quietSince + line.quietBefore);
             if (t < ready) return p.platform.wakeBy(ready);
             sendToModem(p, line.text);
             l.sent = true;
@@ -71,7 +70,6 @@ void prepare(CallScreen p, ListenState& l, ListenNews& news, double t) {
             replies.stopAwaiting();  // as if OK had come, as a call takes it
         }
         if (l.next >= l.askAt) afterCallerIdAsk(l, news);
-        l.readyAt = t;
         l.sent = false;
         if (++l.next == l.lines.size()) l.stage = Stage::listening;
     }
