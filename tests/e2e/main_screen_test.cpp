@@ -33,9 +33,7 @@ protected:
     void SetUp() override { launch({}); }
     void launch(std::vector<std::pair<std::string, std::string>> env) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
-        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                test::listEntry("Bob Baker", "Bakery", "555-0102") +
-                                test::listEntry("Cy Cole", "Coal", "555-0103", 12));
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), std::move(env)})) << term.error();
         ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);

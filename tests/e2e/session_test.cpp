@@ -38,11 +38,6 @@ Picture pictureOf(const PtyTerminal& term) {
     return p;
 }
 
-std::string threeEntries() {
-    return test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-           test::listEntry("Bob Baker", "Bakery", "555-0102") + test::listEntry("Cy Cole", "Coal", "555-0103", 12);
-}
-
 // A screen with a visible cursor in its block shape: the Add form, a name half typed,
 // overwrite mode on.
 void openFormWithBlockCursor(PtyTerminal& term) {
@@ -71,7 +66,7 @@ class JobControlE2e : public ::testing::TestWithParam<Stop> {
 protected:
     void SetUp() override {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
-        dir.write("vp.lst", threeEntries());
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({"/bin/bash",
                                 {"--norc", "--noprofile", "-i"},
                                 dir.path(),
@@ -142,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2e,
 
 class SessionE2e : public ::testing::Test {
 protected:
-    void launch(const std::string& list = threeEntries()) {
+    void launch(const std::string& list = test::threeEntries()) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", list);
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();

@@ -33,9 +33,7 @@ protected:
     void launch(bool withConfiguration = true) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         if (!withConfiguration) std::remove((dir.path() + "/vp.cnf").c_str());
-        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                test::listEntry("Bob Baker", "Bakery", "555-0102") +
-                                test::listEntry("Cy Cole", "Coal", "555-0103", 12));
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
     }
     // A screen cell as the terminal shows it, through the view of the main screen.

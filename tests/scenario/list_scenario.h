@@ -26,11 +26,6 @@ struct KeyScript {
     KeyScript& menu(char letter) { return press(key::f1).press(letter).press(key::enter); }
 };
 
-inline std::string threeEntries() {
-    return listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102") +
-           listEntry("Cy Cole", "Coal", "555-0103", 12);
-}
-
 // `count` distinct entries, "Entry 001" onwards.
 inline std::string numberedEntries(int count) {
     std::string out;
