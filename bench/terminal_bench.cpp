@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -31,8 +30,6 @@ bool appears(PtyTerminal& term, const std::string& text) {
     return term.waitUntil([&] { return vp::e2e::screenHas(term, text); }, 15s);
 }
 
-constexpr std::uint8_t kBar = 113;
-
 // A session on a full list of real-looking names, waiting on the main screen with the bar
 // on row 12.
 struct Session {
@@ -44,15 +41,13 @@ struct Session {
         vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", vp::bench::listFileOf(vp::bench::fullListPeople()));
         if (!term.start({vp::bench::vpBinary(), {}, dir.path(), {}})) return;
-        ready = term.waitUntil([&] { return term.cell(12, 5).attr == kBar; }, 15s) && term.waitQuiet(200ms, 5s);
+        ready = vp::e2e::ScreenWait(term, 15s).bar(12) && term.waitQuiet(200ms, 5s);
     }
     ~Session() {
         term.signal(SIGTERM);
         term.waitForExit(5s);
     }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s);
-    }
+    bool barOn(int row) { return vp::e2e::ScreenWait(term, 5s).bar(row); }
 };
 
 // Times the process has given up the processor so far: one for every sleep it woke from.

@@ -39,13 +39,8 @@ protected:
         term.waitQuiet(200ms, kPatience);
     }
 
-    bool showsOnRow(int row, int col, const std::string& utf8) {
-        std::string want = cp437(utf8);
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
-    }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == 113; }, kPatience);
-    }
+    bool showsOnRow(int row, int col, const std::string& utf8) { return ScreenWait(term, kPatience)(row, col, utf8); }
+    bool barOn(int row) { return ScreenWait(term, kPatience).bar(row); }
     std::string info() { return term.text(25, 1, 80); }
 
     test::TempDir dir;

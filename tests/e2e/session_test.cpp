@@ -146,9 +146,7 @@ protected:
             << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == 113; }, kPatience);
-    }
+    bool barOn(int row) { return ScreenWait(term, kPatience).bar(row); }
 
     test::TempDir dir;
     PtyTerminal term;
