@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "sample_list.h"
 #include "scenario.h"
@@ -91,8 +90,7 @@ using namespace std::chrono_literals;
 // The text (UTF-8) stands at that cell within the time given.
 inline bool showsAt(e2e::PtyTerminal& term, int row, int col, const std::string& utf8,
                     std::chrono::milliseconds patience = 15s) {
-    const std::string want = cp437(utf8);
-    return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, patience);
+    return e2e::ScreenWait(term, patience)(row, col, utf8);
 }
 
 // The first name on the main screen's first row: where the list shows once it is drawn.
@@ -119,7 +117,7 @@ inline bool startToMainScreen(e2e::PtyTerminal& term, const std::string& binary,
 // Opens the options menu and puts its bar on the item of that letter, ready for ENTER.
 inline bool toMenuItem(e2e::PtyTerminal& term, char letter) {
     term.sendKey(e2e::Key::f1);
-    if (!term.waitUntil([&] { return e2e::screenHas(term, "Add to Vantaphone's list"); }, 5s)) return false;
+    if (!e2e::ScreenWait(term, 5s)("Add to Vantaphone's list")) return false;
     term.waitQuiet(50ms, 5s);
     term.sendText(std::string(1, letter));
     return term.waitQuiet(50ms, 5s);
@@ -128,7 +126,7 @@ inline bool toMenuItem(e2e::PtyTerminal& term, char letter) {
 // ENTER, then the time until `shows` is on the screen.
 inline bool enterUntil(e2e::PtyTerminal& term, const std::string& shows) {
     term.sendKey(e2e::Key::enter);
-    return term.waitUntil([&] { return e2e::screenHas(term, shows); }, 15s);
+    return e2e::ScreenWait(term, 15s)(shows);
 }
 
 inline void endSession(e2e::PtyTerminal& term) {
