@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -51,11 +52,7 @@ struct ListScenario {
     // Whether any screen row holds the text.
     bool showsText(const std::string& text) { return sc.screen().showsText(text); }
     // The not-allowed screen's command line, without the blanks that centre it.
-    std::string commandShown() {
-        std::string t = s().text(15, 17, 47);
-        size_t first = t.find_first_not_of(' ');
-        return first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
-    }
+    std::string commandShown() { return trimmed(s().text(15, 17, 47)); }
 };
 
 }  // namespace vp::test
