@@ -53,14 +53,18 @@ inline double cpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The most memory the process has held in RAM so far (VmHWM), in kB.
-inline long peakRssKb(int pid) {
+// A figure of the process's /proc/PID/status ("VmHWM", "voluntary_ctxt_switches"), 0 when
+// it has none.
+inline long statusFigure(int pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(line.find(':') + 1));
+        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
     return 0;
 }
+
+// The most memory the process has held in RAM so far (VmHWM), in kB.
+inline long peakRssKb(int pid) { return statusFigure(pid, "VmHWM"); }
 
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

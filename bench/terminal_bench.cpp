@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +39,7 @@ struct Session {
 };
 
 // Times the process has given up the processor so far: one for every sleep it woke from.
-long voluntarySwitches(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
+long voluntarySwitches(int pid) { return vp::bench::statusFigure(pid, "voluntary_ctxt_switches"); }
 
 // Wakeups a second of a program left waiting for `seconds`.
 double wakeupsPerSecond(PtyTerminal& term, std::chrono::seconds seconds) {
