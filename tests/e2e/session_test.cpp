@@ -38,15 +38,20 @@ Picture pictureOf(const PtyTerminal& term) {
     return p;
 }
 
-// A screen with a visible cursor in its block shape: the Add form, a name half typed,
-// overwrite mode on.
-void openFormWithBlockCursor(PtyTerminal& term) {
+// The Add form, from the options menu.
+void openAddForm(PtyTerminal& term) {
     term.sendKey(Key::f1);
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience)) << term.dump();
     term.sendText("a");
     term.waitQuiet(150ms, kPatience);
     term.sendKey(Key::enter);
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "F1=Save"); }, kPatience)) << term.dump();
+}
+
+// A screen with a visible cursor in its block shape: the Add form, a name half typed,
+// overwrite mode on.
+void openFormWithBlockCursor(PtyTerminal& term) {
+    ASSERT_NO_FATAL_FAILURE(openAddForm(term));
     term.sendText("Dan");
     term.sendKey(Key::insert);
     ASSERT_TRUE(term.waitUntil([&] { return term.cursor().visible && term.cursor().shape == 1; }, kPatience))
@@ -101,7 +106,7 @@ protected:
 };
 
 TEST_P(JobControlE2e, FgShowsTheScreenExactlyAsItWas) {
-    openFormWithBlockCursor(term);
+    ASSERT_NO_FATAL_FAILURE(openFormWithBlockCursor(term));
     ASSERT_TRUE(program()) << "the shell started no program";
     const Picture before = pictureOf(term);
     const std::string how = GetParam().how;
@@ -228,12 +233,7 @@ TEST_F(SessionE2e, PastedTextReachesTheFieldAndIsNoCommandElsewhere) {
     EXPECT_TRUE(barOn(12)) << "neither the letter search nor ENTER\n" << term.dump();
     EXPECT_TRUE(screenHas(term, "ENTER=dial")) << term.dump();
 
-    term.sendKey(Key::f1);
-    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience));
-    term.sendText("a");
-    term.waitQuiet(150ms, kPatience);
-    term.sendKey(Key::enter);
-    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "F1=Save"); }, kPatience)) << term.dump();
+    ASSERT_NO_FATAL_FAILURE(openAddForm(term));
     term.sendPaste("Dan Dial\r\nDentist\r\n555-0104");
     EXPECT_TRUE(term.waitUntil([&] { return term.text(21, 11, 8) == "555-0104"; }, kPatience)) << term.dump();
     term.sendKey(Key::f1);
