@@ -22,8 +22,10 @@ private:
         enum Kind { stay, ended, undo, moveTo, chosen };
         Kind kind = stay;
         End end = End::none;  // with ended
+        int field = 0;        // with moveTo and chosen: the field clicked or picked
     };
     static Outcome ending(End end) { return {Outcome::ended, end}; }
+    static Outcome toField(Outcome::Kind kind, int field) { return {kind, End::none, field}; }
 
     // The field current now.
     struct FieldWork {
@@ -35,7 +37,6 @@ private:
         bool insert = true;
         bool firstKey = true;
         bool filledUp = false;
-        int moveTo = 0;
     };
 
     // Painting (field_editor.cpp).
@@ -68,7 +69,6 @@ private:
     InputScreen& s_;
     std::vector<std::string>& values_;  // values_[k - 1] is the text of field k
     const bool boxEditing_;             // prompt box or button row: arrows at the ends refused
-    int chosen_ = 0;
     bool mouseWasDown_ = false;
     int pressedShown_ = 0;
 };

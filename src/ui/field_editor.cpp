@@ -172,7 +172,6 @@ Session::Outcome Session::workOnField(FieldWork& w) {
         fieldtext::trim(values_[static_cast<size_t>(w.field - 1)]).substr(0, static_cast<size_t>(f.width));
     w.text = entry;
     for (;;) {
-        chosen_ = 0;
         Outcome outcome = editField(w);
         if (outcome.kind == Outcome::undo) {
             w.text = entry;
@@ -217,14 +216,14 @@ EditResult Session::run(const EditStart& start) {
         paintField(current, w.text, w.f->normalColour, false);
 
         if (outcome.kind == Outcome::chosen) {
-            result.chosen = result.field = chosen_;
+            result.chosen = result.field = outcome.field;
             result.end = End::enter;
             break;
         }
         // Leaving such a field ends the editing; it stays the field reported back.
         bool leaves = w.f->leavesEditing() || w.f->isChoice();
         if (outcome.kind == Outcome::moveTo) {
-            current = w.moveTo;
+            current = outcome.field;
             if (!leaves) continue;
             result.field = current;
             break;

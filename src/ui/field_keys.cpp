@@ -82,10 +82,8 @@ Session::Outcome Session::applyChoiceKey(FieldWork& w, int key) {
             int hot = f.hotPosition();
             const std::string& label = values_[k];
             if (!f.isChoice() || hot < 1 || hot > static_cast<int>(label.size())) continue;
-            if (fieldtext::upper(static_cast<unsigned char>(label[static_cast<size_t>(hot - 1)])) == typed) {
-                chosen_ = static_cast<int>(k) + 1;
-                return Outcome{Outcome::chosen};
-            }
+            if (fieldtext::upper(static_cast<unsigned char>(label[static_cast<size_t>(hot - 1)])) == typed)
+                return toField(Outcome::chosen, static_cast<int>(k) + 1);
         }
     }
     refuse(key < firstPrintable);
@@ -199,17 +197,13 @@ Session::Outcome Session::applyMouse(FieldWork& w) {
     showPressed(w, pressedShown_, false);
     pressedShown_ = 0;
     if (under == 0) return s_.outsideClickEnds ? ending(End::outsideClick) : Outcome{};
-    if (s_.fields[static_cast<size_t>(under - 1)].isChoice()) {
-        chosen_ = under;
-        return Outcome{Outcome::chosen};
-    }
+    if (s_.fields[static_cast<size_t>(under - 1)].isChoice()) return toField(Outcome::chosen, under);
     if (under == w.field) {
         w.pos = std::clamp(m.col - w.f->column, 0, static_cast<int>(w.text.size()));
         w.firstKey = false;
         return {};
     }
-    w.moveTo = under;
-    return Outcome{Outcome::moveTo};
+    return toField(Outcome::moveTo, under);
 }
 
 }  // namespace vp::ui::edit
