@@ -149,7 +149,6 @@ public:
     int FLDATXY(int screen) const;
 
     const InputOptions& options() const { return options_; }
-    bool initialised() const { return initialised_; }
     const InputScreen& screen(int number) const { return screens_.at(static_cast<size_t>(number)); }
     End lastExitKey() const { return lastExitKey_; }
 

@@ -66,7 +66,8 @@ void WindowManager::INITWIND(const WindowOptions& options) {
              options.buttons);
 }
 
-void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour) {
+void WindowManager::INITWIND(int /*directWrite*/, int soundMode, int shadowAttribute, int monochrome,
+                             int buttonColour) {
     if (!initialised_) {
         table_ = {};
         for (auto& buffer : saved_) buffer.clear();
@@ -74,7 +75,6 @@ void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute
         infoRow_ = 0;
         initialised_ = true;
     }
-    directWrite_ = directWrite != 0;
     soundMode_ = soundMode;
     shadowAttribute_ = shadowAttribute;
     monochrome_ = monochrome != 0;
