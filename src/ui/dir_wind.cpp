@@ -17,8 +17,8 @@ namespace {
 
 constexpr char driveLetter = 'C';
 
-// The mask of a search path; a drive or directory other than this platform's one fails
-// as a missing path does on the PC.
+// The mask of a search path; a drive other than C: is an invalid drive, and a directory
+// other than the one Files works in is a path not found.
 std::string maskOf(std::string_view path) {
     std::string p(path);
     if (p.ends_with(':') || p.ends_with(":\\")) p += "*.*";

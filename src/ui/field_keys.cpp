@@ -14,8 +14,8 @@ namespace vp::ui::edit {
 namespace {
 constexpr int escEndsBit = 13;      // the "E" of the screen's code letters
 constexpr int firstPrintable = 14;  // character codes below it are control keys
-// Ctrl letters from 14 on would reach the list and the log as control bytes (the PC's
-// pictures on them mean nothing to a terminal that shows the file): refused as text.
+// Ctrl letters from 14 on would reach the list and the log as control bytes (the code
+// page's pictures on them mean nothing to a terminal that shows the file): refused as text.
 constexpr int firstText = 0x20;
 
 bool hasBit(std::uint32_t mask, int bit) { return (mask >> bit & 1u) != 0; }

@@ -50,7 +50,7 @@ Frame frameOf(const WindowRecord& r) {
                  r.width - (shadow ? 2 : 0), r.rows - (shadow ? 1 : 0)};
 }
 
-// As PRINT USING "##": right-aligned in the field, wider numbers shown whole.
+// Right-aligned in a field of `width` columns; a wider number is shown whole.
 std::string numberField(int value, int width) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%*d", width, value);
