@@ -56,6 +56,7 @@ private:
     // Keys and clicks (field_keys.cpp).
     Outcome applyKey(FieldWork& w, int key);
     std::optional<Outcome> controlKey(const FieldWork& w, int key);
+    Outcome endingIf(bool allowed, End end, bool alwaysBeep = false);
     Outcome applyChoiceKey(FieldWork& w, int key);
     Outcome typeCharacter(FieldWork& w, unsigned char c, bool first);
     Outcome applyMouse(FieldWork& w);

@@ -40,36 +40,31 @@ std::optional<Session::Outcome> Session::controlKey(const FieldWork& w, int key)
     if (key == key::shiftTab) return ending(End::backTab);
     if (key == key::enter) return ending(End::enter);
     for (int n = 1; n <= 10; ++n)
-        if (key == key::f(n)) {
-            if (hasBit(mask, n)) return ending(functionKey(n));
-            refuse();
-            return Outcome{};
-        }
+        if (key == key::f(n)) return endingIf(hasBit(mask, n), functionKey(n));
     if (key == key::pgUp || key == key::pgDn) {
         End end = key == key::pgUp ? End::pgUp : End::pgDn;  // bits 11 and 12 end with 11 and 12
-        if (hasBit(mask, code(end))) return ending(end);
-        refuse();
-        return Outcome{};
+        return endingIf(hasBit(mask, code(end)), end);
     }
+    // Inside the prompt box and the button row these, and the arrows at the ends, always beep.
     const struct {
         int key;
         End end;
     } moves[] = {
         {key::up, End::up}, {key::down, End::down}, {key::ctrlHome, End::ctrlHome}, {key::ctrlEnd, End::ctrlEnd}};
     for (const auto& m : moves)
-        if (key == m.key) {
-            if (!boxEditing_) return ending(m.end);
-            refuse(true);
-            return Outcome{};
-        }
+        if (key == m.key) return endingIf(!boxEditing_, m.end, true);
     bool atStart = w.pos == 0 || w.f->isChoice();
     bool atEnd = w.pos >= static_cast<int>(w.text.size()) || w.f->isChoice();
-    if ((key == key::left && atStart) || (key == key::right && atEnd)) {
-        if (!boxEditing_) return ending(key == key::left ? End::backTab : End::tab);
-        refuse(true);
-        return Outcome{};
-    }
+    if ((key == key::left && atStart) || (key == key::right && atEnd))
+        return endingIf(!boxEditing_, key == key::left ? End::backTab : End::tab, true);
     return std::nullopt;
+}
+
+// An end the key may make here, or a refusal that keeps the field current.
+Session::Outcome Session::endingIf(bool allowed, End end, bool alwaysBeep) {
+    if (allowed) return ending(end);
+    refuse(alwaysBeep);
+    return {};
 }
 
 Session::Outcome Session::applyChoiceKey(FieldWork& w, int key) {
