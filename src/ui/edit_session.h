@@ -51,7 +51,7 @@ private:
     bool leaveCheck(const FieldRecord& f, std::string& text) const;
     int skipProtected(int field, bool backward) const;
     int neighbourInScreenOrder(int current, bool after) const;
-    int nextField(int current, End end, bool& backward) const;
+    int nextField(int current, End end) const;
 
     // Keys and clicks (field_keys.cpp).
     Outcome applyKey(FieldWork& w, int key);

@@ -134,9 +134,8 @@ int Session::neighbourInScreenOrder(int current, bool after) const {
     return best;
 }
 
-int Session::nextField(int current, End end, bool& backward) const {
+int Session::nextField(int current, End end) const {
     int n = static_cast<int>(s_.fields.size());
-    backward = end == End::up || end == End::ctrlEnd;
     switch (end) {
         case End::up: return current == 1 ? n : current - 1;
         case End::ctrlHome: return 1;
@@ -205,8 +204,7 @@ EditResult Session::run(const EditStart& start) {
 
     const bool uMode = how == "U";
     CursorRecord savedCursor = console_.saveCursor();
-    bool backward = false;
-    int current = skipProtected(start.field, backward);
+    int current = skipProtected(start.field, false);
     for (;;) {
         FieldWork w;
         w.field = current;
@@ -238,8 +236,8 @@ EditResult Session::run(const EditStart& start) {
             result.field = current;
             break;
         }
-        int next = nextField(current, end, backward);
-        current = skipProtected(next, backward);
+        // Protected fields are passed over the way the move went: back after Up and Ctrl-End.
+        current = skipProtected(nextField(current, end), end == End::up || end == End::ctrlEnd);
     }
     console_.restoreCursor(savedCursor);
     return result;
