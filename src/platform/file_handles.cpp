@@ -76,10 +76,11 @@ FileStamp stampOf(const struct stat& st) {
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The path still names the open file: nobody removed it between its opening and its lock.
-bool stillNamed(int fd, const std::string& path) {
+bool stillNamed(int fd, const std::string& path, bool throughLink) {
     struct stat open {
     }, named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+    int there = throughLink ? ::stat(path.c_str(), &named) : ::lstat(path.c_str(), &named);
+    return ::fstat(fd, &open) == 0 && there == 0 && sameFile(open, named);
 }
 
 // A temporary that is locked for as long as it is written, so that a starting program

@@ -67,7 +67,8 @@ constexpr std::string_view kTemporaryPrefix = ".vp-";  // then mkstemp's six let
 
 bool sameFile(const struct stat& a, const struct stat& b);
 // The path still names the open file: nobody removed it between its opening and its lock.
-bool stillNamed(int fd, const std::string& path);
+// Through a link where `throughLink`: the file it leads to.
+bool stillNamed(int fd, const std::string& path, bool throughLink = false);
 
 // A temporary that is locked for as long as it is written, so that a starting program
 // removes only those that no running one holds.

@@ -57,13 +57,6 @@ bool lockWaiting(int fd) {
     }
 }
 
-// The path still names the same file as the open one, through a link as well.
-bool stillLeadsTo(int fd, const std::string& path) {
-    struct stat open {
-    }, named{};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(open, named);
-}
-
 }  // namespace
 
 // A save renames a new file over the old one, so the lock is the file's own only while the
@@ -82,7 +75,7 @@ FileLock Files::lockForSaving(std::string_view name) const {
             if (errno != EWOULDBLOCK) return FileLock();
             throw Failure("another program is saving " + std::string(name), EWOULDBLOCK, found.value_or(""));
         }
-        bool same = onFile ? stillLeadsTo(fd.fd, path) : !find(name);
+        bool same = onFile ? stillNamed(fd.fd, path, true) : !find(name);
         if (same) return FileLock(fd.release());
     }
     throw Failure("the file keeps changing: " + std::string(name), EWOULDBLOCK);

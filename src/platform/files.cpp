@@ -209,23 +209,6 @@ FileStamp Files::replace(std::string_view name, std::string_view bytes, unsigned
 
 namespace {
 
-// Where a DOS end-of-file mark at the end of the file begins (the first Ctrl-Z of the
-// Ctrl-Z and line ends that close it), or the size when there is none.
-off_t endMarkStart(int fd, off_t size) {
-    char tail[4096];
-    off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
-    ssize_t n = ::pread(fd, tail, static_cast<size_t>(size - from), from);
-    if (n != size - from) return size;
-    off_t mark = size;
-    for (ssize_t i = n - 1; i >= 0 && (tail[i] == '\r' || tail[i] == '\n' || tail[i] == kEndOfFile); --i)
-        if (tail[i] == kEndOfFile) mark = from + i;
-    return mark;
-}
-
-}  // namespace
-
-namespace {
-
 // The log opened for appending by the rule for its links; anything but a plain file of the
 // user's is refused, so a call's record never goes into a FIFO, a device or someone else's
 // file, nor creates a file where a dangling link points.
@@ -272,7 +255,12 @@ void Files::append(std::string_view name, std::string_view bytes, Links links) {
     off_t textEnd = st.st_size;
     std::string mark;
     Fd reader(openSameForReading(p, fd.fd, throughLink));  // a write-only log keeps its mark
-    if (reader.fd >= 0) textEnd = endMarkStart(reader.fd, st.st_size);
+    try {
+        if (reader.fd >= 0)
+            textEnd = static_cast<off_t>(endOfTextIn(reader.fd, static_cast<std::uint64_t>(st.st_size)));
+    } catch (const Failure&) {
+        // An end that cannot be read (cut short meanwhile) is written after as it stands.
+    }
     if (textEnd < st.st_size) {
         mark.resize(static_cast<size_t>(st.st_size - textEnd));
         if (::pread(reader.fd, mark.data(), mark.size(), textEnd) != static_cast<ssize_t>(mark.size()) ||

@@ -1,7 +1,6 @@
 #include "platform/import_sources.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,13 +51,9 @@ SourceKind sourceKindOf(const std::string& path) {
 }
 
 std::string readPlainFile(const std::string& path, size_t maxBytes) {
-    // Without waiting, so that a FIFO put in a file's place cannot hang the open.
-    fileio::Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (f.fd < 0) fail("open");
+    fileio::Fd f(fileio::openPlainFile(path, path, Links::any));
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) fail("fstat");
-    if (!S_ISREG(st.st_mode)) fail("not a plain file", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    fileio::clearNonBlocking(f.fd);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) fail("the file is too large", EFBIG);
     std::string out;
     out.reserve(static_cast<size_t>(st.st_size) + 1);  // + 1: the read that finds the end

@@ -12,8 +12,8 @@ enum class SourceKind { plainFile, directory, other };  // other: a pipe, a devi
 
 SourceKind sourceKindOf(const std::string& path);
 
-// A plain file whole, read in one pass into a buffer of its size; EINVAL when it is no
-// plain file, EFBIG when it holds more than `maxBytes`.
+// A plain file whole, read in one pass into a buffer of its size; anything else fails as
+// Files' reads do (Failure::wrongKind), and one of more than `maxBytes` with EFBIG.
 std::string readPlainFile(const std::string& path, size_t maxBytes);
 
 // What the descriptor gives until its end (standard input); EFBIG past `maxBytes`.

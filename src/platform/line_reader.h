@@ -9,6 +9,10 @@ struct FileStamp;
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z: DOS editors ended a text file with it
 
+// Where the text of an open file of `size` bytes ends: the first Ctrl-Z of the Ctrl-Z and
+// line ends that close it, else its size. Read with pread: the file's offset stays.
+std::uint64_t endOfTextIn(int fd, std::uint64_t size);
+
 // Reads a text file line by line without holding it whole. A line ends at CR LF, CR or LF;
 // a Ctrl-Z after which only Ctrl-Z and line ends follow is the end of the file.
 class LineReader {

@@ -58,12 +58,8 @@ void LineReader::seek(std::uint64_t offset) {
     ended_ = false;
 }
 
-std::uint64_t LineReader::endOfText() const {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw Failure("fstat", errno);
-    auto size = static_cast<std::uint64_t>(st.st_size);
-    // A Ctrl-Z followed by nothing but Ctrl-Z and line ends: the text ends at the first.
-    BackwardBytes bytes(fd_);
+std::uint64_t endOfTextIn(int fd, std::uint64_t size) {
+    BackwardBytes bytes(fd);
     std::uint64_t end = size;
     for (std::uint64_t at = size; at > 0;) {
         char c = bytes.at(--at);
@@ -73,6 +69,12 @@ std::uint64_t LineReader::endOfText() const {
             break;
     }
     return end;
+}
+
+std::uint64_t LineReader::endOfText() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw Failure("fstat", errno);
+    return endOfTextIn(fd_, static_cast<std::uint64_t>(st.st_size));
 }
 
 std::uint64_t LineReader::startOfLinesBefore(std::uint64_t offset, int count) const {

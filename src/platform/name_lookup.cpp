@@ -105,7 +105,7 @@ std::optional<std::string> findByCases(const std::string& directory, std::string
     for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
         for (size_t k = 0; k < letters.size(); ++k) {
             char lower = lowerAscii(name[letters[k]]);
-            path[start + letters[k]] = (cases >> k & 1) ? static_cast<char>(lower - 32) : lower;
+            path[start + letters[k]] = (cases >> k & 1) ? upperAscii(lower) : lower;
         }
         struct stat st {};
         std::string_view candidate(path.data() + start, name.size());

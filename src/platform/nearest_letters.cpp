@@ -99,7 +99,7 @@ std::string nearestLetters(char32_t c) {
                     : c <= 0x1EE3 ? 'O'
                     : c <= 0x1EF1 ? 'U'
                                   : 'Y';
-        return std::string(1, (c - 0x1EA0) % 2 ? static_cast<char>(base + 32) : base);
+        return std::string(1, (c - 0x1EA0) % 2 ? lowerAscii(base) : base);
     }
     if (isGreek(c)) return greek(c);
     if (c >= 0x400 && c <= 0x493) return cyrillic(c);

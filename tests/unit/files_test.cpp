@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/import_sources.h"
 #include "test_platform.h"
 
 namespace vp {
@@ -118,6 +119,17 @@ TEST_F(FilesTest, PagingBackAndForthFindsTheLinesReadForward) {
     }
 }
 
+// A record appended to a file a DOS editor closed goes on where its text ends, so the mark
+// never stands between the old lines and the new.
+TEST_F(FilesTest, AnAppendGoesOnWhereTheTextEnds) {
+    for (const LineCase& c : lineEndCases()) {
+        dir.write("t.log", c.bytes);
+        const std::uint64_t end = files.openLines("t.log")->endOfText();
+        files.append("t.log", "new\r\n");
+        EXPECT_EQ(dir.read("t.log"), c.bytes.substr(0, end) + "new\r\n") << c.what;
+    }
+}
+
 // Each Ctrl-Z line has text after it far away: the reader looks at that run once, not per line.
 TEST_F(FilesTest, ManyCtrlZLinesBeforeTextAreText) {
     std::string bytes;
@@ -216,6 +228,7 @@ TEST_F(FilesTest, OnlyPlainFilesAreRead) {
     for (const char* name : {"pipe.lst", "zero.lst", "dir.lst"}) {
         EXPECT_THROW(files.openLines(name), Failure) << name;  // and never blocks on the FIFO
         EXPECT_THROW(files.readBytes(name, 960), Failure) << name;
+        EXPECT_THROW(readPlainFile(dir.path() + "/" + name, 960), Failure) << name;  // an import's source
     }
 }
 

@@ -26,7 +26,7 @@ public:
     bool loaded() const { return type_.loaded(); }
     // The bytes that draw a row (what the terminal shows there: `shown`, when known).
     std::string draw(int line, const std::vector<Cell>& row, const std::vector<Cell>* shown = nullptr) {
-        writer_.drawRow(line, 0, row.data(), shown ? shown->data() : nullptr, static_cast<int>(row.size()));
+        writer_.drawRows(line, 0, row.data(), shown ? shown->data() : nullptr, 1, static_cast<int>(row.size()));
         return writer_.take();
     }
     // Rows one below the other from a line, all drawn anew.

@@ -160,10 +160,6 @@ void ScreenWriter::drawSpan(State& s, std::string& out, int line, int column, co
     }
 }
 
-void ScreenWriter::drawRow(int line, int column, const Cell* cells, const Cell* shown, int count) {
-    drawRows(line, column, cells, shown, 1, count);
-}
-
 // Drawn row after row, and where it is shorter, each next piece the one cheapest to reach.
 void ScreenWriter::drawRows(int line, int column, const Cell* cells, const Cell* shown, int rows, int count) {
     pieces_.clear();

@@ -46,11 +46,10 @@ public:
     void forget();
     // Attributes and line set off, the screen cleared, the cursor home.
     void clearScreen();
-    // `count` cells of a row from a terminal line and column (0-based). `shown` holds what
-    // the terminal shows there (nullptr: nothing known); only the cells that differ from it
-    // are drawn, with those between them where that is shorter than moving past them.
-    void drawRow(int line, int column, const Cell* cells, const Cell* shown, int count);
-    // `rows` rows of `count` cells each, one below the other, likewise.
+    // `rows` rows of `count` cells each, one below the other, from a terminal line and
+    // column (0-based). `shown` holds what the terminal shows there (nullptr: nothing known);
+    // only the cells that differ from it are drawn, with those between them where that is
+    // shorter than moving past them.
     void drawRows(int line, int column, const Cell* cells, const Cell* shown, int rows, int count);
     void moveTo(int line, int column);
     // Bytes the writer does not make itself (cursor shapes), in their place in the update.

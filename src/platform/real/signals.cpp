@@ -88,12 +88,7 @@ void installTermination() {
         handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
 }
 
-void ignoreFileSizeLimit() {
-    struct sigaction sa {};
-    sa.sa_handler = SIG_IGN;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGXFSZ, &sa, nullptr);
-}
+void ignoreFileSizeLimit() { handle(SIGXFSZ, SIG_IGN, 0); }
 
 int wakeFd() { return gPipe[0]; }
 
