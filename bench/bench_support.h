@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 #include "sample_list.h"
 #include "scenario.h"
@@ -54,14 +53,18 @@ inline double cpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The most memory the process has held in RAM so far (VmHWM), in kB.
-inline long peakRssKb(int pid) {
+// A figure of the process's /proc/PID/status ("VmHWM", "voluntary_ctxt_switches"), 0 when
+// it has none.
+inline long statusFigure(int pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(line.find(':') + 1));
+        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
     return 0;
 }
+
+// The most memory the process has held in RAM so far (VmHWM), in kB.
+inline long peakRssKb(int pid) { return statusFigure(pid, "VmHWM"); }
 
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -91,8 +94,7 @@ using namespace std::chrono_literals;
 // The text (UTF-8) stands at that cell within the time given.
 inline bool showsAt(e2e::PtyTerminal& term, int row, int col, const std::string& utf8,
                     std::chrono::milliseconds patience = 15s) {
-    const std::string want = cp437(utf8);
-    return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, patience);
+    return e2e::ScreenWait(term, patience)(row, col, utf8);
 }
 
 // The first name on the main screen's first row: where the list shows once it is drawn.
@@ -119,7 +121,7 @@ inline bool startToMainScreen(e2e::PtyTerminal& term, const std::string& binary,
 // Opens the options menu and puts its bar on the item of that letter, ready for ENTER.
 inline bool toMenuItem(e2e::PtyTerminal& term, char letter) {
     term.sendKey(e2e::Key::f1);
-    if (!term.waitUntil([&] { return e2e::screenHas(term, "Add to Vantaphone's list"); }, 5s)) return false;
+    if (!e2e::ScreenWait(term, 5s)("Add to Vantaphone's list")) return false;
     term.waitQuiet(50ms, 5s);
     term.sendText(std::string(1, letter));
     return term.waitQuiet(50ms, 5s);
@@ -128,7 +130,7 @@ inline bool toMenuItem(e2e::PtyTerminal& term, char letter) {
 // ENTER, then the time until `shows` is on the screen.
 inline bool enterUntil(e2e::PtyTerminal& term, const std::string& shows) {
     term.sendKey(e2e::Key::enter);
-    return term.waitUntil([&] { return e2e::screenHas(term, shows); }, 15s);
+    return e2e::ScreenWait(term, 15s)(shows);
 }
 
 inline void endSession(e2e::PtyTerminal& term) {

@@ -1,15 +1,10 @@
 // The main screen of build/vp at a real terminal: how fast a key shows, how many bytes a
 // move costs, and what an idle screen costs in CPU.
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,13 +21,6 @@ using namespace std::chrono_literals;
 using vp::e2e::Key;
 using vp::e2e::PtyTerminal;
 
-// The text shows somewhere on the screen within 15 seconds.
-bool appears(PtyTerminal& term, const std::string& text) {
-    return term.waitUntil([&] { return vp::e2e::screenHas(term, text); }, 15s);
-}
-
-constexpr std::uint8_t kBar = 113;
-
 // A session on a full list of real-looking names, waiting on the main screen with the bar
 // on row 12.
 struct Session {
@@ -44,31 +32,27 @@ struct Session {
         vp::e2e::prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", vp::bench::listFileOf(vp::bench::fullListPeople()));
         if (!term.start({vp::bench::vpBinary(), {}, dir.path(), {}})) return;
-        ready = term.waitUntil([&] { return term.cell(12, 5).attr == kBar; }, 15s) && term.waitQuiet(200ms, 5s);
+        ready = vp::e2e::ScreenWait(term, 15s).bar(12) && term.waitQuiet(200ms, 5s);
     }
-    ~Session() {
-        term.signal(SIGTERM);
-        term.waitForExit(5s);
-    }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == kBar; }, 5s);
-    }
+    ~Session() { vp::bench::endSession(term); }
+    bool barOn(int row) { return vp::e2e::ScreenWait(term, 5s).bar(row); }
 };
 
 // Times the process has given up the processor so far: one for every sleep it woke from.
-long voluntarySwitches(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
+long voluntarySwitches(int pid) { return vp::bench::statusFigure(pid, "voluntary_ctxt_switches"); }
 
 // Wakeups a second of a program left waiting for `seconds`.
 double wakeupsPerSecond(PtyTerminal& term, std::chrono::seconds seconds) {
     long before = voluntarySwitches(term.pid());
     term.waitUntil([] { return false; }, seconds);
     return static_cast<double>(voluntarySwitches(term.pid()) - before) / static_cast<double>(seconds.count());
+}
+
+// The share of one core a program left waiting for `seconds` uses.
+double idleCpuShare(PtyTerminal& term, std::chrono::seconds seconds) {
+    double before = vp::bench::cpuSeconds(term.pid());
+    term.waitUntil([] { return false; }, seconds);
+    return (vp::bench::cpuSeconds(term.pid()) - before) / static_cast<double>(seconds.count());
 }
 
 // Down then Up: each press moves the bar one row; the time is to the screen showing it.
@@ -96,8 +80,7 @@ void BM_KeyToScreen(benchmark::State& state) {
         bytes += static_cast<double>(s.term.bytesReceived() - before);
         down = !down;
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies.empty() ? 0 : latencies[latencies.size() / 2] * 1000;
+    state.counters["median_ms"] = vp::bench::median(latencies) * 1000;
     state.counters["bytes_per_move"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_KeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -158,11 +141,7 @@ void BM_IdleMainScreen(benchmark::State& state) {
         return;
     }
     double share = 0;
-    for (auto _ : state) {
-        double before = vp::bench::cpuSeconds(s.term.pid());
-        s.term.waitUntil([] { return false; }, 10s);
-        share = (vp::bench::cpuSeconds(s.term.pid()) - before) / 10.0;
-    }
+    for (auto _ : state) share = idleCpuShare(s.term, 10s);
     state.counters["cpu_percent_of_core"] = share * 100;
 }
 BENCHMARK(BM_IdleMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
@@ -182,10 +161,7 @@ struct CallSession {
         modem.emplace(dir.path());
         ready = modem->ready() && term.start({vp::bench::vpBinary(), {}, dir.path(), {}});
     }
-    ~CallSession() {
-        term.signal(SIGTERM);
-        term.waitForExit(5s);
-    }
+    ~CallSession() { vp::bench::endSession(term); }
 };
 
 // Ten seconds of call progress with a modem that stays silent (a ringing voice call), then
@@ -197,21 +173,16 @@ void BM_CallCpu(benchmark::State& state) {
         return;
     }
     PtyTerminal& term = s.term;
-    auto onScreen = [&](const std::string& text) { return appears(term, text); };
+    const vp::e2e::ScreenWait onScreen{term, 15s};
     double progress = 0, talk = 0;
-    auto idleShare = [&] {
-        double before = vp::bench::cpuSeconds(term.pid());
-        term.waitUntil([] { return false; }, 10s);
-        return (vp::bench::cpuSeconds(term.pid()) - before) / 10.0;
-    };
     for (auto _ : state) {
         bool ok = onScreen("Ann Archer") && term.waitQuiet(200ms, 5s);
         if (ok) term.sendKey(Key::enter);
         ok = ok && onScreen("Lift phone and press ENTER to talk.");
-        if (ok) progress = idleShare();
+        if (ok) progress = idleCpuShare(term, 10s);
         if (ok) term.sendKey(Key::enter);
         ok = ok && onScreen("Press + or ESC when your call is done.");
-        if (ok) talk = idleShare();
+        if (ok) talk = idleCpuShare(term, 10s);
         if (!ok) state.SkipWithError(("the call did not go as expected\n" + term.dump()).c_str());
     }
     state.counters["progress_cpu_percent"] = progress * 100;
@@ -229,7 +200,8 @@ void BM_WakeupsPerWaitingScreen(benchmark::State& state) {
         return;
     }
     PtyTerminal& term = s.term;
-    auto onScreen = [&](const std::string& text) { return appears(term, text) && term.waitQuiet(300ms, 5s); };
+    const vp::e2e::ScreenWait appears{term, 15s};
+    auto onScreen = [&](const std::string& text) { return appears(text) && term.waitQuiet(300ms, 5s); };
     constexpr auto kSpan = 5s;
     double main = 0, menu = 0, search = 0, progress = 0, talk = 0;
     for (auto _ : state) {

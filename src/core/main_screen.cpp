@@ -150,7 +150,6 @@ Point showList(Program& p) {
 }
 
 Point returnToMainScreen(Program& p) {
-    p.call.modemReplies.clear();
     closeMenuWindow(p);  // dropping window 3 leaves its drawing: shade where it stood
     p.core.currentEntry = p.core.savedEntry;
     return Point::redrawMainScreen;

@@ -104,7 +104,6 @@ Point restart(Program& p) {
     p.core.cancelled = false;
     p.console().clear(ui::kBackdropCell.attr);
     placeMouseAtCentre(p);
-    p.call.modemReplies.clear();
     p.call.callStarted = false;
     p.call.notesReady = 0;
     drawBackdrop(p);

@@ -13,10 +13,6 @@
 namespace vp {
 namespace {
 
-constexpr double kMessageSeconds = 2.0;
-
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
-
 Point redialDecision(CallScreen p, WaitEnd end) {
     if (end != WaitEnd::cancelled && p.config.options.useRedial != 0) {
         ++p.call.tryNumber;
@@ -62,15 +58,8 @@ WaitEnd redialPause(CallScreen p, double since, double pause) {
     return WaitEnd::timeUp;
 }
 
-// The message stays `kMessageSeconds` from `since`, whatever was done meanwhile.
-WaitEnd restOfTheMessage(CallScreen p, double since) {
-    double left = kMessageSeconds - (now(p) - since);
-    return left > 0 ? waitFor(p, left, WaitRules{}) : WaitEnd::timeUp;
-}
-
 Point outcomeWait(CallScreen p, const char* message) {
     const double since = now(p);
-    p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     WaitEnd end = timedWait(p, 2);
@@ -82,7 +71,6 @@ Point outcomeWait(CallScreen p, const char* message) {
 // The modem refused to dial (ERROR to the dial or the tones, a number it holds back): a
 // message, the line given back, and no redial. A call already timed is logged.
 Point refusedWait(CallScreen p, const char* message) {
-    p.call.modemReplies.clear();
     clearStatus(p);
     status(p, 2, message);
     if (timedWait(p, 2) == WaitEnd::cancelled || p.call.callStarted) return cancelCall(p);
@@ -93,7 +81,6 @@ Point refusedWait(CallScreen p, const char* message) {
 // fails meanwhile, and said so; then the number is tried again if redial is on.
 Point modemAnswered(CallScreen p, std::string_view reply) {
     const double since = now(p);
-    p.call.modemReplies.clear();
     clearStatus(p, 1, 38);
     showNote(p, "A modem or fax answered (" + std::string(reply) + "): hung up.");  // longer than row 25 holds
     {
@@ -150,7 +137,6 @@ Point manualRedial(CallScreen p) {
     shade(p, areas::callBox);
     clearStatus(p, 1, 38);
     status(p, 2, "Pausing before redialing...");
-    p.call.modemReplies.clear();
     hangUpDial(p, byTheUser());  // ESC here only cuts the hang-up short: the pause polls afresh
     return afterPause(p, timedWait(p, 2));
 }

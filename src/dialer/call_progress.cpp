@@ -147,7 +147,6 @@ std::optional<Point> pollPass(CallScreen p) {
     if (p.call.callStarted) refreshCallTimer(p);
     readModem(p);
     auto [outcome, reply] = nextOutcome(p);
-    p.call.lastChunk.clear();
     if (outcome == CallOutcome::none) return std::nullopt;
     p.call.showProgress = true;
     return decideCall(p, outcome, reply);

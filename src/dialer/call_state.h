@@ -21,8 +21,6 @@ struct CallState {
     std::string callStartTime;
     std::string callStartDate;
     std::string callLength;
-    std::string modemReplies;  // the last 100 characters received
-    std::string lastChunk;
     ModemLines modemLines;        // the replies as lines, shared by the waits for OK and the progress loop
     double lastSentAt = -1e9;     // monotonic time of the last byte sent, for the escape's guard time
     double lastReadAt = -1e9;     // ... and of the last bytes read: the line was quiet since

@@ -39,6 +39,11 @@ Absence absenceOf(std::string_view value) {
     return Absence::none;
 }
 
+// The reason an item for a missing number or name gives: withheld, or else unavailable.
+Absence whyNone(std::string_view reason) {
+    return absenceOf(reason) == Absence::withheld ? Absence::withheld : Absence::unavailable;
+}
+
 void setNumber(CallerId& id, const std::string& value) {
     id.numberAbsence = absenceOf(value);
     id.number = id.numberAbsence == Absence::none ? value : std::string();
@@ -82,12 +87,12 @@ void setItem(CallerId& id, unsigned char type, const std::string& value) {
         case item::directoryNumber: setNumber(id, value); break;
         case item::noNumber:
             id.number.clear();
-            id.numberAbsence = absenceOf(value) == Absence::withheld ? Absence::withheld : Absence::unavailable;
+            id.numberAbsence = whyNone(value);
             break;
         case item::name: setName(id, value); break;
         case item::noName:
             id.name.clear();
-            id.nameAbsence = absenceOf(value) == Absence::withheld ? Absence::withheld : Absence::unavailable;
+            id.nameAbsence = whyNone(value);
             break;
         default: break;  // a message waiting, a call type: nothing the dialer shows
     }

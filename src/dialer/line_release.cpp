@@ -1,7 +1,5 @@
 #include "dialer/line_release.h"
 
-#include <algorithm>
-
 #include "dialer/modem_notes.h"
 #include "flow/screen_layout.h"
 #include "flow/trap_scope.h"
@@ -12,9 +10,6 @@ namespace {
 
 constexpr double kEndingBudget = 3.0;  // a signal must not keep the program for long
 constexpr double kAbortPatience = 1.0;
-constexpr double kMessageSeconds = 2.0;
-
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
 // A CR while the dial still waits for its result; the result (NO CARRIER, OK) or a second.
 WaitEnd abortDial(CallScreen p, const WaitRules& rules) {
@@ -88,8 +83,7 @@ Point lineRinging(CallScreen p) {
     } else {
         hangUp(p);
     }
-    double left = kMessageSeconds - (now(p) - since);
-    if (left > 0) (void)waitFor(p, left, WaitRules{});
+    (void)restOfTheMessage(p, since);
     return backToTheList(p);
 }
 

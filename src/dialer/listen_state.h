@@ -36,10 +36,8 @@ struct ListenState {
     std::size_t askAt = 0;  // where the caller ID commands begin
     bool sent = false;
     double sentAt = 0;
-    double readyAt = 0;                      // the next line waits until then
     bool answered = false, refused = false;  // its OK, or ERROR, came
-    bool noCallerId = false;                 // the modem took neither command: rings come alone
-    bool noCallerIdSaid = false;             // and the info line has said so, once a run
+    bool noCallerId = false;                 // the modem took neither command: rings come alone (once a run)
 
     RingWatch rings;
     CallerShown caller;         // of the call ringing now

@@ -12,28 +12,22 @@
 namespace vp {
 namespace {
 
-constexpr double kAfterReply = 0.1;  // some modems drop what comes right after their answer
 const std::string kAskVcid = "AT+VCID=1\r";
 const std::string kAskCid = "AT#CID=1\r";
 
 using Stage = ListenState::Stage;
 
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
-
 void beginPreparing(CallScreen p, ListenState& l) {
-    SerialPort& port = p.platform.serial();
-    if (!port.isOpen()) {
-        const Settings& s = p.config.settings;
-        port.open("COM" + s.comPort + ":" + s.baudRate);
+    if (p.platform.serial().isOpen()) {
+        forgetModemLines(p);
+    } else {
+        openModemPort(p);
     }
-    p.call.modemLines.reset();
-    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
     l.lines = preparationLines(p.config.settings, p.config.options, p.state.noHangup);
     l.askAt = l.lines.size();
     l.lines.push_back({kAskVcid, 0, 0, true});
     l.next = 0;
     l.sent = false;
-    l.readyAt = 0;
     l.stage = Stage::preparing;
 }
 
@@ -44,9 +38,8 @@ void afterCallerIdAsk(ListenState& l, ListenNews& news) {
         l.lines.push_back({kAskCid, 0, 0, true});
         return;
     }
+    if (!l.noCallerId) news.noCallerId = true;  // said once a run
     l.noCallerId = true;
-    if (!l.noCallerIdSaid) news.noCallerId = true;
-    l.noCallerIdSaid = true;
 }
 
 // Sends the next line when its time has come, and moves on once it has been answered or
@@ -58,7 +51,7 @@ void prepare(CallScreen p, ListenState& l, ListenNews& news, double t) {
         const PreparationLine& line = l.lines[l.next];
         if (!l.sent) {
             double quietSince = std::max(p.call.lastSentAt, p.call.lastReadAt);
-            double ready = std::max({l.readyAt, p.call.lastFinalAt + kAfterReply, quietSince + line.quietBefore});
+            double ready = std::max(p.call.lastFinalAt + kAfterReply, quietSince + line.quietBefore);
             if (t < ready) return p.platform.wakeBy(ready);
             sendToModem(p, line.text);
             l.sent = true;
@@ -77,7 +70,6 @@ void prepare(CallScreen p, ListenState& l, ListenNews& news, double t) {
             replies.stopAwaiting();  // as if OK had come, as a call takes it
         }
         if (l.next >= l.askAt) afterCallerIdAsk(l, news);
-        l.readyAt = t;
         l.sent = false;
         if (++l.next == l.lines.size()) l.stage = Stage::listening;
     }

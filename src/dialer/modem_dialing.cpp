@@ -196,11 +196,7 @@ Point dialNumberNow(CallScreen p) {
     if (held) {
         if (!ringing) p.call.modemLines.clearRing();
     } else {
-        p.platform.serial().close();
-        const Settings& s = p.config.settings;
-        p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
-        p.call.modemLines.reset();
-        p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+        openModemPort(p);
     }
     p.call.note.clear();
     return Point::redialNow;

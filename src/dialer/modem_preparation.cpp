@@ -8,9 +8,6 @@
 namespace vp {
 namespace {
 
-constexpr std::string_view kEscape = "+++";
-constexpr double kHangUpPause = 1.0;
-
 std::string withCommas(std::string text) {
     for (char& c : text)
         if (c == '~') c = ',';

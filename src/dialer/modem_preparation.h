@@ -17,7 +17,10 @@ struct PreparationLine {
 };
 
 inline constexpr double kReplyPatience = 7.0;  // a modem that answers nothing costs this a line
-inline constexpr double kEscapeGuard = 1.0;
+inline constexpr double kAfterReply = 0.1;     // some modems drop what comes right after their answer
+inline constexpr std::string_view kEscape = "+++";
+inline constexpr double kEscapeGuard = 1.0;  // the quiet on both sides of it
+inline constexpr double kHangUpPause = 1.0;  // after each line of the hang-up command
 
 // "AT S8=" and the pause length, then the keypad tones' timing.
 std::string registersLine(const Settings& settings, const CallOptions& options);

@@ -17,14 +17,8 @@
 namespace vp {
 namespace {
 
-constexpr double kOkPatience = 7.0;
-constexpr double kGuardTime = 1.0;
-constexpr double kAfterAnswer = 0.1;  // the modem's own moment after a final reply
-constexpr std::size_t kRepliesKept = 100;
+constexpr double kMessageSeconds = 2.0;
 constexpr std::uint8_t kStatusAttr = ui::colours::window;
-constexpr std::string_view kEscape = "+++";
-
-double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
 
 // Until `until` (or the rules' deadline), the replies read as they come. Keys stay queued
 // for the wait that follows: an escape cut short would be no escape.
@@ -47,7 +41,7 @@ WaitEnd hangUpLine(CallScreen p, std::string_view line, const WaitRules& rules) 
         if (line.empty()) return rules.keys ? pollKey(p).value_or(WaitEnd::timeUp) : WaitEnd::timeUp;
     }
     sendLine(p, line);
-    return waitFor(p, 1, rules);
+    return waitFor(p, kHangUpPause, rules);
 }
 
 std::optional<WaitEnd> keyEnd(CallScreen p, const WaitRules& rules) {
@@ -74,6 +68,8 @@ std::optional<WaitEnd> replyEnd(CallScreen p, const WaitRules& rules) {
 
 }  // namespace
 
+double now(CallScreen p) { return p.platform.clock().monotonicSeconds(); }
+
 std::optional<WaitEnd> pollKey(CallScreen p) { return keyEnd(p, WaitRules{}); }
 
 WaitEnd waitFor(CallScreen p, double seconds, const WaitRules& rules) {
@@ -92,26 +88,27 @@ WaitEnd waitFor(CallScreen p, double seconds, const WaitRules& rules) {
 
 WaitEnd timedWait(CallScreen p, int seconds) { return waitFor(p, seconds < 1 ? 1 : seconds, WaitRules{}); }
 
+WaitEnd restOfTheMessage(CallScreen p, double since) {
+    double left = kMessageSeconds - (now(p) - since);
+    return left > 0 ? waitFor(p, left, WaitRules{}) : WaitEnd::timeUp;
+}
+
 // One read a pass: a flood cannot hold a wait past its end.
 void readModem(CallScreen p) {
     SerialPort& port = p.platform.serial();
     if (!port.isOpen() || port.waiting() == 0) return;
     CallState& call = p.call;
     const long finals = call.modemLines.finals();
-    call.lastChunk = port.readAll();
+    call.modemLines.received(port.readAll());
     call.lastReadAt = now(p);
-    call.modemReplies += call.lastChunk;
-    if (call.modemReplies.size() > kRepliesKept) call.modemReplies.erase(0, call.modemReplies.size() - kRepliesKept);
-    call.modemLines.received(call.lastChunk);
     if (call.modemLines.finals() != finals) call.lastFinalAt = now(p);
     if (call.noteUntilReply && call.modemLines.heardAnything()) clearNote(p);
 }
 
 WaitEnd awaitOk(CallScreen p, WaitRules rules) {
-    p.call.lastChunk.clear();
     rules.enterEnds = false;
     rules.answered = true;
-    WaitEnd end = waitFor(p, kOkPatience, rules);
+    WaitEnd end = waitFor(p, kReplyPatience, rules);
     if (end == WaitEnd::timeUp) {  // as if OK had come
         p.call.modemLines.stopAwaiting();
         noteSilence(p);
@@ -122,9 +119,9 @@ WaitEnd awaitOk(CallScreen p, WaitRules rules) {
 // The guard time counts from the last byte either way: a modem just online after its
 // CONNECT takes no escape yet.
 void sendEscape(CallScreen p, const WaitRules& rules) {
-    quietUntil(p, std::max(p.call.lastSentAt, p.call.lastReadAt) + kGuardTime, rules.deadline);
+    quietUntil(p, std::max(p.call.lastSentAt, p.call.lastReadAt) + kEscapeGuard, rules.deadline);
     sendToModem(p, kEscape);
-    quietUntil(p, p.call.lastSentAt + kGuardTime, rules.deadline);
+    quietUntil(p, p.call.lastSentAt + kEscapeGuard, rules.deadline);
 }
 
 WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
@@ -136,13 +133,25 @@ WaitEnd hangUp(CallScreen p, const WaitRules& rules) {
     return hangUpLine(p, parts.back(), rules);
 }
 
+void openModemPort(CallScreen p) {
+    const Settings& s = p.config.settings;
+    p.platform.serial().close();
+    p.platform.serial().open("COM" + s.comPort + ":" + s.baudRate);
+    forgetModemLines(p);
+}
+
+void forgetModemLines(CallScreen p) {
+    p.call.modemLines.reset();
+    p.call.lastFinalAt = p.call.lastReadAt = -1e9;
+}
+
 void callOverAtMainScreen(CallScreen p) {
     p.call.tryNumber = 1;
     p.trap = Point::enterMainScreen;
 }
 
 void sendToModem(CallScreen p, std::string_view bytes) {
-    if (p.call.modemLines.betweenLines()) quietUntil(p, p.call.lastFinalAt + kAfterAnswer);
+    if (p.call.modemLines.betweenLines()) quietUntil(p, p.call.lastFinalAt + kAfterReply);
     p.platform.serial().write(bytes);
     p.call.modemLines.sent(bytes);
     p.call.lastSentAt = now(p);

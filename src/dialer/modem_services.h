@@ -24,6 +24,8 @@ struct WaitRules {
 };
 
 // The small services every modem exchange of the dialer uses.
+// The monotonic clock's seconds, which every wait counts in.
+[[nodiscard]] double now(CallScreen p);
 // One key without waiting: cancelled for ESC, enter for ENTER, nothing for any other key or none.
 [[nodiscard]] std::optional<WaitEnd> pollKey(CallScreen p);
 // `seconds`, or until one of the rules ends it.
@@ -33,11 +35,14 @@ struct WaitRules {
 // answered once every command line sent has its final reply (OK, ERROR...); timeUp after
 // 7 seconds as if OK had come; cancelled by ESC. ENTER has no effect.
 [[nodiscard]] WaitEnd awaitOk(CallScreen p, WaitRules rules = {});
+// A message shown since `since` stays two seconds in all, whatever was done meanwhile;
+// ESC or ENTER ends it early.
+[[nodiscard]] WaitEnd restOfTheMessage(CallScreen p, double since);
 // The hang-up command, line by line, a second after each; cancelled when ESC cut it short,
 // otherwise how its last pause ended.
 WaitEnd hangUp(CallScreen p, const WaitRules& rules = {});
 
-// Whatever waits at the port, into lastChunk, modemReplies and the line reader.
+// Whatever waits at the port, into the line reader.
 void readModem(CallScreen p);
 // "+++" framed by the modem's guard time: a quiet second before and after it.
 void sendEscape(CallScreen p, const WaitRules& rules = {});
@@ -47,6 +52,11 @@ void sendEscape(CallScreen p, const WaitRules& rules = {});
 // comes right after they answer.
 void sendToModem(CallScreen p, std::string_view bytes);
 void sendLine(CallScreen p, std::string_view line);  // with the CR every command line ends with
+
+// The modem's port opened anew as the configuration names it, nothing heard or owed on it yet.
+void openModemPort(CallScreen p);
+// What was read and sent so far belongs to no command any more: the port serves afresh.
+void forgetModemLines(CallScreen p);
 
 // The call is over and the main screen comes back without a restart: the main screen's own
 // trap, not the finished call's, and the next call counts its tries from 1 again.

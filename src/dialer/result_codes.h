@@ -21,9 +21,6 @@ CallOutcome outcomeOf(ModemReply reply);
 // The reply that ends a command line (OK, ERROR, CONNECT, BUSY...): each line gets one.
 bool isFinal(ModemReply reply);
 
-// A RING line: someone is calling on this line, so nothing may be dialed into it.
-inline bool meansRinging(std::string_view line) { return readReply(line) == ModemReply::ring; }
-
 // The keypad tones command: the modem sends the tones and stays in command mode.
 std::string keypadTonesCommand(std::string_view digits);
 

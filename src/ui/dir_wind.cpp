@@ -17,15 +17,11 @@ namespace {
 
 constexpr char driveLetter = 'C';
 
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// The mask of a search path; a drive or directory other than this platform's one fails
-// as a missing path does on the PC.
+// The mask of a search path; a drive other than C: is an invalid drive, and a directory
+// other than the one Files works in is a path not found.
 std::string maskOf(std::string_view path) {
     std::string p(path);
-    if (endsWith(p, ":") || endsWith(p, ":\\")) p += "*.*";
+    if (p.ends_with(':') || p.ends_with(":\\")) p += "*.*";
     if (p.size() >= 2 && p[1] == ':') {
         if (upperAscii(p[0]) != driveLetter) throw Failure("invalid drive", ENODEV);
         p.erase(0, 2);

@@ -47,7 +47,7 @@ private:
 int attributeClass(const DirEntry& entry);
 std::string dirDateText(const LocalTime& t);  // "mm-dd-yyyy"
 std::string dirTimeText(const LocalTime& t);  // "hh:mma" or "hh:mmp"
-// DOS-style mask: "*" any run, "?" any one character, letter case ignored; "*.*" matches all.
+// A file mask: "*" any run, "?" any one character, letter case ignored; "*.*" matches all.
 bool maskMatches(std::string_view mask, std::string_view name);
 
 }  // namespace vp::ui

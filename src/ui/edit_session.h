@@ -22,8 +22,10 @@ private:
         enum Kind { stay, ended, undo, moveTo, chosen };
         Kind kind = stay;
         End end = End::none;  // with ended
+        int field = 0;        // with moveTo and chosen: the field clicked or picked
     };
     static Outcome ending(End end) { return {Outcome::ended, end}; }
+    static Outcome toField(Outcome::Kind kind, int field) { return {kind, End::none, field}; }
 
     // The field current now.
     struct FieldWork {
@@ -35,7 +37,6 @@ private:
         bool insert = true;
         bool firstKey = true;
         bool filledUp = false;
-        int moveTo = 0;
     };
 
     // Painting (field_editor.cpp).
@@ -50,11 +51,12 @@ private:
     bool leaveCheck(const FieldRecord& f, std::string& text) const;
     int skipProtected(int field, bool backward) const;
     int neighbourInScreenOrder(int current, bool after) const;
-    int nextField(int current, End end, bool& backward) const;
+    int nextField(int current, End end) const;
 
     // Keys and clicks (field_keys.cpp).
     Outcome applyKey(FieldWork& w, int key);
     std::optional<Outcome> controlKey(const FieldWork& w, int key);
+    Outcome endingIf(bool allowed, End end, bool alwaysBeep = false);
     Outcome applyChoiceKey(FieldWork& w, int key);
     Outcome typeCharacter(FieldWork& w, unsigned char c, bool first);
     Outcome applyMouse(FieldWork& w);
@@ -68,7 +70,6 @@ private:
     InputScreen& s_;
     std::vector<std::string>& values_;  // values_[k - 1] is the text of field k
     const bool boxEditing_;             // prompt box or button row: arrows at the ends refused
-    int chosen_ = 0;
     bool mouseWasDown_ = false;
     int pressedShown_ = 0;
 };

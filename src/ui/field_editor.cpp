@@ -134,9 +134,8 @@ int Session::neighbourInScreenOrder(int current, bool after) const {
     return best;
 }
 
-int Session::nextField(int current, End end, bool& backward) const {
+int Session::nextField(int current, End end) const {
     int n = static_cast<int>(s_.fields.size());
-    backward = end == End::up || end == End::ctrlEnd;
     switch (end) {
         case End::up: return current == 1 ? n : current - 1;
         case End::ctrlHome: return 1;
@@ -172,7 +171,6 @@ Session::Outcome Session::workOnField(FieldWork& w) {
         fieldtext::trim(values_[static_cast<size_t>(w.field - 1)]).substr(0, static_cast<size_t>(f.width));
     w.text = entry;
     for (;;) {
-        chosen_ = 0;
         Outcome outcome = editField(w);
         if (outcome.kind == Outcome::undo) {
             w.text = entry;
@@ -206,8 +204,7 @@ EditResult Session::run(const EditStart& start) {
 
     const bool uMode = how == "U";
     CursorRecord savedCursor = console_.saveCursor();
-    bool backward = false;
-    int current = skipProtected(start.field, backward);
+    int current = skipProtected(start.field, false);
     for (;;) {
         FieldWork w;
         w.field = current;
@@ -217,14 +214,14 @@ EditResult Session::run(const EditStart& start) {
         paintField(current, w.text, w.f->normalColour, false);
 
         if (outcome.kind == Outcome::chosen) {
-            result.chosen = result.field = chosen_;
+            result.chosen = result.field = outcome.field;
             result.end = End::enter;
             break;
         }
         // Leaving such a field ends the editing; it stays the field reported back.
         bool leaves = w.f->leavesEditing() || w.f->isChoice();
         if (outcome.kind == Outcome::moveTo) {
-            current = w.moveTo;
+            current = outcome.field;
             if (!leaves) continue;
             result.field = current;
             break;
@@ -239,8 +236,8 @@ EditResult Session::run(const EditStart& start) {
             result.field = current;
             break;
         }
-        int next = nextField(current, end, backward);
-        current = skipProtected(next, backward);
+        // Protected fields are passed over the way the move went: back after Up and Ctrl-End.
+        current = skipProtected(nextField(current, end), end == End::up || end == End::ctrlEnd);
     }
     console_.restoreCursor(savedCursor);
     return result;

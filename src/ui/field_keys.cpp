@@ -14,8 +14,8 @@ namespace vp::ui::edit {
 namespace {
 constexpr int escEndsBit = 13;      // the "E" of the screen's code letters
 constexpr int firstPrintable = 14;  // character codes below it are control keys
-// Ctrl letters from 14 on would reach the list and the log as control bytes (the PC's
-// pictures on them mean nothing to a terminal that shows the file): refused as text.
+// Ctrl letters from 14 on would reach the list and the log as control bytes (the code
+// page's pictures on them mean nothing to a terminal that shows the file): refused as text.
 constexpr int firstText = 0x20;
 
 bool hasBit(std::uint32_t mask, int bit) { return (mask >> bit & 1u) != 0; }
@@ -40,36 +40,31 @@ std::optional<Session::Outcome> Session::controlKey(const FieldWork& w, int key)
     if (key == key::shiftTab) return ending(End::backTab);
     if (key == key::enter) return ending(End::enter);
     for (int n = 1; n <= 10; ++n)
-        if (key == key::f(n)) {
-            if (hasBit(mask, n)) return ending(functionKey(n));
-            refuse();
-            return Outcome{};
-        }
+        if (key == key::f(n)) return endingIf(hasBit(mask, n), functionKey(n));
     if (key == key::pgUp || key == key::pgDn) {
         End end = key == key::pgUp ? End::pgUp : End::pgDn;  // bits 11 and 12 end with 11 and 12
-        if (hasBit(mask, code(end))) return ending(end);
-        refuse();
-        return Outcome{};
+        return endingIf(hasBit(mask, code(end)), end);
     }
+    // Inside the prompt box and the button row these, and the arrows at the ends, always beep.
     const struct {
         int key;
         End end;
     } moves[] = {
         {key::up, End::up}, {key::down, End::down}, {key::ctrlHome, End::ctrlHome}, {key::ctrlEnd, End::ctrlEnd}};
     for (const auto& m : moves)
-        if (key == m.key) {
-            if (!boxEditing_) return ending(m.end);
-            refuse(true);
-            return Outcome{};
-        }
+        if (key == m.key) return endingIf(!boxEditing_, m.end, true);
     bool atStart = w.pos == 0 || w.f->isChoice();
     bool atEnd = w.pos >= static_cast<int>(w.text.size()) || w.f->isChoice();
-    if ((key == key::left && atStart) || (key == key::right && atEnd)) {
-        if (!boxEditing_) return ending(key == key::left ? End::backTab : End::tab);
-        refuse(true);
-        return Outcome{};
-    }
+    if ((key == key::left && atStart) || (key == key::right && atEnd))
+        return endingIf(!boxEditing_, key == key::left ? End::backTab : End::tab, true);
     return std::nullopt;
+}
+
+// An end the key may make here, or a refusal that keeps the field current.
+Session::Outcome Session::endingIf(bool allowed, End end, bool alwaysBeep) {
+    if (allowed) return ending(end);
+    refuse(alwaysBeep);
+    return {};
 }
 
 Session::Outcome Session::applyChoiceKey(FieldWork& w, int key) {
@@ -82,10 +77,8 @@ Session::Outcome Session::applyChoiceKey(FieldWork& w, int key) {
             int hot = f.hotPosition();
             const std::string& label = values_[k];
             if (!f.isChoice() || hot < 1 || hot > static_cast<int>(label.size())) continue;
-            if (fieldtext::upper(static_cast<unsigned char>(label[static_cast<size_t>(hot - 1)])) == typed) {
-                chosen_ = static_cast<int>(k) + 1;
-                return Outcome{Outcome::chosen};
-            }
+            if (fieldtext::upper(static_cast<unsigned char>(label[static_cast<size_t>(hot - 1)])) == typed)
+                return toField(Outcome::chosen, static_cast<int>(k) + 1);
         }
     }
     refuse(key < firstPrintable);
@@ -199,17 +192,13 @@ Session::Outcome Session::applyMouse(FieldWork& w) {
     showPressed(w, pressedShown_, false);
     pressedShown_ = 0;
     if (under == 0) return s_.outsideClickEnds ? ending(End::outsideClick) : Outcome{};
-    if (s_.fields[static_cast<size_t>(under - 1)].isChoice()) {
-        chosen_ = under;
-        return Outcome{Outcome::chosen};
-    }
+    if (s_.fields[static_cast<size_t>(under - 1)].isChoice()) return toField(Outcome::chosen, under);
     if (under == w.field) {
         w.pos = std::clamp(m.col - w.f->column, 0, static_cast<int>(w.text.size()));
         w.firstKey = false;
         return {};
     }
-    w.moveTo = under;
-    return Outcome{Outcome::moveTo};
+    return toField(Outcome::moveTo, under);
 }
 
 }  // namespace vp::ui::edit

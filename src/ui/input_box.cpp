@@ -64,6 +64,14 @@ private:
 };
 }  // namespace
 
+std::vector<std::string> okCancelLabels(int buttons) {
+    if (buttons == 2) return {"OK", "CANCEL"};
+    if (buttons == 1) return {"OK"};
+    return {};
+}
+
+std::string buttonText(std::string_view label) { return "< " + std::string(label) + " >"; }
+
 void InputKit::BOXKEYS(std::string_view codes, std::string_view allowed) {
     boxCodes_ = codes;
     boxAllowed_ = allowed;
@@ -103,9 +111,7 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
         if (buttons != 0) boxWidth = std::max(boxWidth, buttons == 2 ? 18 : 8);
         wind_.MAKEWIND(boxWindow, shownPrompt, row, column, boxWidth, buttons != 0 ? 2 : 1, colour, 0);
         const WindowRecord& box = wind_.record(boxWindow);
-        std::vector<std::string> labels;
-        if (buttons >= 1) labels.push_back("OK");
-        if (buttons == 2) labels.push_back("CANCEL");
+        const std::vector<std::string> labels = okCancelLabels(buttons);
         if (buttons != 0) {
             BUTTONS(labels, box.top + 1, box.left, boxWidth, colour, 0, codes);
         } else {
@@ -114,7 +120,7 @@ void InputKit::INPTBOX(std::string_view prompt, std::string_view type, int row, 
         boxTextField_ = buttons + 1;
         MAKEFLD(boxScreen, boxTextField_, typeCode + fieldcode::leaveEnds, box.top, box.left + promptLength, width,
                 fieldColour, fieldColour, fieldColour, boxAllowed_, "", 0, 0, 0);
-        for (const std::string& label : labels) values.push_back("< " + label + " >");
+        for (const std::string& label : labels) values.push_back(buttonText(label));
         values.push_back(answer);
     }
     exitKey = editBox(codes, values);
@@ -165,7 +171,7 @@ int InputKit::BUTTONS(const std::vector<std::string>& labels, int row, int colum
     std::vector<std::string> texts;
     int total = 0;
     for (const std::string& label : labels) {
-        texts.push_back("< " + label + " >");
+        texts.push_back(buttonText(label));
         total += static_cast<int>(texts.back().size());
     }
     Console& console = wind_.console();

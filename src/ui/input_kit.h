@@ -67,6 +67,11 @@ int fieldAt(const InputScreen& s, const MouseState& m);
 // The characters a restricted text field takes; empty for any.
 std::string allowedCharacters(const InputScreen& s, const FieldRecord& f);
 
+// The labels of the OK and CANCEL buttons of a prompt box or a pick: none, "OK", or both.
+std::vector<std::string> okCancelLabels(int buttons);
+// A label as its button shows it: "< OK >".
+std::string buttonText(std::string_view label);
+
 // Where EDITFLDS starts and what it edits, passed by field name.
 struct EditStart {
     int field = 1;               // current first (a protected one passes it on)
@@ -149,7 +154,6 @@ public:
     int FLDATXY(int screen) const;
 
     const InputOptions& options() const { return options_; }
-    bool initialised() const { return initialised_; }
     const InputScreen& screen(int number) const { return screens_.at(static_cast<size_t>(number)); }
     End lastExitKey() const { return lastExitKey_; }
 

@@ -1,7 +1,6 @@
 // The pick list's OK and CANCEL buttons, under its own box, run as the input kit's button row.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "ui/pick_session.h"
@@ -9,11 +8,6 @@
 namespace vp::ui::pick {
 
 namespace {
-std::vector<std::string> labelsFor(int buttons) {
-    if (buttons == 2) return {"OK", "CANCEL"};
-    return {"OK"};
-}
-
 std::string repeated(const std::string& piece, int times) {
     std::string line;
     for (int i = 0; i < times; ++i) line += piece;
@@ -23,7 +17,7 @@ std::string repeated(const std::string& piece, int times) {
 
 // Two rows below the box's bottom line, from two columns left of it, four columns wider.
 int Session::runButtons(std::string_view keys) {
-    return input_->BUTTONS(labelsFor(buttons_), frame_.top + frame_.rows + 1, frame_.left - 2, frame_.width + 4,
+    return input_->BUTTONS(okCancelLabels(buttons_), frame_.top + frame_.rows + 1, frame_.left - 2, frame_.width + 4,
                            colours_.window, 0, keys);
 }
 

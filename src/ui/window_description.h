@@ -10,7 +10,7 @@ namespace vp::ui {
 constexpr int centred = 100;
 
 // A window as a screen describes it, passed by field name:
-// `wind.MAKEWIND(Windows::talk, {.top = 18, .left = 3, .width = 42, .rows = 4, ...})`.
+// `wind.MAKEWIND(Windows::popup, {.top = 18, .left = 3, .width = 42, .rows = 4, ...})`.
 struct WindowDescription {
     std::string_view title = {};  // a leading "@" centres it
     int top = 0, left = 0, width = 0, rows = 0;

@@ -50,7 +50,7 @@ Frame frameOf(const WindowRecord& r) {
                  r.width - (shadow ? 2 : 0), r.rows - (shadow ? 1 : 0)};
 }
 
-// As PRINT USING "##": right-aligned in the field, wider numbers shown whole.
+// Right-aligned in a field of `width` columns; a wider number is shown whole.
 std::string numberField(int value, int width) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%*d", width, value);
@@ -66,7 +66,8 @@ void WindowManager::INITWIND(const WindowOptions& options) {
              options.buttons);
 }
 
-void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute, int monochrome, int buttonColour) {
+void WindowManager::INITWIND(int /*directWrite*/, int soundMode, int shadowAttribute, int monochrome,
+                             int buttonColour) {
     if (!initialised_) {
         table_ = {};
         for (auto& buffer : saved_) buffer.clear();
@@ -74,7 +75,6 @@ void WindowManager::INITWIND(int directWrite, int soundMode, int shadowAttribute
         infoRow_ = 0;
         initialised_ = true;
     }
-    directWrite_ = directWrite != 0;
     soundMode_ = soundMode;
     shadowAttribute_ = shadowAttribute;
     monochrome_ = monochrome != 0;

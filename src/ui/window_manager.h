@@ -35,7 +35,7 @@ enum class KitSound { none, click, beep };
 
 // Set by INITWIND, passed by field name.
 struct WindowOptions {
-    bool directWrite = true;
+    bool directWrite = true;  // taken, but no write here ever waits for the display
     KitSound sound = KitSound::none;
     Attr shadow = colours::plain;  // the colour shadows take
     bool monochrome = false;
@@ -101,14 +101,12 @@ public:
     void overrideArea(const WorkingArea& area) { area_ = area; }
     int mouseRowOffset() const { return mouseRowOffset_; }  // set by WHEREMOUS returning 5
     int mouseColumnOffset() const { return mouseColumnOffset_; }
-    bool initialised() const { return initialised_; }
     int soundMode() const { return soundMode_; }
     int shadowAttribute() const { return shadowAttribute_; }
     bool monochrome() const { return monochrome_; }
     int buttonColour() const { return buttonColour_; }
     bool mousePresent() const { return mousePresent_; }
     int errorCode() const { return errorCode_; }  // the code KITERROR last raised
-    int infoRow() const { return infoRow_; }      // 0: no info line
     // The next SHOWINFO shows this text in place of the one it is given, once.
     void noticeOnInfo(std::string text) { infoNotice_ = std::move(text); }
 
@@ -136,7 +134,7 @@ private:
     WorkingArea area_{};
     bool borderOverride_ = false;
     int soundMode_ = 0, shadowAttribute_ = 7, buttonColour_ = 15;
-    bool monochrome_ = false, directWrite_ = true;
+    bool monochrome_ = false;
     bool mousePresent_ = false;
     int infoRow_ = 0, infoColumn_ = 0, infoWidth_ = 0, infoColour_ = 0;
     std::string infoNotice_;

@@ -1,13 +1,10 @@
 #include "iax_modem.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
+
+#include "iax_peer.h"
 
 extern char** environ;
 
@@ -34,19 +33,11 @@ bool makeRaw(int fd) {
 }
 
 // A UDP port of its own for each modem, so tests running side by side do not meet: one
-// the system just handed out for port 0.
+// the system just handed out.
 int freeUdpPort() {
-    int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) return 0;
-    sockaddr_in here{};
-    here.sin_family = AF_INET;
-    here.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof here;
     int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&here), sizeof here) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&here), &length) == 0)
-        port = ntohs(here.sin_port);
-    ::close(s);
+    int s = loopbackUdpSocket(port);
+    if (s >= 0) ::close(s);
     return port;
 }
 

@@ -92,6 +92,22 @@ std::optional<FullFrame> decode(std::string_view d) {
 
 }  // namespace iax
 
+int loopbackUdpSocket(int& port) {
+    int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    sockaddr_in here{};
+    here.sin_family = AF_INET;
+    here.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof here;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&here), sizeof here) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&here), &length) != 0) {
+        ::close(s);
+        return -1;
+    }
+    port = ntohs(here.sin_port);
+    return s;
+}
+
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(20);
@@ -105,21 +121,8 @@ bool countsInSequence(const iax::FullFrame& f) {
 }  // namespace
 
 IaxPeer::IaxPeer() {
-    socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) return;
-    sockaddr_in here{};
-    here.sin_family = AF_INET;
-    here.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    here.sin_port = 0;
-    socklen_t length = sizeof here;
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&here), sizeof here) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&here), &length) != 0) {
-        ::close(socket_);
-        socket_ = -1;
-        return;
-    }
-    port_ = ntohs(here.sin_port);
-    thread_ = std::thread([this] { run(); });
+    socket_ = loopbackUdpSocket(port_);
+    if (socket_ >= 0) thread_ = std::thread([this] { run(); });
 }
 
 IaxPeer::~IaxPeer() {

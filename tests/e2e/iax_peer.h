@@ -70,6 +70,10 @@ std::string u16(std::uint16_t value);
 
 }  // namespace iax
 
+// A UDP socket on loopback at a port the system hands out for port 0, so that tests side by
+// side never meet; its port in `port`. -1 when there is none.
+int loopbackUdpSocket(int& port);
+
 // A small IAX2 peer on loopback UDP: it takes the calls iaxmodem places (ACCEPT, RINGING)
 // and places calls to it with a calling number and name, acknowledges every full frame,
 // answers PING and LAGRQ, and records each call and when it was hung up. Bound to a port of its own (port 0), so tests

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "platform/cp437.h"
@@ -36,6 +37,15 @@ protected:
         term.sendKey(Key::enter);
         settle();
     }
+    // Each field empties the keys typed ahead when it becomes current: type as a person does.
+    void typeFields(std::initializer_list<const char*> fields) {
+        for (const char* field : fields) {
+            term.sendText(field);
+            settle();
+            term.sendKey(Key::enter);
+            settle();
+        }
+    }
     bool listFileIs(const std::string& expected) {
         return term.waitUntil([&] { return dir.read("vp.lst") == expected; }, kPatience);
     }
@@ -51,13 +61,7 @@ protected:
 TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
     menu('a');
     ASSERT_TRUE(shows(11, 28, " Add to Vantaphone's list ")) << term.dump();
-    // Each field empties the keys typed ahead when it becomes current: type as a person does.
-    for (const char* field : {"Ann Archer", "Accountant", "555-0101"}) {
-        term.sendText(field);
-        settle();
-        term.sendKey(Key::enter);
-        settle();
-    }
+    typeFields({"Ann Archer", "Accountant", "555-0101"});
     term.sendKey(Key::f1);
     const std::string ann = listEntry("Ann Archer", "Accountant", "555-0101");
     ASSERT_TRUE(listFileIs(bob + cy + ann)) << dir.read("vp.lst") << term.dump();
@@ -102,12 +106,7 @@ TEST_F(ListActivitiesE2e, AddEditSortAndRemove) {
 TEST_F(ListActivitiesE2e, TypedCharactersWithoutACodePageFormBecomeTheirNearestLetters) {
     menu('a');
     ASSERT_TRUE(shows(11, 28, " Add to Vantaphone's list ")) << term.dump();
-    for (const char* field : {"Caf\u00e9 \u20ac", "9\u201312", "555-0104"}) {
-        term.sendText(field);
-        settle();
-        term.sendKey(Key::enter);
-        settle();
-    }
+    typeFields({"Caf\u00e9 \u20ac", "9\u201312", "555-0104"});
     term.sendKey(Key::f1);
     const std::string added = listEntry(cp437("Caf\u00e9 EUR"), "9-12", "555-0104");
     ASSERT_TRUE(listFileIs(bob + cy + added)) << dir.read("vp.lst") << term.dump();

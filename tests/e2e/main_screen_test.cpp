@@ -33,21 +33,14 @@ protected:
     void SetUp() override { launch({}); }
     void launch(std::vector<std::pair<std::string, std::string>> env) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
-        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                test::listEntry("Bob Baker", "Bakery", "555-0102") +
-                                test::listEntry("Cy Cole", "Coal", "555-0103", 12));
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), std::move(env)})) << term.error();
         ASSERT_TRUE(showsOnRow(12, 4, "Ann Archer")) << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
 
-    bool showsOnRow(int row, int col, const std::string& utf8) {
-        std::string want = cp437(utf8);
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(want.size())) == want; }, kPatience);
-    }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == 113; }, kPatience);
-    }
+    bool showsOnRow(int row, int col, const std::string& utf8) { return ScreenWait(term, kPatience)(row, col, utf8); }
+    bool barOn(int row) { return ScreenWait(term, kPatience).bar(row); }
     std::string info() { return term.text(25, 1, 80); }
 
     test::TempDir dir;

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,9 +100,8 @@ protected:
             std::ofstream(path, std::ios::binary) << now;
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << "no picture " << path;
-        const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string recorded = readFileBytes(path);
+        ASSERT_FALSE(recorded.empty()) << "no picture " << path;
         EXPECT_EQ(now, recorded) << which << "\n" << term.dump();
     }
 

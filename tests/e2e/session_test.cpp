@@ -38,20 +38,20 @@ Picture pictureOf(const PtyTerminal& term) {
     return p;
 }
 
-std::string threeEntries() {
-    return test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-           test::listEntry("Bob Baker", "Bakery", "555-0102") + test::listEntry("Cy Cole", "Coal", "555-0103", 12);
-}
-
-// A screen with a visible cursor in its block shape: the Add form, a name half typed,
-// overwrite mode on.
-void openFormWithBlockCursor(PtyTerminal& term) {
+// The Add form, from the options menu.
+void openAddForm(PtyTerminal& term) {
     term.sendKey(Key::f1);
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience)) << term.dump();
     term.sendText("a");
     term.waitQuiet(150ms, kPatience);
     term.sendKey(Key::enter);
     ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "F1=Save"); }, kPatience)) << term.dump();
+}
+
+// A screen with a visible cursor in its block shape: the Add form, a name half typed,
+// overwrite mode on.
+void openFormWithBlockCursor(PtyTerminal& term) {
+    ASSERT_NO_FATAL_FAILURE(openAddForm(term));
     term.sendText("Dan");
     term.sendKey(Key::insert);
     ASSERT_TRUE(term.waitUntil([&] { return term.cursor().visible && term.cursor().shape == 1; }, kPatience))
@@ -71,7 +71,7 @@ class JobControlE2e : public ::testing::TestWithParam<Stop> {
 protected:
     void SetUp() override {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
-        dir.write("vp.lst", threeEntries());
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({"/bin/bash",
                                 {"--norc", "--noprofile", "-i"},
                                 dir.path(),
@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_P(JobControlE2e, FgShowsTheScreenExactlyAsItWas) {
-    openFormWithBlockCursor(term);
+    ASSERT_NO_FATAL_FAILURE(openFormWithBlockCursor(term));
     ASSERT_TRUE(program()) << "the shell started no program";
     const Picture before = pictureOf(term);
     const std::string how = GetParam().how;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2e,
 
 class SessionE2e : public ::testing::Test {
 protected:
-    void launch(const std::string& list = threeEntries()) {
+    void launch(const std::string& list = test::threeEntries()) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         dir.write("vp.lst", list);
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
@@ -151,9 +151,7 @@ protected:
             << term.dump();
         term.waitQuiet(200ms, kPatience);
     }
-    bool barOn(int row) {
-        return term.waitUntil([&] { return term.cell(row, 5).attr == 113; }, kPatience);
-    }
+    bool barOn(int row) { return ScreenWait(term, kPatience).bar(row); }
 
     test::TempDir dir;
     PtyTerminal term;
@@ -235,12 +233,7 @@ TEST_F(SessionE2e, PastedTextReachesTheFieldAndIsNoCommandElsewhere) {
     EXPECT_TRUE(barOn(12)) << "neither the letter search nor ENTER\n" << term.dump();
     EXPECT_TRUE(screenHas(term, "ENTER=dial")) << term.dump();
 
-    term.sendKey(Key::f1);
-    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "Add to Vantaphone's list"); }, kPatience));
-    term.sendText("a");
-    term.waitQuiet(150ms, kPatience);
-    term.sendKey(Key::enter);
-    ASSERT_TRUE(term.waitUntil([&] { return screenHas(term, "F1=Save"); }, kPatience)) << term.dump();
+    ASSERT_NO_FATAL_FAILURE(openAddForm(term));
     term.sendPaste("Dan Dial\r\nDentist\r\n555-0104");
     EXPECT_TRUE(term.waitUntil([&] { return term.text(21, 11, 8) == "555-0104"; }, kPatience)) << term.dump();
     term.sendKey(Key::f1);

@@ -33,9 +33,7 @@ protected:
     void launch(bool withConfiguration = true) {
         prepareWorkDir(dir.path(), VP_TITLE_DAT);
         if (!withConfiguration) std::remove((dir.path() + "/vp.cnf").c_str());
-        dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101", 3) +
-                                test::listEntry("Bob Baker", "Bakery", "555-0102") +
-                                test::listEntry("Cy Cole", "Coal", "555-0103", 12));
+        dir.write("vp.lst", test::threeEntries());
         ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
     }
     // A screen cell as the terminal shows it, through the view of the main screen.
@@ -45,9 +43,7 @@ protected:
         int r = viewTop ? screenRow - viewTop + 1 : row(screenRow);
         return ScreenWait(term, kPatience)(r, col(screenCol), utf8);
     }
-    bool barOn(int screenRow) {
-        return term.waitUntil([&] { return term.cell(row(screenRow), col(5)).attr == 113; }, kPatience);
-    }
+    bool barOn(int screenRow) { return ScreenWait(term, kPatience).bar(row(screenRow), col(5)); }
     void click(int screenRow, int screenCol) {
         ASSERT_TRUE(term.sendMouse(row(screenRow), col(screenCol), MouseAction::press));
         ASSERT_TRUE(term.sendMouse(row(screenRow), col(screenCol), MouseAction::release));
@@ -156,7 +152,7 @@ TEST(MarginE2e, AButtonReleasedBesideTheScreenEndsThePress) {
     ASSERT_TRUE(term.waitUntil([&] { return term.text(19, 24, 10) == "Ann Archer"; }, kPatience)) << term.dump();
     term.waitQuiet(200ms, kPatience);
     ASSERT_TRUE(term.sendMouse(20, 26, MouseAction::press));  // on Bob Baker
-    ASSERT_TRUE(term.waitUntil([&] { return term.cell(20, 25).attr == 113; }, kPatience)) << term.dump();
+    ASSERT_TRUE(ScreenWait(term, kPatience).bar(20, 25)) << term.dump();
     ASSERT_TRUE(term.sendMouse(20, 5, MouseAction::move));  // off the screen, to the left
     ASSERT_TRUE(term.sendMouse(38, 5, MouseAction::release));
     term.waitQuiet(300ms, kPatience);
@@ -246,9 +242,7 @@ TEST(ResizedE2e, GrowingRecentresTheScreen) {
     dir.write("vp.lst", test::listEntry("Ann Archer", "Accountant", "555-0101"));
     PtyTerminal term;
     ASSERT_TRUE(term.start({VP_BINARY, {}, dir.path(), {}})) << term.error();
-    auto at = [&](int row, int col, const std::string& text) {
-        return term.waitUntil([&] { return term.text(row, col, static_cast<int>(text.size())) == text; }, kPatience);
-    };
+    ScreenWait at{term, kPatience};
     ASSERT_TRUE(at(12, 4, "Ann Archer")) << term.dump();
     term.waitQuiet(200ms, kPatience);
     term.resize(31, 100);  // 3 rows above the screen, 10 columns beside it

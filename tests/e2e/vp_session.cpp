@@ -64,4 +64,8 @@ bool ScreenWait::operator()(int row, int col, const std::string& utf8) const {
     return term_.waitUntil([&] { return term_.text(row, col, static_cast<int>(want.size())) == want; }, patience_);
 }
 
+bool ScreenWait::bar(int row, int col) const {
+    return term_.waitUntil([&] { return term_.cell(row, col).attr == 113; }, patience_);
+}
+
 }  // namespace vp::e2e

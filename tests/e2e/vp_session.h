@@ -23,6 +23,8 @@ public:
     ScreenWait(PtyTerminal& term, std::chrono::milliseconds patience) : term_(term), patience_(patience) {}
     bool operator()(const std::string& utf8) const;
     bool operator()(int row, int col, const std::string& utf8) const;
+    // The list's bar (black on cyan) stands on that cell: column 5 of a list row unless told.
+    bool bar(int row, int col = 5) const;
 
 private:
     PtyTerminal& term_;

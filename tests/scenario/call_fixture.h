@@ -15,6 +15,7 @@
 #include "hayes_adapter.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -104,11 +105,7 @@ struct CallTest : ::testing::Test {
     bool onMainScreen() { return s().text(10, 6, 32) == "ENTER=dial  F1=options  F3=done "; }
     std::string status() { return s().text(25); }
     // A line of the call window without the blanks that centre it.
-    std::string windowLine(int row) {
-        std::string text = s().text(row, 3, 75);
-        size_t first = text.find_first_not_of(' ');
-        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    }
+    std::string windowLine(int row) { return trimmed(s().text(row, 3, 75)); }
 
 private:
     struct Check {

@@ -11,6 +11,9 @@
 
 namespace vp::test {
 
+// The user a child without root runs as.
+constexpr uid_t kChildUser = 65534;
+
 // Runs the body in a child process; true when the body returned true. Without a file-size
 // limit the child gives up root, so that file permissions hold even when the tests run as root.
 template <class Body>
@@ -19,7 +22,7 @@ inline bool inChild(const std::string& dir, unsigned dirMode, Body body, rlim_t 
     pid_t child = ::fork();
     if (child == 0) {
         bool dropRoot = fileSizeLimit == RLIM_INFINITY && ::geteuid() == 0;
-        if (dropRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        if (dropRoot && (::setgid(kChildUser) != 0 || ::setuid(kChildUser) != 0)) ::_exit(2);
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
         struct rlimit limit {};
         limit.rlim_cur = limit.rlim_max = fileSizeLimit;
@@ -32,9 +35,8 @@ inline bool inChild(const std::string& dir, unsigned dirMode, Body body, rlim_t 
     return done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The user a child without root runs as: the directory and the files in it become that
-// user's, as a user's own files are. Nothing to do when the tests do not run as root.
-constexpr uid_t kChildUser = 65534;
+// The directory and the files in it become the child user's, as a user's own files are.
+// Nothing to do when the tests do not run as root.
 inline void giveToChildUser(const std::string& dir, const std::string& except = "") {
     if (::geteuid() != 0) return;
     [[maybe_unused]] int own = ::chown(dir.c_str(), kChildUser, kChildUser);

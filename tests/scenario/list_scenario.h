@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "scenario.h"
 
 namespace vp::test {
@@ -25,11 +26,6 @@ struct KeyScript {
     // F1, the item's letter, ENTER.
     KeyScript& menu(char letter) { return press(key::f1).press(letter).press(key::enter); }
 };
-
-inline std::string threeEntries() {
-    return listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102") +
-           listEntry("Cy Cole", "Coal", "555-0103", 12);
-}
 
 // `count` distinct entries, "Entry 001" onwards.
 inline std::string numberedEntries(int count) {
@@ -56,11 +52,7 @@ struct ListScenario {
     // Whether any screen row holds the text.
     bool showsText(const std::string& text) { return sc.screen().showsText(text); }
     // The not-allowed screen's command line, without the blanks that centre it.
-    std::string commandShown() {
-        std::string t = s().text(15, 17, 47);
-        size_t first = t.find_first_not_of(' ');
-        return first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
-    }
+    std::string commandShown() { return trimmed(s().text(15, 17, 47)); }
 };
 
 }  // namespace vp::test

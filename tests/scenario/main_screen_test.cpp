@@ -13,11 +13,6 @@
 namespace vp::test {
 namespace {
 
-std::string threeEntries() {
-    return listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102") +
-           listEntry("Cy Cole", "Coal", "555-0103", 12);
-}
-
 struct MainScreen : ::testing::Test {
     Scenario sc;
     void SetUp() override {

@@ -32,6 +32,11 @@ std::string listEntry(const std::string& name, const std::string& description, c
     return pad(name, 36) + count + "\r\n" + pad(description, 60) + "\r\n" + pad(number, 60) + "\r\n";
 }
 
+std::string threeEntries() {
+    return listEntry("Ann Archer", "Accountant", "555-0101", 3) + listEntry("Bob Baker", "Bakery", "555-0102") +
+           listEntry("Cy Cole", "Coal", "555-0103", 12);
+}
+
 Scenario::Scenario() { platform.dir().write("title.dat", testBanner()); }
 
 void Scenario::run(const std::string& commandLine) {

@@ -17,6 +17,10 @@ std::string configText(const std::string& options = " 0 \r\n 0 \r\n 0 \r\n 0 \r\
 std::string listEntry(const std::string& name, const std::string& description, const std::string& number,
                       int calls = 0);
 
+// Ann Archer (3 calls), Bob Baker and Cy Cole (12 calls): the small list most screens are
+// shown with.
+std::string threeEntries();
+
 // The whole program on the test platform, in a temporary directory.
 struct Scenario {
     Scenario();  // title.dat present

@@ -21,21 +21,14 @@ class TestConsole : public Console {
 public:
     TestConsole() : Console(25) {}
 
-    void pressAt(double time, int key) {
-        script_.push_back({time, key, {}, false});
-        last_ = std::max(last_, time);
-    }
+    void pressAt(double time, int key) { schedule({time, key, {}, false}); }
     void typeAt(double time, const std::string& cp437Text);
     void mouseAt(double time, int row, int col, bool leftDown) {
-        script_.push_back({time, 0, MouseState{row, col, leftDown}, true});
-        last_ = std::max(last_, time);
+        schedule({time, 0, MouseState{row, col, leftDown}, true});
     }
     // Wheel notches: negative up, positive down. As on a terminal, notches no loop takes
     // in the pass they arrive are gone.
-    void wheelAt(double time, int notches) {
-        script_.push_back({time, 0, {}, false, notches});
-        last_ = std::max(last_, time);
-    }
+    void wheelAt(double time, int notches) { schedule({time, 0, {}, false, notches}); }
     void deliverDue(double now);
     double lastScriptTime() const { return last_; }
     bool scriptDone() const { return script_.empty() && keys_.empty(); }
@@ -83,6 +76,10 @@ private:
         bool isMouse;
         int wheel = 0;
     };
+    void schedule(const Event& e) {
+        script_.push_back(e);
+        last_ = std::max(last_, e.time);
+    }
     std::deque<Event> script_;  // kept in time order by deliverDue's scan
     std::deque<int> keys_;
     MouseState mouse_{};

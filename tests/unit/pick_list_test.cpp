@@ -789,6 +789,28 @@ TEST_F(PickTest, KeysTypedAheadEachMoveTheBar) {
     EXPECT_EQ(pos.current, 4);
 }
 
+// A watcher wants the screen: the pick ends as watched where the keys left the bar, and
+// the next pick, given none, is no longer watched.
+TEST_F(PickTest, AWatcherEndsOnlyThePickItWasGivenFor) {
+    window();
+    const double wanted = p.now() + 0.2;
+    int asked = 0;
+    kit.PICKWATCH([&] {
+        ++asked;
+        return p.now() >= wanted;
+    });
+    press({down, down});
+    kit.PICKKEYS(PickKeys::fromLetters("E"), "", 0, 0);
+    EXPECT_EQ(kit.PICKLIST(items, items, "", 20, options, pos, 0, 1, 0), End::watched);
+    EXPECT_EQ(pos.current, 3);
+    const int askedInThePick = asked;
+    EXPECT_GT(askedInThePick, 2) << "asked on every pass";
+    press({down, key::esc});
+    EXPECT_EQ(pick("E"), 27);
+    EXPECT_EQ(pos.current, 4);
+    EXPECT_EQ(asked, askedInThePick);
+}
+
 // Options S, N and L: what the bar and the mark column show after a pick.
 struct BarOptionCase {
     std::string options;
