@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lists/phone_list.h"
+
 namespace vp {
 
 // One telephone number of a contact, as the address book gave it (UTF-8).
@@ -26,7 +28,7 @@ struct Contact {
 };
 
 // No contact can give a list more entries than it holds: numbers past these are counted, not kept.
-constexpr size_t kMostNumbers = 300;
+constexpr size_t kMostNumbers = MAX_ENTRIES;
 
 // Where a reader hands each contact, in file order; it may take the contact's contents.
 using ContactSink = std::function<void(Contact&)>;

@@ -58,15 +58,15 @@ ContactFormat contactFormatOf(std::string_view text) {
 }
 
 ContactFileRead readContacts(std::string_view bytes, TextDecoding& decoding, const ContactSink& take) {
-    // UTF-16 and a character set named for the whole file are turned into UTF-8 once; a
-    // vCard's own CHARSET is then undone value by value.
+    // UTF-16, and a character set named for a file that holds no cards, are turned into
+    // UTF-8 once; a vCard's values are undone one by one, by their own CHARSET or the file's.
     std::string converted;
     TextDecoding asUtf8;
     TextDecoding* values = &decoding;
     if (beginsUtf16(bytes)) {
         converted = utf8FromUtf16(bytes);
         bytes = converted;
-    } else if (decoding.namesFileCharset() && !beginsCard(firstLine(withoutByteOrderMark(bytes)))) {
+    } else if (decoding.namesFileCharset() && contactFormatOf(bytes) != ContactFormat::vcard) {
         converted = decoding.utf8(std::string(bytes));
         bytes = converted;
         values = &asUtf8;

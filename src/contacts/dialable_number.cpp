@@ -1,6 +1,7 @@
 #include "contacts/dialable_number.h"
 
 #include "contacts/list_text.h"
+#include "lists/phone_list.h"
 #include "platform/text.h"
 
 namespace vp {
@@ -10,8 +11,6 @@ namespace {
 constexpr std::string_view kKeypad = "22233344455566677778889999";
 // Words that put an extension after the number ("ext. 22", "x22", "poste 22", "Durchwahl 22").
 constexpr std::string_view kExtensionWords[] = {"x", "ext", "extn", "extension", "poste", "durchwahl", "dw"};
-// What a list of ours keeps of a number: the entry form's characters and the blank.
-constexpr std::string_view kListCharacters = "|~#*()-+0123456789ABCDEFGHIJT ";
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -254,7 +253,7 @@ std::optional<std::string> listedNumber(std::string_view written) {
             out += '~';
         else if (c == 'w')
             out += '|';
-        else if (kListCharacters.find(c) != std::string_view::npos)
+        else if (c == ' ' || std::string_view(kNumberCharacters).find(c) != std::string_view::npos)
             out += c;
     }
     out = trimmed(out);

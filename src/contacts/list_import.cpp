@@ -41,11 +41,7 @@ struct Number {
 
 // The text cut to `width` and without blanks at its end; `cut` is set when something was lost.
 void fitTo(std::string& text, size_t width, bool& cut) {
-    if (text.size() > width) {
-        text.resize(width);
-        cut = true;
-    }
-    text = withoutTrailingBlanks(text);
+    text = withoutTrailingBlanks(cutTo(std::move(text), width, cut));
 }
 
 // The contact's telephone numbers as the list dials them.

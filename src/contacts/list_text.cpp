@@ -63,6 +63,12 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
+bool asciiOnly(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 std::string utf8FromWindows1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

@@ -25,6 +25,9 @@ std::string cutTo(std::string text, size_t width, bool& cut);
 // UTF-8 whose bytes are valid throughout.
 bool validUtf8(std::string_view text);
 
+// Text of ASCII bytes alone: the same in UTF-8 and in every set an address book is written in.
+bool asciiOnly(std::string_view text);
+
 // Latin-1 or Windows-1252 bytes as UTF-8.
 std::string utf8FromWindows1252(std::string_view bytes);
 

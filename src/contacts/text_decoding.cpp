@@ -8,12 +8,6 @@
 namespace vp {
 namespace {
 
-bool ascii(std::string_view bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 bool isUtf8Name(std::string_view name) {
     if (name.size() > 8) return false;
     std::string n = lowerAscii(name);
@@ -27,7 +21,7 @@ bool TextDecoding::fileCharsetKnown() { return fileCharset_.empty() || decoder_.
 bool TextDecoding::keeps(std::string_view bytes, std::string_view declared) const {
     std::string_view charset = !declared.empty() ? declared : std::string_view(fileCharset_);
     // Every set a card or a spreadsheet is written in keeps ASCII as it is.
-    return charset.empty() || isUtf8Name(charset) || ascii(bytes);
+    return charset.empty() || isUtf8Name(charset) || asciiOnly(bytes);
 }
 
 std::string TextDecoding::utf8(std::string bytes, std::string_view declared) {

@@ -66,12 +66,6 @@ std::array<std::string_view, n> firstParts(std::string_view text, char sep) {
     return parts;
 }
 
-bool ascii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 struct Tel {
     std::string group;
     std::string value;
@@ -209,7 +203,7 @@ void contactOf(const Card& card, Contact& c) {
     c.name.assign(first < names.size() ? *names[first] : std::string());
     // Only a name beyond ASCII can want another.
     size_t others = 0;
-    for (size_t i = first + 1; i < names.size() && !ascii(c.name); ++i) {
+    for (size_t i = first + 1; i < names.size() && !asciiOnly(c.name); ++i) {
         if (names[i]->empty()) continue;
         if (others == c.otherNames.size()) c.otherNames.emplace_back();
         c.otherNames[others++].assign(*names[i]);

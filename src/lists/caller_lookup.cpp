@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/list_file.h"
+#include "lists/tel_uri.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 
@@ -16,17 +17,6 @@ namespace {
 constexpr std::size_t kFewestDigits = 7;
 constexpr std::size_t kLongestListName = 8;
 constexpr std::string_view kListExtension = ".LST";
-
-std::string digitsOf(std::string_view number) {
-    std::string digits;
-    for (char c : number)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool entryMatches(const std::string& callerDigits, const PhoneEntry& entry, const NumberExpansion& expand) {
     if (sameNumber(callerDigits, entry.number)) return true;
@@ -71,15 +61,15 @@ std::optional<PhoneEntry> findInFile(const Files& files, const std::string& file
 }  // namespace
 
 bool sameNumber(std::string_view callerNumber, std::string_view entryNumber) {
-    std::string caller = digitsOf(callerNumber), entry = digitsOf(entryNumber);
+    std::string caller = numberDigits(callerNumber), entry = numberDigits(entryNumber);
     if (std::min(caller.size(), entry.size()) < kFewestDigits) return false;
-    return endsWith(caller, entry) || endsWith(entry, caller);
+    return caller.ends_with(entry) || entry.ends_with(caller);
 }
 
 std::optional<ListedCaller> findCaller(std::string_view callerNumber, const PhoneList& current,
                                        std::string_view currentListName, const Files& files,
                                        const NumberExpansion& expand) {
-    const std::string digits = digitsOf(callerNumber);
+    const std::string digits = numberDigits(callerNumber);
     if (digits.size() < kFewestDigits) return std::nullopt;
     if (std::optional<PhoneEntry> entry = findIn(current, digits, expand)) return ListedCaller{*entry, {}};
 

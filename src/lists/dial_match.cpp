@@ -6,6 +6,7 @@
 #include "lists/tel_uri.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "ui/pick_list.h"
 
 namespace vp {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 // The name as the main screen shows it: the "@" that marks a hot letter left out.
 std::string shownName(std::string_view name) {
     std::string shown = withoutTrailingBlanks(name);
-    if (size_t at = shown.size() > 2 ? shown.find('@', 2) : std::string::npos; at != std::string::npos)
-        shown.erase(at, 1);
+    if (size_t at = ui::hotMarkAt(shown); at != std::string::npos) shown.erase(at, 1);
     return shown;
 }
 

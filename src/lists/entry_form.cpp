@@ -20,9 +20,6 @@ namespace {
 constexpr int kFormScreen = 2;
 constexpr int kTextCode = ui::fieldcode::text;
 constexpr int kCapitalsCode = ui::fieldcode::upperText;
-// "+" too: numbers imported from address books keep their international "+", and one typed
-// here is the same.
-constexpr const char* kNumberCharacters = "|~#*()-+0123456789ABCDEFGHIJT";
 
 struct FormField {
     int code, row, width;

@@ -12,6 +12,10 @@ namespace vp {
 constexpr int MAX_ENTRIES = 300;
 constexpr std::size_t kEntryNameWidth = 36;  // the characters a name keeps
 constexpr std::size_t kEntryTextWidth = 60;  // those a description or a number keeps
+// What a number holds as the entry form takes it: digits, "#", "*", the layout characters,
+// the pauses "~" and "|", the macro letters A-J, the tone sign T, and the "+" of an
+// international number (imported from address books, or typed).
+constexpr const char* kNumberCharacters = "|~#*()-+0123456789ABCDEFGHIJT";
 
 struct PhoneEntry {
     std::string name;         // at most 36 characters, trailing blanks removed

@@ -77,6 +77,8 @@ std::string PickKeys::letters() const {
     return out;
 }
 
+size_t hotMarkAt(std::string_view text) { return text.size() > 2 ? text.find('@', 2) : std::string_view::npos; }
+
 namespace pick {
 
 PickKeys keysWithButtons(PickKeys k, int buttons) {
@@ -176,7 +178,7 @@ int upperLetter(unsigned char c) { return static_cast<unsigned char>(upperAscii(
 Item hotItem(std::string_view text, int textWidth, bool& tooLong) {
     Item item;
     item.shown = text;
-    size_t at = text.size() > 2 ? text.find('@', 2) : std::string_view::npos;
+    size_t at = hotMarkAt(text);
     if (at != std::string_view::npos) {
         item.shown.erase(at, 1);
         item.hotIndex = static_cast<int>(at) - 1;
@@ -216,7 +218,7 @@ void Session::prepareItems(const Setup& s) {
             item = plainItem(text);
         }
         // A hot list never scrolls sideways, so its "@" does not count.
-        bool hidesAt = colours_.hot && !item.separator && text.size() > 2 && text.find('@', 2) != text.npos;
+        bool hidesAt = colours_.hot && !item.separator && hotMarkAt(text) != text.npos;
         int length = static_cast<int>(text.size()) - (hidesAt ? 1 : 0);
         longest_ = std::max(longest_, length);
     }

@@ -48,6 +48,10 @@ struct PickDescription {
     int buttons = 0;  // 1: OK, 2: OK and CANCEL under the list
 };
 
+// Where an item of a hot list holds its "@" (from the third character on): the letter
+// before it is hot and the "@" is not shown. npos when the item has none.
+size_t hotMarkAt(std::string_view text);
+
 // The keys that end a pick, by name. A pick given none ends on ESC and ENTER; OK buttons
 // add ENTER and a click outside, CANCEL adds ESC.
 struct PickKeys {

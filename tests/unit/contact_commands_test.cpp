@@ -51,6 +51,17 @@ protected:
         err.str("");
         return exportContacts(files, list, format, out, err);
     }
+    // Imports in.vcf while a running vp holds the list's lock and saves `saved` meanwhile.
+    int importWhileASaveWrites(const std::string& saved) {
+        FileLock saving = files.lockForSaving("vp.lst");
+        int status = -1;
+        std::thread importing([&] { status = import("in.vcf"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Files(dir.path()).replace("vp.lst", saved);
+        saving = FileLock();
+        importing.join();
+        return status;
+    }
     std::string summary() const {
         std::string s = out.str();
         return s.substr(s.find(": ") + 2);
@@ -91,14 +102,7 @@ TEST_F(ContactCommands, AnImportTakesTurnsWithASaveAndAddsToWhatItSaved) {
     const std::string bo = entryLines("Bo", 0, "", "1"), cy = entryLines("Cy", 4, "", "2");
     dir.write("vp.lst", bo);
     dir.write("in.vcf", kCards);
-    FileLock saving = files.lockForSaving("vp.lst");
-    int status = -1;
-    std::thread importing([&] { status = import("in.vcf"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Files(dir.path()).replace("vp.lst", bo + cy);
-    saving = FileLock();
-    importing.join();
-    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(importWhileASaveWrites(bo + cy), 0) << err.str();
     EXPECT_EQ(dir.read("vp.lst"), bo + cy + entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234") +
                                       entryLines("Jones, Anna (mobile)", 0, "from the fair", "555-9999"));
     EXPECT_EQ(summary(), "2 entries added to vp.lst, 0 already there, 1 left out (1 contact without a number)\n");
@@ -109,14 +113,7 @@ TEST_F(ContactCommands, AnEntryTheSaveAddedIsThereAlready) {
     const std::string mobile = entryLines("Jones, Anna (mobile)", 2, "", "555-9999");
     dir.write("vp.lst", "");
     dir.write("in.vcf", kCards);
-    FileLock saving = files.lockForSaving("vp.lst");
-    int status = -1;
-    std::thread importing([&] { status = import("in.vcf"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Files(dir.path()).replace("vp.lst", mobile);
-    saving = FileLock();
-    importing.join();
-    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(importWhileASaveWrites(mobile), 0) << err.str();
     EXPECT_EQ(dir.read("vp.lst"), mobile + entryLines("Jones, Anna (work)", 0, "from the fair", "555-1234"));
     EXPECT_EQ(summary(), "1 entry added to vp.lst, 1 already there, 1 left out (1 contact without a number)\n");
 }

@@ -303,6 +303,30 @@ TEST(ContactFormat, Utf16WithItsByteOrderMark) {
     }
 }
 
+// A character set named for the file (--charset) is undone once: on the whole of a CSV file,
+// on each value of a vCard that names none of its own, wherever the first card begins.
+TEST(ContactFormat, TheFilesCharacterSetIsUndoneOnce) {
+    const std::string ivan = "\xc8\xe2\xe0\xed";  // "Иван" in windows-1251
+    const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251:" + ivan +
+                             "\r\nTEL:1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nFN:" + ivan +
+                             "\r\nTEL:2\r\nEND:VCARD\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> contacts;
+    } cases[] = {
+        {"cards from the first line", card, {"Иван||1/", "Иван||2/"}},
+        {"cards after a line of text", "ENCODING:UTF-8\r\n" + card, {"Иван||1/", "Иван||2/"}},
+        {"a CSV file", "Name,Phone\n" + ivan + ",1\n", {"Иван||1/"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Contact> contacts;
+        TextDecoding decoding("windows-1251");
+        readContacts(c.text, decoding, [&](Contact& contact) { contacts.push_back(std::move(contact)); });
+        EXPECT_EQ(shown(contacts), c.contacts) << c.what;
+    }
+}
+
 // Headers in the words of every language Outlook exports, and of the other address books.
 TEST(CsvColumns, PlacedInEveryLanguage) {
     const struct {
