@@ -36,10 +36,11 @@ std::optional<PhoneEntry> findIn(const PhoneList& list, const std::string& calle
 
 // The list name a file of the directory stands for ("work.lst" is WORK), or "" when the
 // file is no list file.
-std::string listNameOf(const DirEntry& file) {
-    std::string name = upperAscii(file.name);
+// The list a file of that name holds ("WORK" for work.lst), "" for any other name.
+std::string listNameIn(std::string_view fileName) {
+    std::string name = upperAscii(fileName);
     std::size_t dot = name.find('.');
-    if (file.directory || dot == 0 || dot == std::string::npos || dot > kLongestListName) return {};
+    if (dot == 0 || dot == std::string::npos || dot > kLongestListName) return {};
     if (name.substr(dot) != kListExtension) return {};
     return name.substr(0, dot);
 }
@@ -79,13 +80,14 @@ std::optional<ListedCaller> findCaller(std::string_view callerNumber, const Phon
     std::vector<Other> others;
     std::vector<DirEntry> inDirectory;
     try {
-        inDirectory = files.list();
+        // Only list names are looked at: a ring in a directory of 100,000 photos stats none of them.
+        inDirectory = files.listMatching([](std::string_view name) { return !listNameIn(name).empty(); });
     } catch (const Failure&) {
         return std::nullopt;
     }
     for (const DirEntry& file : inDirectory) {
-        std::string name = listNameOf(file);
-        if (!name.empty() && name != upperAscii(currentListName)) others.push_back({name, file.name});
+        std::string name = listNameIn(file.name);
+        if (!file.directory && name != upperAscii(currentListName)) others.push_back({name, file.name});
     }
     std::sort(others.begin(), others.end(), [](const Other& a, const Other& b) { return a.listName < b.listName; });
     for (const Other& other : others)
